@@ -1,0 +1,65 @@
+// The binding of the synthesizer library: loads it by path, resolves its 20
+// entry points by name, keeps the output configuration passed to Ready and
+// Reset, reads the library's file version, and tears it down again.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "synth/PxtoneApi.h"
+
+class TPxtoneInterface {
+public:
+    // Never fails: the outcome is in LoadStatus. `libraryPath` is a full path
+    // or the bare file name, which is looked for in `programFolder` first and
+    // then by the system loader's own search.
+    TPxtoneInterface(void* ownerWindow, const QString& libraryPath,
+                     const QString& programFolder = QString());
+    ~TPxtoneInterface();
+    TPxtoneInterface(const TPxtoneInterface&) = delete;
+    TPxtoneInterface& operator=(const TPxtoneInterface&) = delete;
+
+    // 0 = ready; 1 = the file failed to load; 2 = loaded, a name is missing.
+    uint8_t GetLoadStatus() const { return LoadStatus; }
+    // Reads the file version into VersionNumber: unchanged without a version
+    // note, all bits set for a malformed one.
+    void ReadVersion();
+    uint32_t GetVersion() const { return VersionNumber; }
+    // Starts the loaded tune, with the third argument 100.0 from version 918 on.
+    int32_t TuneStart(int32_t position, int32_t fadeInMs);
+
+    // The seven configuration values, in the order of Ready's arguments.
+    void* OwnerWindow = nullptr;
+    int32_t ChannelCount = 0;
+    int32_t SampleRate = 0;
+    int32_t BitsPerSample = 0;
+    float BufferSeconds = 0.0f;
+    int32_t ExtraFlag = 0;
+    void* ExtraPointer = nullptr;
+
+    pxtone_Ready_t pxtone_Ready = nullptr;
+    pxtone_Reset_t pxtone_Reset = nullptr;
+    pxtone_Release_t pxtone_Release = nullptr;
+    pxtone_Tune_Release_t pxtone_Tune_Release = nullptr;
+    pxtone_Tune_Load_t pxtone_Tune_Load = nullptr;
+    pxtone_Tune_Read_t pxtone_Tune_Read = nullptr;
+    void* pxtone_Tune_Start = nullptr; // called through TuneStart
+    pxtone_Tune_Stop_t pxtone_Tune_Stop = nullptr;
+    pxtone_Tune_Vomit_t pxtone_Tune_Vomit = nullptr;
+    pxtone_Tune_Fadeout_t pxtone_Tune_Fadeout = nullptr;
+    pxtone_Tune_SetVolume_t pxtone_Tune_SetVolume = nullptr;
+    pxtone_Tune_SetLoop_t pxtone_Tune_SetLoop = nullptr;
+    pxtone_GetLastError_t pxtone_GetLastError = nullptr;
+    pxtone_Tune_GetInformation_t pxtone_Tune_GetInformation = nullptr;
+    pxtone_GetQuality_t pxtone_GetQuality = nullptr;
+    pxtone_Tune_GetName_t pxtone_Tune_GetName = nullptr;
+    pxtone_Tune_GetComment_t pxtone_Tune_GetComment = nullptr;
+    pxtone_Tune_GetRepeatMeas_t pxtone_Tune_GetRepeatMeas = nullptr;
+    pxtone_Tune_GetPlayMeas_t pxtone_Tune_GetPlayMeas = nullptr;
+    pxtone_Tune_IsStreaming_t pxtone_Tune_IsStreaming = nullptr;
+
+    void* LibraryHandle = nullptr;
+    uint8_t LoadStatus = 1;
+    uint32_t VersionNumber = 0;
+    QString LibraryPath;
+};

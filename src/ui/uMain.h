@@ -1,0 +1,277 @@
+// The main window: navigation tree on the left, the stack of pages on the
+// right with the section bar below it. The state of the options is the state
+// of the controls; other parts of the program read and write them by name.
+// The class is split over several files by concern (uMain*.cpp).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+#include "common/Dialogs.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TPxtoneInterface;
+class TSelectDirectory;
+struct WindowMetrics;
+
+class TfrmSorvMain : public QDialog {
+    Q_OBJECT
+
+public:
+    // `dialogs` must outlive the window.
+    explicit TfrmSorvMain(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TfrmSorvMain() override;
+
+    // Start-up: caption, folder chooser, library search and binding, then the
+    // drop target, the start page, the command line and the labels.
+    // `programFolder` is where the library is looked for first.
+    void Initialize(const QString& programFolder, const QStringList& arguments);
+
+    TPxtoneInterface* binding() const { return Pxtone.get(); }
+    TSelectDirectory* dirChooser() const { return DirChooser.get(); }
+    bool autoStart() const { return AutoStart; }
+    Dialogs& dialogs() const { return Dlg; }
+
+    // Methods that several parts of the program call.
+    void EnableControls();
+    void AddFileToList(const QString& path);
+    void TreeViewTabIndex(int pageIndex);
+    int GetRadioItemIndex(QGroupBox* group) const;
+    void SetRadioItemIndex(QGroupBox* group, int index);
+
+    // ---- controls (object names as given) ----
+    QTreeWidget* tvScreen = nullptr;
+    QFrame* pnlRight = nullptr;
+    QFrame* pnlSection = nullptr;
+    QStackedWidget* pcTabs = nullptr;
+    QMenu* pmFilesList = nullptr;
+
+    // section bar
+    QComboBox* comboSection = nullptr;
+    QPushButton* btnLoad = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnInit = nullptr;
+
+    // page 0: conversion
+    QWidget* tabMain = nullptr;
+    QFrame* pnlMenu = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnRem = nullptr;
+    QPushButton* btnClear = nullptr;
+    QPushButton* btnFromTxt = nullptr;
+    QPushButton* btnSaveTxt = nullptr;
+    QPushButton* btnMoveDown = nullptr;
+    QPushButton* btnMoveUp = nullptr;
+    QListWidget* lbFiles = nullptr;
+    QFrame* pnlOutput = nullptr;
+    QPushButton* btnGo = nullptr;
+    QPushButton* btnOnlySelected = nullptr;
+    QPushButton* btnAbort = nullptr;
+    QLabel* txtFilesCount = nullptr;
+    QFrame* pnlProgress = nullptr;
+    QLabel* txtPfn = nullptr;
+    QProgressBar* gaugeFile = nullptr;
+    QProgressBar* gaugeProgress = nullptr;
+    QLabel* txtCompleted = nullptr;
+
+    // page 1: play length
+    QWidget* tabLength = nullptr;
+    QGroupBox* gbLength = nullptr;
+    QRadioButton* radioLenNoLoop = nullptr;
+    QRadioButton* radioLenLoopTimes = nullptr;
+    QLineEdit* tfLoopTimes = nullptr;
+    QLabel* txtLoopTimes = nullptr;
+    QRadioButton* radioLenSecond = nullptr;
+    QLineEdit* tfSecond = nullptr;
+    QLabel* txtSecond = nullptr;
+    QLabel* txtFadeInTime = nullptr;
+    QLineEdit* tfFadeInTime = nullptr;
+    QLabel* txtFadeInTime2 = nullptr;
+    QGroupBox* gbFadeout = nullptr;
+    QRadioButton* radioNoFadeout = nullptr;
+    QRadioButton* radioBeforeFadeout = nullptr;
+    QRadioButton* radioFadeoutLater = nullptr;
+    QLineEdit* tfFadeoutLater = nullptr;
+    QLabel* txtFadeoutLater = nullptr;
+    QLineEdit* tfFadeoutTime = nullptr;
+    QLabel* txtFadeoutTime = nullptr;
+    QPushButton* btnCalcMachine = nullptr;
+
+    // page 2: output folder and quality
+    QWidget* tabPrepare = nullptr;
+    QCheckBox* chkOutdir = nullptr;
+    QPushButton* btnDir = nullptr;
+    QLineEdit* tfOutdir = nullptr;
+    QLabel* txtCalc = nullptr;
+    QLabel* txtChannels = nullptr;
+    QComboBox* comboChannels = nullptr;
+    QLabel* txtChannels2 = nullptr;
+    QLabel* txtHz = nullptr;
+    QComboBox* comboHz = nullptr;
+    QLabel* txtHz2 = nullptr;
+    QLabel* txtBps = nullptr;
+    QComboBox* comboBps = nullptr;
+    QLabel* txtBps2 = nullptr;
+    QCheckBox* chkChangeVolume = nullptr;
+    QLabel* txtVolume = nullptr;
+    QScrollBar* scrollVolume = nullptr;
+
+    // page 3: program settings
+    QWidget* tabPrepare2 = nullptr;
+    QLabel* txtVomitbuf = nullptr;
+    QPushButton* btnHelpVomitbuf = nullptr;
+    QLineEdit* tfVomitbuf = nullptr;
+    QLabel* txtVomitbuf2 = nullptr;
+    QLabel* txtSleep = nullptr;
+    QPushButton* btnHelpSleep = nullptr;
+    QLineEdit* tfSleep = nullptr;
+    QLabel* txtSleep2 = nullptr;
+    QCheckBox* chkClearDone = nullptr;
+    QCheckBox* chkOnlyPtfiles = nullptr;
+    QGroupBox* gbLog = nullptr;
+    QCheckBox* chkLog = nullptr;
+    QCheckBox* chkShowLog = nullptr;
+    QCheckBox* chkShowLogAborted = nullptr;
+
+    // page 4: about
+    QWidget* tabAbout = nullptr;
+    QLabel* imgAppName = nullptr;
+    QLabel* txtVer = nullptr;
+    QLabel* txtCopyright = nullptr;
+    QLabel* txtUrl = nullptr;
+    QLabel* txtDllVer = nullptr;
+
+    // page 5: presets
+    QWidget* tabAuto = nullptr;
+    QPushButton* btnLowQ = nullptr;
+    QPushButton* btnMidQ = nullptr;
+    QPushButton* btnHiQ = nullptr;
+    QPushButton* btnRepeatOnce = nullptr;
+    QPushButton* btnHalfMin = nullptr;
+    QLabel* txtAutoDesc = nullptr;
+
+    // page 6: output file names
+    QWidget* tabNaming = nullptr;
+    QCheckBox* chkSongName = nullptr;
+    QCheckBox* chkIfNoname = nullptr;
+    QLineEdit* tfIfNoname = nullptr;
+
+    // popup menu of lbFiles
+    QAction* pmiAdd = nullptr;
+    QAction* pmiAddDir = nullptr;
+    QAction* pmiRem = nullptr;
+    QAction* pmiClear = nullptr;
+    QAction* pms1 = nullptr;
+    QAction* pmiOnlySelected = nullptr;
+    QAction* pmiProp = nullptr;
+    QAction* pms2 = nullptr;
+    QAction* pmiRandomSelect = nullptr;
+    QMenu* pmiCfs = nullptr;
+    QAction* pmiFs9 = nullptr;
+    QAction* pmiFs105 = nullptr;
+    QAction* pmiFs11 = nullptr;
+    QAction* pmiFs14 = nullptr;
+
+    // ---- event handlers ----
+    void FormCreate();
+    void FormDestroy();
+    void FormShow();
+    void FormCloseQuery();
+    void DropFilesProc(const QStringList& paths);
+
+    // navigation
+    void tvScreenChange();
+
+    // option rules
+    void radioLenNoLoopClick();
+    void radioNoFadeoutClick(QObject* sender);
+    void tfVomitbufExit();
+    void tfSleepExit();
+    void tfLoopTimesExit();
+    void tfSecondExit(QObject* sender);
+    void chkChangeVolumeClick();
+    void scrollVolumeChange();
+    void comboChannelsChange(QObject* sender);
+    void btnHelpVomitbufClick(QObject* sender);
+    void chkShowLogClick();
+    void chkSongNameClick();
+
+    // file list
+    void btnAddClick();
+    void btnRemClick();
+    void btnClearClick();
+    void btnMoveUpClick();
+    void btnMoveDownClick();
+    void btnSaveTxtClick();
+    void btnFromTxtClick();
+    void lbFilesClick();
+    // Returns true when the key was one of the list's shortcuts.
+    bool lbFilesKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void lbFilesMouseMove(const QPoint& clientPoint);
+    void pmFilesListPopup();
+    void pmiRandomSelectClick();
+    void pmiFs14Click(QObject* sender);
+    void pmiPropClick();
+
+    // output folder and folder adding
+    void btnDirClick(QObject* sender);
+    void chkOutdirClick();
+
+    // conversion
+    void btnGoClick(QObject* sender);
+    void btnAbortClick();
+
+    // settings sections
+    void comboSectionChange();
+    void btnLoadClick();
+    void btnSaveClick();
+    void btnInitClick();
+
+    // calculator, about page, presets
+    void btnCalcMachineClick();
+    void imgAppNameMouseDown();
+    void txtUrlClick();
+    void btnLowQClick(QObject* sender);
+    void btnLowQMouseMove(QObject* sender);
+    void tabAutoMouseMove();
+    void btnRepeatOnceClick(QObject* sender);
+
+protected:
+    // The compact variant passes its own metrics.
+    TfrmSorvMain(Dialogs& dialogs, const WindowMetrics& metrics, QWidget* parent);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildLayout(const WindowMetrics& metrics);
+
+    Dialogs& Dlg;
+    std::unique_ptr<TPxtoneInterface> Pxtone;
+    std::unique_ptr<TSelectDirectory> DirChooser;
+    bool Aborted = false;
+    bool AutoStart = false;
+    QString OutputFolder;
+    int LastHintIndex = -1;
+    FileDialogRequest OpenDialog;
+    FileDialogRequest SaveDialog;
+};

@@ -1,0 +1,6 @@
+// Page navigation through the tree.
+#include "ui/uMain.h"
+
+void TfrmSorvMain::tvScreenChange() {}
+
+void TfrmSorvMain::TreeViewTabIndex(int) {}

@@ -1,0 +1,10 @@
+// The settings section bar.
+#include "ui/uMain.h"
+
+void TfrmSorvMain::comboSectionChange() {}
+
+void TfrmSorvMain::btnLoadClick() {}
+
+void TfrmSorvMain::btnSaveClick() {}
+
+void TfrmSorvMain::btnInitClick() {}

@@ -1,0 +1,1 @@
+#include "synth/PxtoneApi.h"
