@@ -1,0 +1,23 @@
+// Playlist files: one list entry per line in the locale's encoding, no
+// byte-order mark, no header.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Lines end at CR, LF or CR LF; a NUL ends the text; every line is one entry,
+// untrimmed, an empty line an empty entry. A final line needs no line end.
+QStringList ParsePlaylist(const QByteArray& bytes);
+
+// Every entry followed by CR LF; no entries give no bytes.
+QByteArray FormatPlaylist(const QStringList& entries);
+
+// The entries of the playlist at `path`, or nothing with the system's error
+// text in `error`.
+std::optional<QStringList> ReadPlaylist(const QString& path, QString& error);
+
+// Writes the playlist to `path`, replacing the file. False with the system's
+// error text in `error` when the file cannot be created or written.
+bool WritePlaylist(const QString& path, const QStringList& entries, QString& error);

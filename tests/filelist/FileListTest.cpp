@@ -1,0 +1,234 @@
+#include "filelist/FileList.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "QStringPrinter.h"
+#include "TempTree.h"
+
+namespace {
+
+QStringList Sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+// Restores the process's current directory when a test has changed it.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const QString& path) : Saved(QDir::currentPath()) {
+        QDir::setCurrent(path);
+    }
+    ~CurrentDirectory() { QDir::setCurrent(Saved); }
+
+private:
+    QString Saved;
+};
+
+} // namespace
+
+TEST(HasTuneExtension, TakesTheNameFromItsLastDotExactly) {
+    const struct {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {"/t/a.ptcop", true},           {"/t/a.pttune", true},     {"/t/SONG.PTCOP", false},
+        {"/t/a.Pttune", false},         {"/t/a.ptcop.txt", false}, {"/t/a.txt.ptcop", true},
+        {"/t/dir.ptcop/readme", false}, {"/t/.ptcop", true},       {"/t/noext", false},
+        {"/t/a.ptcopx", false},         {"/t/a.ptco", false},      {"a.pttune", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasTuneExtension(QString::fromUtf8(c.path)), c.accepted) << c.path;
+}
+
+TEST(FileNamePart, IsTheTextAfterTheLastSlash) {
+    EXPECT_EQ(FileNamePart(QStringLiteral("/a/b/曲.pttune")), QStringLiteral("曲.pttune"));
+    EXPECT_EQ(FileNamePart(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(FileNamePart(QStringLiteral("/a/")), QString());
+}
+
+TEST(FileListAdd, FolderWithSubFolderFollowsTheExtensionRule) {
+    TempTree tree;
+    const QString a = tree.file("a.ptcop");
+    const QString b = tree.file("b.txt");
+    const QString c = tree.file("sub/c.pttune");
+    const struct {
+        bool onlyPtfiles;
+        QStringList expected;
+    } cases[] = {{true, {a, c}}, {false, {a, b, c}}};
+    for (const auto& [onlyPtfiles, expected] : cases) {
+        FileList list;
+        list.add(tree.path(), onlyPtfiles);
+        EXPECT_EQ(Sorted(list.entries()), Sorted(expected)) << "onlyPtfiles " << onlyPtfiles;
+    }
+}
+
+TEST(FileListAdd, UpperCaseExtensionOnlyWithoutTheRule) {
+    TempTree tree;
+    const QString song = tree.file("SONG.PTCOP");
+    const struct {
+        bool onlyPtfiles;
+        QStringList expected;
+    } cases[] = {{true, {}}, {false, {song}}};
+    for (const auto& [onlyPtfiles, expected] : cases) {
+        FileList list;
+        list.add(song, onlyPtfiles);
+        EXPECT_EQ(list.entries(), expected) << "onlyPtfiles " << onlyPtfiles;
+    }
+}
+
+// Sub-folders are walked when they are met, in the enumeration order of the
+// platform, and hidden entries count like any other.
+TEST(FileListAdd, WalksDepthFirstInEnumerationOrderWithHiddenEntries) {
+    TempTree tree;
+    for (const char* name : {"1.ptcop", "x/2.ptcop", "x/y/3.ptcop", "x/4.ptcop", "z/5.ptcop",
+                             "6.ptcop", ".hidden.ptcop", ".dir/7.ptcop"})
+        tree.file(QString::fromUtf8(name));
+    QStringList expected;
+    const std::function<void(const QString&)> walk = [&](const QString& folder) {
+        const QDir dir(folder, QString(), QDir::Unsorted,
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& info : dir.entryInfoList()) {
+            if (info.isDir())
+                walk(info.filePath());
+            else
+                expected << info.filePath();
+        }
+    };
+    walk(tree.path());
+
+    FileList list;
+    list.add(tree.path(), true);
+    EXPECT_EQ(list.entries().size(), 8);
+    EXPECT_EQ(list.entries(), expected);
+}
+
+TEST(FileListAdd, DuplicateIgnoringLetterCaseIsSkipped) {
+    TempTree tree;
+    const QString lower = tree.file("tunes/A.ptcop");
+    const QString upper = tree.file("Tunes/a.ptcop");
+    FileList list;
+    list.add(lower, true);
+    list.add(upper, true);
+    list.add(lower, true);
+    EXPECT_EQ(list.entries(), QStringList{lower});
+}
+
+TEST(FileListAdd, RelativePathsBecomeAbsolute) {
+    TempTree tree;
+    const QString tune = tree.file("a.ptcop");
+    tree.folder("sub");
+    const CurrentDirectory current(tree.path("sub"));
+    for (const char* relative : {"../a.ptcop", "./../sub/../a.ptcop"}) {
+        FileList list;
+        list.add(QString::fromUtf8(relative), true);
+        EXPECT_EQ(list.entries(), QStringList{tune}) << relative;
+    }
+}
+
+TEST(FileListAdd, OnlyExistingFilesAndLinksToThemEnter) {
+    TempTree tree;
+    const QString tune = tree.file("real.ptcop");
+    const QString toFile = tree.link("link.ptcop", tune);
+    tree.link("dangling.ptcop", tree.path("gone.ptcop"));
+    tree.folder("folder.ptcop");
+    FileList list;
+    for (const QString& path : {tree.path("missing.ptcop"), tree.path("dangling.ptcop"),
+                                tree.path("folder.ptcop"), QString()})
+        list.add(path, true);
+    EXPECT_TRUE(list.entries().isEmpty());
+    list.add(tree.path(), true);
+    EXPECT_EQ(Sorted(list.entries()), Sorted({tune, toFile}));
+}
+
+// A link back to an ancestor would make the walk endless; it is not entered
+// again, while a link to a folder beside it is walked like a folder.
+TEST(FileListAdd, LinkCycleIsWalkedOnceEachFileOnce) {
+    TempTree tree;
+    const QString a = tree.file("a.ptcop");
+    const QString b = tree.file("sub/b.ptcop");
+    const QString c = tree.file("sub/deeper/c.ptcop");
+    tree.link("sub/up", tree.path());
+    tree.link("sub/deeper/upRelative", "../..");
+    tree.link("self", ".");
+    FileList list;
+    list.add(tree.path(), true);
+    EXPECT_EQ(Sorted(list.entries()), Sorted({a, b, c}));
+
+    TempTree siblings;
+    const QString x = siblings.file("x/c.ptcop");
+    const QString viaLink = siblings.link("y/toX", "../x") + QStringLiteral("/c.ptcop");
+    FileList both;
+    both.add(siblings.path(), true);
+    EXPECT_EQ(Sorted(both.entries()), Sorted({x, viaLink}));
+}
+
+TEST(FileListEdit, RemoveSelectsTheEntryAboveElseTheOneBelow) {
+    const struct {
+        QStringList before;
+        int index;
+        QStringList after;
+        int selected;
+    } cases[] = {
+        {{"a", "b", "c"}, 0, {"b", "c"}, 0},        {{"a", "b", "c"}, 2, {"a", "b"}, 1},
+        {{"a", "b", "c"}, 1, {"a", "c"}, 0},        {{"a"}, 0, {}, -1},
+        {{"a", "b", "c"}, -1, {"a", "b", "c"}, -1}, {{}, -1, {}, -1},
+    };
+    for (const auto& c : cases) {
+        FileList list;
+        list.assign(c.before);
+        EXPECT_EQ(list.removeAt(c.index), c.selected)
+            << c.before.join(',').toStdString() << " " << c.index;
+        EXPECT_EQ(list.entries(), c.after);
+    }
+}
+
+TEST(FileListEdit, MovesStopAtTheEnds) {
+    enum Direction { Up, Down };
+    const struct {
+        Direction direction;
+        int index;
+        QStringList after;
+        int moved;
+    } cases[] = {
+        {Up, 0, {"a", "b", "c"}, 0},   {Up, 2, {"a", "c", "b"}, 1},
+        {Up, -1, {"a", "b", "c"}, -1}, {Down, 2, {"a", "b", "c"}, 2},
+        {Down, 0, {"b", "a", "c"}, 1}, {Down, -1, {"a", "b", "c"}, -1},
+    };
+    for (const auto& c : cases) {
+        FileList list;
+        list.assign({"a", "b", "c"});
+        EXPECT_EQ(c.direction == Up ? list.moveUp(c.index) : list.moveDown(c.index), c.moved);
+        EXPECT_EQ(list.entries(), c.after) << c.direction << " " << c.index;
+    }
+}
+
+// The duplicate check follows every change of the list, including entries
+// that a playlist lists twice.
+TEST(FileListEdit, DuplicateCheckFollowsRemoveClearMoveAndAssign) {
+    TempTree tree;
+    const QString a = tree.file("a.ptcop");
+    const QString b = tree.file("b.ptcop");
+    FileList list;
+    list.add(a, true);
+    list.add(b, true);
+    list.moveDown(0);
+    list.add(a, true);
+    EXPECT_EQ(list.entries(), QStringList({b, a}));
+    list.removeAt(1);
+    list.add(a, true);
+    EXPECT_EQ(list.entries(), QStringList({b, a}));
+    list.clear();
+    list.add(b, true);
+    EXPECT_EQ(list.entries(), QStringList{b});
+
+    list.assign({a, a.toUpper()});
+    list.removeAt(0);
+    list.add(a, true);
+    EXPECT_EQ(list.count(), 1) << "one of the two listed entries is still there";
+    list.removeAt(0);
+    list.add(a, true);
+    EXPECT_EQ(list.entries(), QStringList{a});
+}

@@ -1,0 +1,19 @@
+#include "filelist/FolderChooserTitle.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+TEST(FolderChooserTitle, TwentyFourDistinctTitles) {
+    QSet<QString> titles;
+    for (int first = 0; first < FolderTitleChoices[0]; ++first)
+        for (int second = 0; second < FolderTitleChoices[1]; ++second)
+            for (int third = 0; third < FolderTitleChoices[2]; ++third)
+                titles.insert(FolderChooserTitle(first, second, third));
+    EXPECT_EQ(titles.size(), 24);
+    EXPECT_EQ(FolderChooserTitle(0, 0, 0), QStringLiteral("さあ、選択してください。"));
+    EXPECT_EQ(FolderChooserTitle(3, 1, 2),
+              QStringLiteral("選択したら [ OK ] ボタン を押してみましょう。"));
+    EXPECT_EQ(FolderChooserTitle(2, 0, 1), QStringLiteral("・・・選択します。"));
+    EXPECT_EQ(FolderChooserTitle(1, 1, 0),
+              QStringLiteral("もし、選択したら [ OK ] ボタン を押してください。"));
+}
