@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -68,19 +69,25 @@ void AddToEmptyList(benchmark::State& state) {
     }
 }
 
-BENCHMARK(WalkOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(AddToEmptyList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(WalkOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(AddToEmptyList)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
-// Keeps each benchmark's time per iteration for the ratio.
+// Keeps each benchmark's best time per iteration over its repetitions, the
+// one least disturbed by other work on the machine.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> Times;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const auto [it, first] =
+                Times.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
+            if (!first)
+                it->second = std::min(it->second, run.GetAdjustedRealTime());
+        }
     }
 };
 
@@ -100,6 +107,7 @@ int main(int argc, char** argv) {
     if (!reporter.Times.contains("WalkOnly") || !reporter.Times.contains("AddToEmptyList"))
         return 2;
     const double ratio = reporter.Times["AddToEmptyList"] / reporter.Times["WalkOnly"];
-    std::printf("add / walk ratio: %.2f (allowed below %.1f)\n", ratio, AllowedRatio);
+    std::printf("add / walk ratio (best of 5 each): %.2f (allowed below %.1f)\n", ratio,
+                AllowedRatio);
     return ratio < AllowedRatio ? 0 : 1;
 }

@@ -2,59 +2,119 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
-#include <filesystem>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
 #include <string>
-#include <system_error>
+#include <sys/stat.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-fs::path NativePath(const QString& path) {
-    return fs::path(QFile::encodeName(path).toStdString());
+struct FreeCString {
+    void operator()(char* text) const { std::free(text); }
+};
+struct CloseDir {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// `folderPrefix` (ending in "/") followed by the decoded entry name, built in
+// one allocation.
+QString JoinedPath(const QString& folderPrefix, const char* name) {
+    QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+    const QByteArrayView bytes(name);
+    QString path(folderPrefix.size() + decode.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar* end = std::copy(folderPrefix.cbegin(), folderPrefix.cend(), path.data());
+    end = decode.appendToBuffer(end, bytes);
+    path.truncate(end - path.constData());
+    return path;
+}
+
+// The case-folded code point at `index` of `text`; moves `index` past it.
+char32_t NextFolded(QStringView text, qsizetype& index) {
+    char32_t c = text[index++].unicode();
+    if (QChar::isHighSurrogate(c) && index < text.size() && text[index].isLowSurrogate())
+        c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[index++].unicode());
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+    return QChar::toCaseFolded(c);
 }
 
 } // namespace
+
+// FNV-1a over the folded code points.
+FileList::CaseFolded::CaseFolded(const QString& entry) : Text(entry) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (qsizetype i = 0; i < Text.size();)
+        h = (h ^ NextFolded(Text, i)) * 1099511628211ull;
+    Hash = static_cast<size_t>(h);
+}
+
+bool FileList::CaseFolded::operator==(const CaseFolded& other) const {
+    if (Hash != other.Hash)
+        return false;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < Text.size() && j < other.Text.size())
+        if (NextFolded(Text, i) != NextFolded(other.Text, j))
+            return false;
+    return i == Text.size() && j == other.Text.size();
+}
 
 QString FileNamePart(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 bool HasTuneExtension(const QString& path) {
-    const QString name = FileNamePart(path);
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return false;
-    const QStringView extension = QStringView(name).mid(dot);
+    const QStringView extension = name.mid(dot);
     return extension == u".ptcop" || extension == u".pttune";
 }
 
-// One run of `add`: the folders on the current walk stack, by canonical path,
+// One run of `add`. The folders on the current walk stack, by canonical path,
 // guard against links back to an ancestor.
 class FileList::Walk {
 public:
     Walk(FileList& list, bool onlyPtfiles) : List(list), OnlyPtfiles(onlyPtfiles) {}
 
-    void folder(const QString& path) {
-        std::error_code error;
-        const fs::path native = NativePath(path);
-        std::string canonical = fs::canonical(native, error).native();
-        if (error || std::find(Ancestors.begin(), Ancestors.end(), canonical) != Ancestors.end())
+    // `native` is `path` in the file system's encoding.
+    void folder(const QString& path, const QByteArray& native) {
+        const std::unique_ptr<char, FreeCString> canonical(realpath(native.constData(), nullptr));
+        if (!canonical ||
+            std::find(Ancestors.begin(), Ancestors.end(), canonical.get()) != Ancestors.end())
             return;
-        Ancestors.push_back(std::move(canonical));
+        const std::unique_ptr<DIR, CloseDir> dir(opendir(native.constData()));
+        if (!dir)
+            return;
+        Ancestors.emplace_back(canonical.get());
         const QString prefix = path.endsWith(u'/') ? path : path + u'/';
-        for (fs::directory_iterator it(native, error), end; !error && it != end;
-             it.increment(error)) {
-            // The entry's type comes from the enumeration; only links cost a
-            // look at their target.
-            std::error_code typeError;
-            const QString entry = prefix + QFile::decodeName(it->path().filename().c_str());
-            if (it->is_directory(typeError))
-                folder(entry);
+        const QByteArray nativePrefix = native.endsWith('/') ? native : native + '/';
+        // Entries come in enumeration order, hidden ones included; their type
+        // comes with them, so only links (and file systems that give no type)
+        // cost a look at the target.
+        while (const dirent* entry = readdir(dir.get())) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            const QString entryPath = JoinedPath(prefix, entry->d_name);
+            if (entry->d_type == DT_REG) {
+                file(entryPath, true);
+                continue;
+            }
+            const QByteArray entryNative = nativePrefix + entry->d_name;
+            struct stat target;
+            const bool exists =
+                entry->d_type == DT_DIR || stat(entryNative.constData(), &target) == 0;
+            if (entry->d_type == DT_DIR || (exists && S_ISDIR(target.st_mode)))
+                folder(entryPath, entryNative);
             else
-                file(entry, it->is_regular_file(typeError));
+                file(entryPath, exists && S_ISREG(target.st_mode));
         }
         Ancestors.pop_back();
     }
@@ -62,11 +122,11 @@ public:
     void file(const QString& path, bool isRegularFile) {
         if (OnlyPtfiles && !HasTuneExtension(path))
             return;
-        if (List.Folded.contains(path.toCaseFolded()))
+        const CaseFolded key(path);
+        if (List.Folded.contains(key) || !isRegularFile)
             return;
-        if (!isRegularFile)
-            return;
-        List.append(path);
+        List.Entries.append(path);
+        List.Folded.insert(key, 1);
     }
 
 private:
@@ -79,13 +139,14 @@ void FileList::add(const QString& path, bool onlyPtfiles) {
     if (path.isEmpty())
         return;
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    std::error_code error;
-    const fs::file_status status = fs::status(NativePath(absolute), error);
+    const QByteArray native = QFile::encodeName(absolute);
+    struct stat target;
+    const bool exists = stat(native.constData(), &target) == 0;
     Walk walk(*this, onlyPtfiles);
-    if (fs::is_directory(status))
-        walk.folder(absolute);
+    if (exists && S_ISDIR(target.st_mode))
+        walk.folder(absolute, native);
     else
-        walk.file(absolute, fs::is_regular_file(status));
+        walk.file(absolute, exists && S_ISREG(target.st_mode));
 }
 
 int FileList::removeAt(int index) {
@@ -125,11 +186,11 @@ void FileList::assign(const QStringList& entries) {
 
 void FileList::append(const QString& path) {
     Entries.append(path);
-    ++Folded[path.toCaseFolded()];
+    ++Folded[CaseFolded(path)];
 }
 
 void FileList::forget(const QString& entry) {
-    const auto it = Folded.find(entry.toCaseFolded());
+    const auto it = Folded.find(CaseFolded(entry));
     if (--it.value() == 0)
         Folded.erase(it);
 }

@@ -43,11 +43,23 @@ public:
 private:
     class Walk;
 
+    // An entry as a key that hashes and compares with letter case ignored
+    // (simple case folding), without a folded copy of the text. The hash is
+    // taken once, when the key is made.
+    struct CaseFolded {
+        explicit CaseFolded(const QString& entry);
+        bool operator==(const CaseFolded& other) const;
+        friend size_t qHash(const CaseFolded& key, size_t seed) { return key.Hash ^ seed; }
+
+        QString Text;
+        size_t Hash;
+    };
+
     void append(const QString& path);
     void forget(const QString& entry);
 
     QStringList Entries;
-    // Case-folded entry -> how many entries fold to it (a playlist may list
-    // one path twice).
-    QHash<QString, int> Folded;
+    // How many entries each case-folded text has (a playlist may list one
+    // path twice).
+    QHash<CaseFolded, int> Folded;
 };

@@ -105,15 +105,33 @@ TEST(FileListAdd, WalksDepthFirstInEnumerationOrderWithHiddenEntries) {
     EXPECT_EQ(list.entries(), expected);
 }
 
+// The second file of each pair exists beside the first; it is a duplicate
+// exactly when the two paths are equal with letter case ignored.
 TEST(FileListAdd, DuplicateIgnoringLetterCaseIsSkipped) {
-    TempTree tree;
-    const QString lower = tree.file("tunes/A.ptcop");
-    const QString upper = tree.file("Tunes/a.ptcop");
-    FileList list;
-    list.add(lower, true);
-    list.add(upper, true);
-    list.add(lower, true);
-    EXPECT_EQ(list.entries(), QStringList{lower});
+    const struct {
+        const char* first;
+        const char* second;
+        bool duplicate;
+    } cases[] = {
+        {"tunes/A.ptcop", "Tunes/a.ptcop", true},
+        {"Ä.ptcop", "ä.ptcop", true},
+        {"\U00010400.ptcop", "\U00010428.ptcop", true},
+        {"ΣΑ.ptcop", "σα.ptcop", true},
+        {"a.ptcop", "á.ptcop", false},
+        {"a.ptcop", "ab.ptcop", false},
+        {"ab.ptcop", "a.ptcop", false},
+    };
+    for (const auto& c : cases) {
+        TempTree tree;
+        const QString first = tree.file(QString::fromUtf8(c.first));
+        const QString second = tree.file(QString::fromUtf8(c.second));
+        FileList list;
+        list.add(first, true);
+        list.add(second, true);
+        list.add(first, true);
+        EXPECT_EQ(list.entries(), c.duplicate ? QStringList{first} : QStringList({first, second}))
+            << c.first << " " << c.second;
+    }
 }
 
 TEST(FileListAdd, RelativePathsBecomeAbsolute) {
