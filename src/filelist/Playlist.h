@@ -7,6 +7,11 @@
 #include <QStringList>
 #include <optional>
 
+// The filter of the file dialogs that open and save playlists.
+inline QString PlaylistDialogFilter() {
+    return QStringLiteral("プレイリスト (*.txt)|*.txt");
+}
+
 // Lines end at CR, LF or CR LF; a NUL ends the text; every line is one entry,
 // untrimmed, an empty line an empty entry. A final line needs no line end.
 QStringList ParsePlaylist(const QByteArray& bytes);

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "common/Dialogs.h"
+#include "filelist/FileList.h"
+#include "filelist/Playlist.h"
 
 class QAction;
 class QCheckBox;
@@ -273,5 +275,7 @@ private:
     QString OutputFolder;
     int LastHintIndex = -1;
     FileDialogRequest OpenDialog;
-    FileDialogRequest SaveDialog;
+    FileDialogRequest SaveDialog{PlaylistDialogFilter(), QStringLiteral("txt"), QString(), false};
+    // The entries of lbFiles; the file-list handlers change both together.
+    FileList Files;
 };

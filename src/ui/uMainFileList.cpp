@@ -1,38 +1,241 @@
-// The file list: adding, removing, moving, playlists, keys, tooltip, popup menu; the folder buttons; the tune properties view.
+// The file list: adding, removing, moving, playlists, keys, tooltip, popup
+// menu; the folder buttons; the tune properties view.
 #include "ui/uMain.h"
 
-void TfrmSorvMain::AddFileToList(const QString&) {}
+#include <QCheckBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolTip>
 
-void TfrmSorvMain::DropFilesProc(const QStringList&) {}
+#include "common/SelectDirectory.h"
+#include "filelist/FolderChooserTitle.h"
+#include "filelist/TuneHeader.h"
 
-void TfrmSorvMain::btnAddClick() {}
+namespace {
 
-void TfrmSorvMain::btnRemClick() {}
+// The selected row, -1 when none is selected. A current row that is not
+// selected (as the list sets one on gaining focus) does not count.
+int ItemIndex(const QListWidget* list) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
 
-void TfrmSorvMain::btnClearClick() {}
+// Selects `row` alone; -1 selects nothing.
+void SetItemIndex(QListWidget* list, int row) {
+    list->setCurrentRow(row);
+    if (row < 0)
+        list->clearSelection();
+}
 
-void TfrmSorvMain::btnMoveUpClick() {}
+// Suspends the list's redrawing for the life of the object.
+class UpdatesSuspended {
+public:
+    explicit UpdatesSuspended(QWidget* widget) : Widget(widget) {
+        Widget->setUpdatesEnabled(false);
+    }
+    ~UpdatesSuspended() { Widget->setUpdatesEnabled(true); }
+    UpdatesSuspended(const UpdatesSuspended&) = delete;
+    UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
 
-void TfrmSorvMain::btnMoveDownClick() {}
+private:
+    QWidget* Widget;
+};
 
-void TfrmSorvMain::btnSaveTxtClick() {}
+// Moves the selected entry with `move` (FileList::moveUp or moveDown), in the
+// list and on the screen; the selection follows it.
+void MoveSelected(QListWidget* list, FileList& files, int (FileList::*move)(int)) {
+    const int from = ItemIndex(list);
+    const int to = (files.*move)(from);
+    if (to != from) {
+        list->item(from)->setText(files.entries().at(from));
+        list->item(to)->setText(files.entries().at(to));
+    }
+    SetItemIndex(list, to);
+}
 
-void TfrmSorvMain::btnFromTxtClick() {}
+QString ApplicationTitle() {
+    return QGuiApplication::applicationDisplayName();
+}
 
-void TfrmSorvMain::lbFilesClick() {}
+} // namespace
 
-bool TfrmSorvMain::lbFilesKeyDown(int, Qt::KeyboardModifiers) { return false; }
+void TfrmSorvMain::AddFileToList(const QString& path) {
+    const int before = Files.count();
+    Files.add(path, chkOnlyPtfiles->isChecked());
+    lbFiles->addItems(Files.entries().mid(before));
+}
 
-void TfrmSorvMain::lbFilesMouseMove(const QPoint&) {}
+void TfrmSorvMain::DropFilesProc(const QStringList& paths) {
+    for (const QString& path : paths) {
+        const UpdatesSuspended suspended(lbFiles);
+        AddFileToList(path);
+    }
+    TreeViewTabIndex(0);
+    raise();
+    activateWindow();
+    EnableControls();
+}
 
-void TfrmSorvMain::pmFilesListPopup() {}
+void TfrmSorvMain::btnAddClick() {
+    OpenDialog.filter =
+        QStringLiteral("ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;");
+    OpenDialog.multiSelect = true;
+    const QStringList chosen = Dlg.openFiles(this, OpenDialog);
+    if (chosen.isEmpty())
+        return;
+    {
+        const UpdatesSuspended suspended(lbFiles);
+        for (const QString& path : chosen)
+            AddFileToList(path);
+    }
+    EnableControls();
+}
+
+void TfrmSorvMain::btnRemClick() {
+    const int index = ItemIndex(lbFiles);
+    const int next = Files.removeAt(index);
+    delete lbFiles->takeItem(index);
+    SetItemIndex(lbFiles, next);
+    EnableControls();
+}
+
+void TfrmSorvMain::btnClearClick() {
+    Files.clear();
+    lbFiles->clear();
+    EnableControls();
+}
+
+void TfrmSorvMain::btnMoveUpClick() {
+    MoveSelected(lbFiles, Files, &FileList::moveUp);
+    EnableControls();
+}
+
+void TfrmSorvMain::btnMoveDownClick() {
+    MoveSelected(lbFiles, Files, &FileList::moveDown);
+    EnableControls();
+}
+
+void TfrmSorvMain::btnSaveTxtClick() {
+    const std::optional<QString> path = Dlg.saveFile(this, SaveDialog);
+    if (!path)
+        return;
+    QString error;
+    if (!WritePlaylist(*path, Files.entries(), error))
+        Dlg.message(this, error, ApplicationTitle(), MessageIcon::Error);
+}
+
+// A playlist replaces the list as it is, without the rules of AddFileToList.
+// When it cannot be read the list keeps its entries.
+void TfrmSorvMain::btnFromTxtClick() {
+    OpenDialog.filter = PlaylistDialogFilter();
+    OpenDialog.multiSelect = false;
+    const QStringList chosen = Dlg.openFiles(this, OpenDialog);
+    if (chosen.isEmpty())
+        return;
+    if (Files.count() > 0 &&
+        !Dlg.askYesNo(this, QStringLiteral("ファイル一覧をクリアしてもよろしいですか？"),
+                      QStringLiteral("確認")))
+        return;
+    QString error;
+    const std::optional<QStringList> entries = ReadPlaylist(chosen.front(), error);
+    if (!entries) {
+        Dlg.message(this, error, ApplicationTitle(), MessageIcon::Error);
+        return;
+    }
+    {
+        const UpdatesSuspended suspended(lbFiles);
+        Files.assign(*entries);
+        lbFiles->clear();
+        lbFiles->addItems(*entries);
+    }
+    EnableControls();
+}
+
+void TfrmSorvMain::lbFilesClick() {
+    EnableControls();
+}
+
+// Insert and Delete with any modifiers; Enter, Up and Down with Alt alone.
+bool TfrmSorvMain::lbFilesKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const bool altOnly =
+        (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+        Qt::AltModifier;
+    if (key == Qt::Key_Insert)
+        btnAddClick();
+    else if (key == Qt::Key_Delete)
+        btnRemClick();
+    else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && altOnly)
+        pmiPropClick();
+    else if (key == Qt::Key_Up && altOnly)
+        btnMoveUpClick();
+    else if (key == Qt::Key_Down && altOnly)
+        btnMoveDownClick();
+    else
+        return false;
+    return true;
+}
+
+// The list's tool tip is on exactly while the entry under the mouse is wider,
+// in the window's font, than the list's client area; it shows at once when
+// the mouse comes onto another such entry.
+void TfrmSorvMain::lbFilesMouseMove(const QPoint& clientPoint) {
+    const QListWidgetItem* item = lbFiles->itemAt(clientPoint);
+    const int index = item ? lbFiles->row(item) : -1;
+    const bool tooWide =
+        item && fontMetrics().horizontalAdvance(item->text()) > lbFiles->viewport()->width();
+    if (!tooWide) {
+        lbFiles->setToolTip(QString());
+    } else if (index != LastHintIndex) {
+        lbFiles->setToolTip(item->text());
+        QToolTip::showText(lbFiles->viewport()->mapToGlobal(clientPoint), item->text(), lbFiles);
+    }
+    LastHintIndex = index;
+}
+
+void TfrmSorvMain::pmFilesListPopup() {
+    pmiAdd->setVisible(btnAdd->isEnabled());
+    pmiAddDir->setVisible(true);
+    pmiRem->setVisible(btnRem->isEnabled());
+    pmiClear->setVisible(btnClear->isEnabled());
+    pmiOnlySelected->setVisible(btnOnlySelected->isEnabled());
+    pmiRandomSelect->setEnabled(btnRem->isEnabled());
+    pmiProp->setVisible(btnRem->isEnabled());
+    const int index = ItemIndex(lbFiles);
+    if (index < 0)
+        return;
+    const QString name = FileNamePart(Files.entries().at(index));
+    pmiRem->setText(QStringLiteral("「") + name + QStringLiteral("」を削除(&R)"));
+    pmiOnlySelected->setText(QStringLiteral("「") + name + QStringLiteral("」を変換(&O)"));
+}
 
 void TfrmSorvMain::pmiRandomSelectClick() {}
 
 void TfrmSorvMain::pmiFs14Click(QObject*) {}
 
-void TfrmSorvMain::pmiPropClick() {}
+// Shows what the header of the selected entry's file says; any failure shows
+// nothing.
+void TfrmSorvMain::pmiPropClick() {
+    const int index = ItemIndex(lbFiles);
+    if (index < 0)
+        return;
+    const QString path = Files.entries().at(index);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray header = file.read(TuneHeaderSize);
+    if (file.error() != QFileDevice::NoError)
+        return;
+    Dlg.message(this,
+                TunePropertiesText(path, ReadTuneHeader(header), QLocale::system().decimalPoint()),
+                ApplicationTitle(), MessageIcon::None);
+}
 
 void TfrmSorvMain::btnDirClick(QObject*) {}
 
-void TfrmSorvMain::chkOutdirClick() {}
+void TfrmSorvMain::chkOutdirClick() {
+    EnableControls();
+}
