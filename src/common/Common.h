@@ -1,0 +1,17 @@
+// Helpers that several parts of the program share.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The play time in seconds of a tune played to its play measure and then
+// `loopCount` more times from its repeat measure: the measure count times
+// beats per measure times 60, in 32-bit integer arithmetic that wraps as the
+// processor's does, divided by the tempo in beats per minute. A tempo of 0
+// gives an infinite or a NaN result; the caller decides what that means.
+float PlayTimeSeconds(int32_t playMeas, int32_t repeatMeas, int32_t loopCount, int32_t beatCount,
+                      float tempo);
+
+// `path` with the extension of its file name (from the last "." on) replaced
+// by `extension` (".log"), or with `extension` appended when it has none.
+QString PathWithExtension(const QString& path, const QString& extension);

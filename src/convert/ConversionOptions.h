@@ -1,0 +1,46 @@
+// The options of one tune's conversion, as the window's controls hold them at
+// the start of its render. A plain value: the engine never reads a control.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+
+enum class FadeMode {
+    None,   // no fade-out
+    Before, // the fade-out ends the planned length
+    Later,  // the fade-out is added after the planned length and a delay
+};
+
+enum class LengthMode {
+    WholeTune, // from the start to the play measure
+    LoopTimes, // and `loopCount` more times from the repeat measure
+    Seconds,   // `seconds` long
+};
+
+struct NamingOptions {
+    bool useOutputFolder = false; // otherwise beside the source file
+    QString outputFolder;         // with or without a trailing "/"
+    bool useSongName = false;     // name the file after the tune when its name can serve
+    bool ifNoname = false;        // but not when the tune's name equals `nonameText`
+    QString nonameText;
+};
+
+struct ConversionOptions {
+    int32_t channels = 2;       // 1 or 2
+    int32_t sampleRate = 44100; // frames per second
+    int32_t bitsPerSample = 16; // 8 or 16
+    bool changeVolume = false;
+    int32_t volumePosition = 100; // 1 .. 100; the volume is position / 100 when changeVolume
+    long double fadeInSeconds = 0.0L;
+    int32_t chunkFrames = 0; // frames per library call; 0 (or less) means the sample rate
+    int32_t waitMs = 0;      // pause after each chunk, 0 .. 60000
+    FadeMode fadeMode = FadeMode::None;
+    float fadeSeconds = 0.0f;        // fade-out length, kept in single precision
+    long double laterSeconds = 0.0L; // play before an added fade-out
+    LengthMode lengthMode = LengthMode::WholeTune;
+    int32_t loopCount = 0;
+    long double seconds = 0.0L;
+    NamingOptions naming;
+    QChar decimalSeparator = u'.'; // of the seconds in the log
+};

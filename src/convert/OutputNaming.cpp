@@ -1,0 +1,52 @@
+#include "convert/OutputNaming.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString WaveExtension = QStringLiteral(".wav");
+
+} // namespace
+
+QString DecodeTuneName(const char* name, QStringDecoder decoder) {
+    return name ? decoder.decode(QByteArrayView(name)) : QString();
+}
+
+bool IsUsableTuneName(const QString& name) {
+    static const QString forbidden = QStringLiteral("<>:/?*\"\\|");
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name)
+        if (forbidden.contains(c))
+            return false;
+    return true;
+}
+
+QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options) {
+    QString folder = options.useOutputFolder ? options.outputFolder
+                                             : sourcePath.left(sourcePath.lastIndexOf(u'/') + 1);
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
+                       const NamingOptions& options) {
+    if (options.useSongName && IsUsableTuneName(tuneName) &&
+        !(options.ifNoname && tuneName == options.nonameText))
+        return tuneName;
+    const QString fileName = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+bool IsTakenName(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+QString FreeOutputFileName(const QString& folder, const QString& baseName) {
+    QString candidate = baseName + WaveExtension;
+    for (int n = 1; IsTakenName(folder + candidate); ++n)
+        candidate = QStringLiteral("%1 (%2)%3").arg(baseName, QString::number(n), WaveExtension);
+    return candidate;
+}

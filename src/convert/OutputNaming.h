@@ -1,0 +1,37 @@
+// Where a render's WAVE file goes and what it is called: the tune's own name
+// when wanted and usable, otherwise the source file's base name, plus ".wav",
+// with " (n)" added when a file of that name already exists.
+#pragma once
+
+#include <QString>
+#include <QStringDecoder>
+
+#include "convert/ConversionOptions.h"
+
+// The tune name as the library returns it (bytes in the locale's encoding, or
+// in `decoder`'s), decoded; null gives the empty name.
+QString DecodeTuneName(const char* name,
+                       QStringDecoder decoder = QStringDecoder(QStringDecoder::System));
+
+// False for the empty name and for a name holding any of < > : / ? * " \ |
+// as a character of its own (a double-byte character is one character once
+// decoded, whatever its second byte); true otherwise.
+bool IsUsableTuneName(const QString& name);
+
+// The folder of the output file, ending in "/": the chosen output folder, or
+// the source file's own folder. A source path without a folder gives the empty
+// folder, the current one.
+QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options);
+
+// The output file's name without ".wav": the tune's name when the options ask
+// for it, it is usable and (with ifNoname) differs from nonameText exactly;
+// otherwise the source file's name without its folder and its last extension.
+QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
+                       const NamingOptions& options);
+
+// True when a file (not a folder) has the name `path`.
+bool IsTakenName(const QString& path);
+
+// The first of "base.wav", "base (1).wav", "base (2).wav" ... that no file in
+// `folder` (ending in "/", or empty for the current folder) has.
+QString FreeOutputFileName(const QString& folder, const QString& baseName);

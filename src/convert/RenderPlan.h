@@ -1,0 +1,38 @@
+// How many frames one render writes and where its fade-out begins, from the
+// options and the loaded tune. Products and quotients of decimal values are
+// taken in extended precision; "rounded" is to the nearest integer with ties
+// to even, "ceiling" the smallest integer not below.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/ConversionOptions.h"
+#include "convert/TuneInfo.h"
+
+struct RenderPlan {
+    enum class Kind {
+        Frames,  // render totalFrames frames
+        Empty,   // the length comes to no frames at all (or the format holds none)
+        Endless, // the length is not a finite number (a tempo of 0)
+    };
+    Kind kind = Kind::Empty;
+    int64_t totalFrames = 0; // T, fade-out included; 1 .. MaxFrames for Kind::Frames
+    bool fadeOut = false;
+    // The frame where the fade-out call comes, clamped into 0 .. totalFrames: a
+    // fade longer than the plan starts with the first frame, and a fade that
+    // would start past the end is never heard.
+    int64_t fadeStart = 0;
+    int32_t fadeMs = 0;     // the fade-out's length for the library: rounded 1000 x F
+    bool truncated = false; // cut to the frames that a WAVE file can hold
+};
+
+// Bytes per frame of the options' format: channels x (bits div 8).
+int64_t BytesPerFrame(const ConversionOptions& options);
+// The most frames of that format whose data fits the 32-bit sizes of a WAVE
+// file (TWaveFile::MaxDataSize bytes).
+int64_t MaxFrames(const ConversionOptions& options);
+// The fade-in for the start call: ceiling of (fade-in seconds x 1000), saturated
+// to 32 bits.
+int32_t FadeInMilliseconds(const ConversionOptions& options);
+
+RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune);

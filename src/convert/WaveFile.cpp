@@ -1,0 +1,38 @@
+#include "convert/WaveFile.h"
+
+#include <cstring>
+
+TWaveFile::TWaveFile(MemoryStream& stream) : Stream(stream) {
+    std::memcpy(Header.RiffTag, "RIFF", 4);
+    Header.RiffSize = 0;
+    std::memcpy(Header.WaveTag, "WAVE", 4);
+    std::memcpy(Header.FmtTag, "fmt ", 4);
+    Header.FmtSize = 16;
+    Header.FormatCode = 1;
+    Header.ChannelCount = 2;
+    Header.SampleRate = 44100;
+    Header.ByteRate = 0;
+    Header.BlockAlign = 0;
+    Header.BitsPerSample = 16;
+    std::memcpy(Header.DataTag, "data", 4);
+    Header.DataSize = 0;
+}
+
+void TWaveFile::WriteHeader() {
+    WriteField(0, Header);
+}
+
+void TWaveFile::WriteFormatFields() {
+    const quint32 bytesPerSample = Header.BitsPerSample / 8u;
+    Header.ByteRate = Header.ChannelCount * Header.SampleRate * bytesPerSample;
+    Header.BlockAlign = static_cast<quint16>(bytesPerSample * Header.ChannelCount);
+    WriteField(offsetof(TWaveHeader, ByteRate), Header.ByteRate);
+    WriteField(offsetof(TWaveHeader, BlockAlign), Header.BlockAlign);
+}
+
+void TWaveFile::WriteSizeFields(qint64 totalSize) {
+    Header.RiffSize = static_cast<quint32>(totalSize - 8);
+    Header.DataSize = static_cast<quint32>(totalSize - 44);
+    WriteField(offsetof(TWaveHeader, RiffSize), Header.RiffSize);
+    WriteField(offsetof(TWaveHeader, DataSize), Header.DataSize);
+}

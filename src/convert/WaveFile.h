@@ -1,0 +1,57 @@
+// The 44-byte header of a PCM WAVE file whose sample data follows it directly,
+// for a render that builds the whole file in a memory stream: the header goes
+// in first, then the samples, then the fields that depend on the format and
+// the total size are written into place.
+#pragma once
+
+#include <QtEndian>
+#include <cstddef>
+
+#include "convert/MemoryStream.h"
+
+// The header's byte image: little-endian fields in file order, no padding.
+struct TWaveHeader {
+    char RiffTag[4];
+    quint32_le RiffSize;
+    char WaveTag[4];
+    char FmtTag[4];
+    quint32_le FmtSize;
+    quint16_le FormatCode;
+    quint16_le ChannelCount;
+    quint32_le SampleRate;
+    quint32_le ByteRate;
+    quint16_le BlockAlign;
+    quint16_le BitsPerSample;
+    char DataTag[4];
+    quint32_le DataSize;
+};
+static_assert(sizeof(TWaveHeader) == 44);
+static_assert(offsetof(TWaveHeader, ByteRate) == 28 && offsetof(TWaveHeader, DataSize) == 40);
+
+class TWaveFile {
+public:
+    // The most data bytes whose RIFF size (data + 36) still fits 32 bits.
+    static constexpr qint64 MaxDataSize = 0xFFFFFFFFLL - 36;
+
+    // Fills Header with the tags, PCM stereo 44100 Hz 16-bit and zero sizes.
+    // Writes nothing; `stream` must outlive this object.
+    explicit TWaveFile(MemoryStream& stream);
+
+    // Writes all 44 bytes of Header at the start of the stream.
+    void WriteHeader();
+    // Byte rate = channels x rate x (bits div 8) and block align = (bits div 8)
+    // x channels, into Header and at offsets 28 and 32 of the stream.
+    void WriteFormatFields();
+    // RIFF size = total - 8 and data size = total - 44, into Header and at
+    // offsets 4 and 40 of the stream; `totalSize` is 44 .. 44 + MaxDataSize.
+    void WriteSizeFields(qint64 totalSize);
+
+    TWaveHeader Header;
+
+private:
+    template <typename Field> void WriteField(size_t offset, const Field& field) {
+        Stream.WriteAt(static_cast<qint64>(offset), &field, sizeof field);
+    }
+
+    MemoryStream& Stream;
+};

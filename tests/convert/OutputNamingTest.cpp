@@ -1,0 +1,129 @@
+// Output naming: which names a tune may lend, the base name, the folder, and
+// the counter that never takes the name of an existing file.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include "convert/OutputNaming.h"
+
+namespace {
+
+void Touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST(OutputNaming, TuneNameTestRejectsEmptyNamesAndTheNineCharacters) {
+    struct Case {
+        QString name;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"Spring", true}, {"", false},       {"a<b", false}, {"a>b", false},        {"a:b", false},
+        {"a/b", false},   {"why?", false},   {"a*b", false}, {"say \"hi\"", false}, {"a\\b", false},
+        {"a|b", false},   {"no name", true}, {"表現", true}, {"a.b (1)", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUsableTuneName(c.name), c.usable) << c.name.toStdString();
+}
+
+TEST(OutputNaming, DoubleByteCharacterWithABackslashTrailByteIsOneCharacter) {
+    QStringDecoder shiftJis("Shift_JIS");
+    if (!shiftJis.isValid())
+        GTEST_SKIP() << "no Shift_JIS codec on this platform";
+    const char bytes[] = "\x95\x5c\x8c\xbb"; // 表現: the first character's trail byte is 0x5C
+    const QString name = DecodeTuneName(bytes, std::move(shiftJis));
+    EXPECT_EQ(name, QStringLiteral("表現"));
+    EXPECT_TRUE(IsUsableTuneName(name));
+    // The same bytes read one byte a character do hold a backslash.
+    EXPECT_FALSE(IsUsableTuneName(DecodeTuneName(bytes, QStringDecoder(QStringDecoder::Latin1))));
+}
+
+TEST(OutputNaming, TuneNameIsDecodedInTheLocaleEncodingAndNullIsEmpty) {
+    EXPECT_EQ(DecodeTuneName(nullptr), QString());
+    QStringEncoder encode(QStringEncoder::System);
+    const QByteArray bytes = encode(QStringLiteral("春"));
+    EXPECT_EQ(DecodeTuneName(bytes.constData()), QStringLiteral("春"));
+}
+
+TEST(OutputNaming, BaseNameFollowsTheNamingOptions) {
+    struct Case {
+        const char* what;
+        QString source;
+        QString tuneName;
+        bool useSongName;
+        bool ifNoname;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"source base name", "/music/tune.ptcop", "Spring", false, false, "tune"},
+        {"only the last extension goes", "/music/a.b.ptcop", "", false, false, "a.b"},
+        {"no extension", "/music/tune", "", false, false, "tune"},
+        {"dot in a folder name only", "/music.d/tune", "", false, false, "tune"},
+        {"tune name", "/music/tune.ptcop", "Spring", true, false, "Spring"},
+        {"slash in the tune name", "/music/tune.ptcop", "AC/DC", true, false, "tune"},
+        {"question mark in the tune name", "/music/tune.ptcop", "Why?", true, false, "tune"},
+        {"empty tune name", "/music/tune.ptcop", "", true, false, "tune"},
+        {"no-name text matched", "/music/tune.ptcop", "no name", true, true, "tune"},
+        {"no-name text in other case", "/music/tune.ptcop", "No Name", true, true, "No Name"},
+        {"no-name rule off", "/music/tune.ptcop", "no name", true, false, "no name"},
+        {"no-name rule needs the tune name option", "/music/tune.ptcop", "no name", false, true,
+         "tune"},
+    };
+    for (const Case& c : cases) {
+        NamingOptions options;
+        options.useSongName = c.useSongName;
+        options.ifNoname = c.ifNoname;
+        options.nonameText = QStringLiteral("no name");
+        EXPECT_EQ(OutputBaseName(c.source, c.tuneName, options), c.expected) << c.what;
+    }
+}
+
+TEST(OutputNaming, OutputFolderEndsInADelimiter) {
+    struct Case {
+        QString source;
+        bool useOutputFolder;
+        QString outputFolder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"/music/tune.ptcop", false, "/out", "/music/"},
+        {"/tune.ptcop", false, "", "/"},
+        {"tune.ptcop", false, "", ""},
+        {"/music/tune.ptcop", true, "/out", "/out/"},
+        {"/music/tune.ptcop", true, "/out/", "/out/"},
+    };
+    for (const Case& c : cases) {
+        NamingOptions options;
+        options.useOutputFolder = c.useOutputFolder;
+        options.outputFolder = c.outputFolder;
+        EXPECT_EQ(OutputFolderFor(c.source, options), c.expected) << c.source.toStdString();
+    }
+}
+
+TEST(OutputNaming, CounterSkipsExistingFilesButNotFolders) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    EXPECT_EQ(FreeOutputFileName(folder, "tune"), "tune.wav");
+    Touch(folder + "tune.wav");
+    EXPECT_EQ(FreeOutputFileName(folder, "tune"), "tune (1).wav");
+    Touch(folder + "tune (1).wav");
+    EXPECT_EQ(FreeOutputFileName(folder, "tune"), "tune (2).wav");
+
+    ASSERT_TRUE(QDir(folder).mkdir("song.wav"));
+    EXPECT_EQ(FreeOutputFileName(folder, "song"), "song.wav");
+}
+
+TEST(OutputNaming, CounterKeepsPercentSignsOfTheBaseName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    Touch(folder + "100%1.wav");
+    EXPECT_EQ(FreeOutputFileName(folder, "100%1"), "100%1 (1).wav");
+}
+
+} // namespace

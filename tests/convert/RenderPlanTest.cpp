@@ -1,0 +1,178 @@
+// The play-time formula and the render plan: length, fade start, rounding,
+// the WAVE size limit and the plans that come to no frames.
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "common/Common.h"
+#include "convert/RenderPlan.h"
+#include "convert/WaveFile.h"
+
+namespace {
+
+TEST(PlayTimeSeconds, AddsTheLoopStretchForEachLoop) {
+    EXPECT_EQ(PlayTimeSeconds(8, 0, 0, 4, 120.0f), 16.0f);
+    EXPECT_EQ(PlayTimeSeconds(8, 0, 1, 4, 120.0f), 32.0f);
+    EXPECT_EQ(PlayTimeSeconds(8, 4, 2, 3, 90.0f), 32.0f); // (8 + 4 x 2) x 3 x 60 / 90
+    EXPECT_EQ(PlayTimeSeconds(1, 0, 0, 4, 120.0f), 2.0f);
+}
+
+TEST(PlayTimeSeconds, TempoZeroGivesNoFiniteTime) {
+    EXPECT_TRUE(std::isinf(PlayTimeSeconds(8, 0, 0, 4, 0.0f)));
+    EXPECT_TRUE(std::isnan(PlayTimeSeconds(0, 0, 0, 4, 0.0f)));
+}
+
+TuneInfo Tune(int32_t playMeas, int32_t repeatMeas = 0, float tempo = 120.0f) {
+    TuneInfo tune;
+    tune.BeatCount = 4;
+    tune.Tempo = tempo;
+    tune.PlayMeas = playMeas;
+    tune.RepeatMeas = repeatMeas;
+    return tune;
+}
+
+ConversionOptions Seconds(long double seconds, int32_t rate) {
+    ConversionOptions options;
+    options.sampleRate = rate;
+    options.lengthMode = LengthMode::Seconds;
+    options.seconds = seconds;
+    return options;
+}
+
+TEST(RenderPlan, LengthFollowsTheLengthMode) {
+    ConversionOptions options;
+    options.loopCount = 1;
+    options.lengthMode = LengthMode::WholeTune; // the loop count is ignored
+    EXPECT_EQ(PlanRender(options, Tune(8)).totalFrames, 16 * 44100);
+    options.lengthMode = LengthMode::LoopTimes;
+    EXPECT_EQ(PlanRender(options, Tune(8)).totalFrames, 32 * 44100);
+    EXPECT_EQ(PlanRender(Seconds(0.01L, 8820), Tune(8)).totalFrames, 89); // ceiling of 88.2
+    EXPECT_EQ(PlanRender(Seconds(7.5L, 22050), Tune(8)).totalFrames, 165375);
+    EXPECT_FALSE(PlanRender(options, Tune(8)).fadeOut);
+}
+
+TEST(RenderPlan, FadeStartsBeforeTheEndOrIsAddedAfterIt) {
+    struct Case {
+        const char* what;
+        FadeMode mode;
+        float fadeSeconds;
+        long double laterSeconds;
+        int64_t fadeStart;
+        int64_t totalFrames;
+        int32_t fadeMs;
+    };
+    const Case cases[] = {
+        {"before", FadeMode::Before, 2.0f, 5.0L, 8 * 22050, 10 * 22050, 2000},
+        {"added", FadeMode::Later, 2.0f, 1.0L, 11 * 22050, 13 * 22050, 2000},
+        {"added at once", FadeMode::Later, 2.0f, 0.0L, 10 * 22050, 12 * 22050, 2000},
+        {"longer than the plan", FadeMode::Before, 20.0f, 0.0L, 0, 10 * 22050, 20000},
+    };
+    for (const Case& c : cases) {
+        ConversionOptions options = Seconds(10.0L, 22050);
+        options.fadeMode = c.mode;
+        options.fadeSeconds = c.fadeSeconds;
+        options.laterSeconds = c.laterSeconds;
+        const RenderPlan plan = PlanRender(options, Tune(8));
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plan.kind, RenderPlan::Kind::Frames);
+        EXPECT_TRUE(plan.fadeOut);
+        EXPECT_EQ(plan.fadeStart, c.fadeStart);
+        EXPECT_EQ(plan.totalFrames, c.totalFrames);
+        EXPECT_EQ(plan.fadeMs, c.fadeMs);
+    }
+}
+
+TEST(RenderPlan, RoundsTiesToEven) {
+    // 0.5 s at 11025 Hz is 5512.5 frames of fade: 5512, not 5513.
+    ConversionOptions options = Seconds(10.0L, 11025);
+    options.fadeMode = FadeMode::Before;
+    options.fadeSeconds = 0.5f;
+    EXPECT_EQ(PlanRender(options, Tune(8)).fadeStart, 110250 - 5512);
+    // The added delay rounds the same way: 1.5 frames → 2, 2.5 frames → 2.
+    options = Seconds(10.0L, 2);
+    options.fadeMode = FadeMode::Later;
+    options.fadeSeconds = 0.0f;
+    options.laterSeconds = 0.75L;
+    EXPECT_EQ(PlanRender(options, Tune(8)).fadeStart, 20 + 2);
+    options.laterSeconds = 1.25L;
+    EXPECT_EQ(PlanRender(options, Tune(8)).fadeStart, 20 + 2);
+}
+
+TEST(RenderPlan, FadeInIsTheCeilingOfItsMilliseconds) {
+    ConversionOptions options;
+    for (const auto& [seconds, ms] :
+         {std::pair{1.5L, 1500}, std::pair{0.0001L, 1}, std::pair{0.0L, 0}, std::pair{-3.0L, -3000},
+          std::pair{1e12L, std::numeric_limits<int32_t>::max()}}) {
+        options.fadeInSeconds = seconds;
+        EXPECT_EQ(FadeInMilliseconds(options), ms) << static_cast<double>(seconds);
+    }
+}
+
+TEST(RenderPlan, PlansWithoutFramesAreEmptyOrEndless) {
+    struct Case {
+        const char* what;
+        ConversionOptions options;
+        TuneInfo tune;
+        RenderPlan::Kind kind;
+    };
+    ConversionOptions loops;
+    loops.lengthMode = LengthMode::LoopTimes;
+    loops.loopCount = 3;
+    ConversionOptions noRate;
+    noRate.sampleRate = 0;
+    ConversionOptions addedFade;
+    addedFade.fadeMode = FadeMode::Later;
+    addedFade.fadeSeconds = 2.0f;
+    addedFade.laterSeconds = 1.0L;
+    const Case cases[] = {
+        {"play measure 0", ConversionOptions(), Tune(0), RenderPlan::Kind::Empty},
+        {"repeat measure past the end", loops, Tune(2, 5), RenderPlan::Kind::Empty},
+        {"no sample rate", noRate, Tune(8), RenderPlan::Kind::Empty},
+        {"tempo 0", ConversionOptions(), Tune(8, 0, 0.0f), RenderPlan::Kind::Endless},
+        {"tempo 0 and play measure 0", ConversionOptions(), Tune(0, 0, 0.0f),
+         RenderPlan::Kind::Endless},
+        {"negative tempo", ConversionOptions(), Tune(8, 0, -120.0f), RenderPlan::Kind::Empty},
+        {"an added fade after no length still plays", addedFade, Tune(0), RenderPlan::Kind::Frames},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlanRender(c.options, c.tune).kind, c.kind) << c.what;
+    EXPECT_EQ(PlanRender(addedFade, Tune(0)).totalFrames, 3 * 44100);
+}
+
+TEST(RenderPlan, StopsAtTheLargestWholeNumberOfFramesAWaveFileHolds) {
+    struct Case {
+        int32_t channels;
+        int32_t bits;
+        int64_t maxFrames;
+    };
+    for (const Case& c :
+         {Case{2, 16, 1073741814}, Case{1, 8, 4294967259}, Case{1, 16, 2147483629}}) {
+        ConversionOptions options = Seconds(1e6L, 44100); // far past 4 GB
+        options.channels = c.channels;
+        options.bitsPerSample = c.bits;
+        ASSERT_EQ(MaxFrames(options), c.maxFrames);
+        EXPECT_LE(c.maxFrames * BytesPerFrame(options), TWaveFile::MaxDataSize);
+        EXPECT_GT((c.maxFrames + 1) * BytesPerFrame(options), TWaveFile::MaxDataSize);
+        const RenderPlan plan = PlanRender(options, Tune(8));
+        EXPECT_EQ(plan.kind, RenderPlan::Kind::Frames);
+        EXPECT_TRUE(plan.truncated);
+        EXPECT_EQ(plan.totalFrames, c.maxFrames);
+    }
+    // Exactly at the limit nothing is cut; one frame more is. (A rate of 2 Hz
+    // makes both lengths exact.)
+    EXPECT_FALSE(PlanRender(Seconds(536870907.0L, 2), Tune(8)).truncated);
+    const RenderPlan over = PlanRender(Seconds(536870907.5L, 2), Tune(8));
+    EXPECT_TRUE(over.truncated);
+    EXPECT_EQ(over.totalFrames, 1073741814);
+}
+
+TEST(RenderPlan, FadeThatWouldStartPastTheCutIsClampedToTheEnd) {
+    ConversionOptions options = Seconds(1e6L, 44100);
+    options.fadeMode = FadeMode::Before;
+    options.fadeSeconds = 2.0f;
+    const RenderPlan plan = PlanRender(options, Tune(8));
+    EXPECT_TRUE(plan.truncated);
+    EXPECT_EQ(plan.fadeStart, plan.totalFrames);
+}
+
+} // namespace
