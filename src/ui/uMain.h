@@ -31,6 +31,8 @@ class QTreeWidgetItem;
 class QWidget;
 class TPxtoneInterface;
 class TSelectDirectory;
+class TfrmLog;
+struct ConversionOptions;
 struct WindowMetrics;
 
 class TfrmSorvMain : public QDialog {
@@ -239,6 +241,8 @@ public:
     // conversion
     void btnGoClick(QObject* sender);
     void btnAbortClick();
+    // The conversion options as the controls hold them now.
+    ConversionOptions ReadConversionOptions() const;
 
     // settings sections
     void comboSectionChange();
@@ -272,7 +276,7 @@ private:
     std::unique_ptr<TSelectDirectory> DirChooser;
     bool Aborted = false;
     bool AutoStart = false;
-    QString OutputFolder;
+    TfrmLog* frmLog = nullptr; // created on the first batch that shows its log
     int LastHintIndex = -1;
     FileDialogRequest OpenDialog;
     FileDialogRequest SaveDialog{PlaylistDialogFilter(), QStringLiteral("txt"), QString(), false};

@@ -1,8 +1,181 @@
-// The batch conversion and its abort.
+// The batch conversion and its abort: the window's side of the conversion.
+// The controls are read into a plain options value at the start of each tune
+// and the conversion engine does the rest.
 #include "ui/uMain.h"
 
-void TfrmSorvMain::btnGoClick(QObject*) {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <optional>
 
-void TfrmSorvMain::btnAbortClick() {}
+#include "common/Common.h"
+#include "convert/ConversionEngine.h"
+#include "convert/ConversionLog.h"
+#include "ui/uLog.h"
 
-void TfrmSorvMain::FormCloseQuery() {}
+namespace {
+
+// The window as the conversion's progress display, abort flag and message box.
+class WindowHost : public ProgressSink, public AbortFlag, public MessageSink {
+public:
+    WindowHost(TfrmSorvMain& window, const bool& aborted) : Window(window), Aborted(aborted) {}
+
+    void SetStatusText(const QString& text) override { Window.txtPfn->setText(text); }
+    void SetGauges(int tunePercent, int batchPercent) override {
+        Window.gaugeFile->setValue(tunePercent);
+        Window.gaugeProgress->setValue(batchPercent);
+    }
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+    bool IsAborted() const override { return Aborted; }
+    void ShowMessage(const QString& text) override {
+        Window.dialogs().message(&Window, text, QString(), MessageIcon::None);
+    }
+
+private:
+    TfrmSorvMain& Window;
+    const bool& Aborted;
+};
+
+// Every page but the first is closed to the user during a batch.
+void EnableOptionPages(QStackedWidget* pages, const QWidget* mainPage, bool enabled) {
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i) != mainPage)
+            pages->widget(i)->setEnabled(enabled);
+}
+
+} // namespace
+
+ConversionOptions TfrmSorvMain::ReadConversionOptions() const {
+    const QChar separator = QLocale().decimalPoint().front();
+    ConversionOptions options;
+    options.channels = comboChannels->currentIndex() + 1;
+    options.sampleRate = comboHz->currentText().toInt();
+    options.bitsPerSample = comboBps->currentText().toInt();
+    options.changeVolume = chkChangeVolume->isChecked();
+    options.volumePosition = scrollVolume->value();
+    options.fadeInSeconds = tfFadeInTime->text().toDouble();
+    options.chunkFrames = tfVomitbuf->text().toInt();
+    options.waitMs = tfSleep->text().toInt();
+    options.fadeMode = radioNoFadeout->isChecked()      ? FadeMode::None
+                       : radioFadeoutLater->isChecked() ? FadeMode::Later
+                                                        : FadeMode::Before;
+    options.fadeSeconds = static_cast<float>(tfFadeoutTime->text().toDouble());
+    options.laterSeconds = tfFadeoutLater->text().toDouble();
+    options.lengthMode = radioLenSecond->isChecked()      ? LengthMode::Seconds
+                         : radioLenLoopTimes->isChecked() ? LengthMode::LoopTimes
+                                                          : LengthMode::WholeTune;
+    options.loopCount = tfLoopTimes->text().toInt();
+    options.seconds = tfSecond->text().toDouble();
+    options.naming.useOutputFolder = chkOutdir->isChecked();
+    options.naming.outputFolder = tfOutdir->text();
+    options.naming.useSongName = chkSongName->isChecked();
+    options.naming.ifNoname = chkIfNoname->isChecked();
+    options.naming.nonameText = tfIfNoname->text();
+    options.decimalSeparator = separator;
+    return options;
+}
+
+void TfrmSorvMain::btnGoClick(QObject* sender) {
+    if (chkOutdir->isChecked() && !QFileInfo(tfOutdir->text()).isDir()) {
+        Dlg.message(this, QStringLiteral("出力先が見つかりませんでした。続行できません。"),
+                    QString(), MessageIcon::None);
+        TreeViewTabIndex(2);
+        return;
+    }
+
+    int first = 0;
+    int last = 0;
+    if (sender == btnOnlySelected || sender == pmiOnlySelected) {
+        const QModelIndexList selected = lbFiles->selectionModel()->selectedIndexes();
+        if (selected.isEmpty())
+            return;
+        first = last = selected.front().row();
+    } else if (sender == btnGo) {
+        last = lbFiles->count() - 1;
+    } else {
+        return;
+    }
+
+    pnlMenu->hide();
+    pnlProgress->show();
+    btnGo->hide();
+    btnOnlySelected->hide();
+    btnAbort->setEnabled(true);
+    gaugeFile->setValue(0);
+    gaugeProgress->setValue(0);
+    lbFiles->setEnabled(false);
+    EnableOptionPages(pcTabs, tabMain, false);
+
+    Aborted = false;
+    QCoreApplication::processEvents();
+
+    std::optional<QStringList> log;
+    if (chkLog->isChecked() || chkShowLog->isChecked())
+        log.emplace();
+
+    QStringList paths;
+    for (int i = first; i <= last; ++i)
+        paths << lbFiles->item(i)->text();
+    SystemClock clock;
+    WindowHost host(*this, Aborted);
+    ConversionEngine engine(*Pxtone, clock, host, host, host);
+    engine.RunBatch(
+        paths, [this] { return ReadConversionOptions(); }, log ? &*log : nullptr);
+
+    if (log) {
+        if (chkLog->isChecked() &&
+            !SaveLogFile(
+                PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log")),
+                *log))
+            Dlg.message(this, QStringLiteral("ログを出力できませんでした。"), QString(),
+                        MessageIcon::None);
+        if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {
+            if (!frmLog)
+                frmLog = new TfrmLog(this);
+            // The log takes the user's input colours, which tfOutdir carries.
+            frmLog->taLog->setFont(tfOutdir->font());
+            QPalette palette = frmLog->taLog->palette();
+            palette.setColor(QPalette::Text, tfOutdir->palette().color(QPalette::Text));
+            palette.setColor(QPalette::Base, tfOutdir->palette().color(QPalette::Base));
+            frmLog->taLog->setPalette(palette);
+            frmLog->taLog->setPlainText(log->join(u'\n'));
+            Dlg.runModal(frmLog);
+            frmLog->taLog->clear();
+        }
+    }
+
+    if (!Aborted && first != last && chkClearDone->isChecked())
+        btnClearClick();
+    else
+        EnableControls();
+
+    pnlMenu->show();
+    btnGo->show();
+    btnOnlySelected->show();
+    btnAbort->setEnabled(false);
+    pnlProgress->hide();
+    lbFiles->setEnabled(true);
+    EnableOptionPages(pcTabs, tabMain, true);
+    QCoreApplication::processEvents();
+}
+
+void TfrmSorvMain::btnAbortClick() {
+    Aborted = true;
+}
+
+// The window may always close; a batch under way stops at its next check.
+void TfrmSorvMain::FormCloseQuery() {
+    Aborted = true;
+}

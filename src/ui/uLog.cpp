@@ -1,0 +1,24 @@
+#include "ui/uLog.h"
+
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TfrmLog::TfrmLog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmLog"));
+    setWindowTitle(QStringLiteral("ログ"));
+    resize(488, 387);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    taLog = new QPlainTextEdit(this);
+    taLog->setObjectName(QStringLiteral("taLog"));
+    taLog->setReadOnly(true);
+    taLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(taLog);
+}
