@@ -1,0 +1,45 @@
+// The conversion log: its file beside the executable, CR LF lines in the
+// locale's encoding, written over any earlier log.
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+#include "common/Common.h"
+#include "convert/ConversionLog.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(ConversionLog, LogFileIsTheExecutablePathWithAnotherExtension) {
+    EXPECT_EQ(PathWithExtension("/opt/app/puchiporo", ".log"), "/opt/app/puchiporo.log");
+    EXPECT_EQ(PathWithExtension("/opt/app/puchiporo.bin", ".log"), "/opt/app/puchiporo.log");
+    EXPECT_EQ(PathWithExtension("/opt/app.d/puchiporo", ".log"), "/opt/app.d/puchiporo.log");
+}
+
+TEST(ConversionLog, SavesCrLfLinesInTheLocaleEncodingOverTheOldFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("puchiporo.log");
+    ASSERT_TRUE(SaveLogFile(path, {"an earlier, longer batch", "with more lines", "than now"}));
+    const QStringList lines = {"「/music/a.ptcop」のビルド .. 1.25秒", "変換を中止しました。"};
+    ASSERT_TRUE(SaveLogFile(path, lines));
+    QStringEncoder encode(QStringEncoder::System);
+    const QByteArray expected = encode(lines[0] + "\r\n" + lines[1] + "\r\n");
+    EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST(ConversionLog, ReportsALogFileThatCannotBeCreated) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("puchiporo.log"));
+    EXPECT_FALSE(SaveLogFile(dir.filePath("puchiporo.log"), {"line"}));
+}
+
+} // namespace
