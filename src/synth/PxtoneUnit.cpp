@@ -1,14 +1,122 @@
 #include "synth/PxtoneUnit.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <dlfcn.h>
+#include <link.h>
+
+#include "synth/VersionNoteReader.h"
+
+namespace {
+
+template <typename Pointer> bool Resolve(void* library, const char* name, Pointer& field) {
+    field = reinterpret_cast<Pointer>(dlsym(library, name));
+    return field != nullptr;
+}
+
+// The path of a loaded library as the loader found it.
+QString LoadedFilePath(void* library) {
+    link_map* map = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr)
+        return QString();
+    return QFile::decodeName(map->l_name);
+}
+
+} // namespace
+
 TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath,
                                    const QString& programFolder)
     : LibraryPath(libraryPath) {
-    (void)ownerWindow;
-    (void)programFolder;
+    if (libraryPath.isEmpty())
+        return;
+    const bool bareName = !libraryPath.contains(QLatin1Char('/'));
+    QString loadPath = libraryPath;
+    if (bareName) {
+        const QString folder =
+            programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+        const QString beside = folder + QLatin1Char('/') + libraryPath;
+        if (QFileInfo(beside).isFile())
+            loadPath = beside;
+    }
+    const bool searched = bareName && loadPath == libraryPath; // by dlopen's own search
+    LibraryHandle = dlopen(QFile::encodeName(loadPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!searched)
+        FilePath = loadPath;
+    else if (LibraryHandle != nullptr)
+        FilePath = LoadedFilePath(LibraryHandle);
+    if (LibraryHandle == nullptr)
+        return;
+
+#define PXTONE_RESOLVE(name) Resolve(LibraryHandle, #name, name)
+    const bool found[] = {
+        PXTONE_RESOLVE(pxtone_Ready),
+        PXTONE_RESOLVE(pxtone_Reset),
+        PXTONE_RESOLVE(pxtone_Release),
+        PXTONE_RESOLVE(pxtone_Tune_Release),
+        PXTONE_RESOLVE(pxtone_Tune_Load),
+        PXTONE_RESOLVE(pxtone_Tune_Read),
+        PXTONE_RESOLVE(pxtone_Tune_Start),
+        PXTONE_RESOLVE(pxtone_Tune_Stop),
+        PXTONE_RESOLVE(pxtone_Tune_Vomit),
+        PXTONE_RESOLVE(pxtone_Tune_Fadeout),
+        PXTONE_RESOLVE(pxtone_Tune_SetVolume),
+        PXTONE_RESOLVE(pxtone_Tune_SetLoop),
+        PXTONE_RESOLVE(pxtone_GetLastError),
+        PXTONE_RESOLVE(pxtone_Tune_GetInformation),
+        PXTONE_RESOLVE(pxtone_GetQuality),
+        PXTONE_RESOLVE(pxtone_Tune_GetName),
+        PXTONE_RESOLVE(pxtone_Tune_GetComment),
+        PXTONE_RESOLVE(pxtone_Tune_GetRepeatMeas),
+        PXTONE_RESOLVE(pxtone_Tune_GetPlayMeas),
+        PXTONE_RESOLVE(pxtone_Tune_IsStreaming),
+    };
+#undef PXTONE_RESOLVE
+    LoadStatus = std::all_of(std::begin(found), std::end(found), [](bool f) { return f; }) ? 0 : 2;
+
+    OwnerWindow = ownerWindow;
+    ChannelCount = 2;
+    SampleRate = 44100;
+    BitsPerSample = 16;
+    BufferSeconds = 0.1f;
+    ExtraFlag = -1;
+    ExtraPointer = nullptr;
 }
 
-TPxtoneInterface::~TPxtoneInterface() = default;
+// Stops, releases and unloads the library; entry points that were not found
+// are skipped. A library that never loaded is left alone.
+TPxtoneInterface::~TPxtoneInterface() {
+    if (LoadStatus == 1)
+        return;
+    if (pxtone_Tune_IsStreaming && pxtone_Tune_IsStreaming() != 0 && pxtone_Tune_Stop)
+        pxtone_Tune_Stop();
+    if (pxtone_Tune_Release)
+        pxtone_Tune_Release();
+    if (pxtone_Release)
+        pxtone_Release();
+    dlclose(LibraryHandle);
+}
 
-void TPxtoneInterface::ReadVersion() {}
+void TPxtoneInterface::ReadVersion() {
+    const VersionNoteReading note = ReadVersionNoteFile(FilePath);
+    switch (note.kind) {
+    case VersionNoteReading::Kind::Absent:
+        break;
+    case VersionNoteReading::Kind::Malformed:
+        VersionNumber = UINT32_MAX;
+        break;
+    case VersionNoteReading::Kind::Present:
+        VersionNumber = VersionNumberOf(note.words);
+        break;
+    }
+}
 
-int32_t TPxtoneInterface::TuneStart(int32_t, int32_t) { return 0; }
+// Libraries before 0.9.1.8 take two arguments; the value with all bits set (an
+// unreadable version) counts as new.
+int32_t TPxtoneInterface::TuneStart(int32_t position, int32_t fadeInMs) {
+    if (VersionNumber >= 918u)
+        return reinterpret_cast<pxtone_Tune_Start3_t>(pxtone_Tune_Start)(position, fadeInMs,
+                                                                         100.0f);
+    return reinterpret_cast<pxtone_Tune_Start2_t>(pxtone_Tune_Start)(position, fadeInMs);
+}

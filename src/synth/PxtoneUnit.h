@@ -10,9 +10,10 @@
 
 class TPxtoneInterface {
 public:
-    // Never fails: the outcome is in LoadStatus. `libraryPath` is a full path
-    // or the bare file name, which is looked for in `programFolder` first and
-    // then by the system loader's own search.
+    // Never fails: the outcome is in LoadStatus. `libraryPath` is a path with
+    // a "/" in it, or a bare file name, which is looked for in `programFolder`
+    // first (empty: the application's folder) and then by dlopen's own search.
+    // `ownerWindow` is handed to the library as the first configuration value.
     TPxtoneInterface(void* ownerWindow, const QString& libraryPath,
                      const QString& programFolder = QString());
     ~TPxtoneInterface();
@@ -21,8 +22,9 @@ public:
 
     // 0 = ready; 1 = the file failed to load; 2 = loaded, a name is missing.
     uint8_t GetLoadStatus() const { return LoadStatus; }
-    // Reads the file version into VersionNumber: unchanged without a version
-    // note, all bits set for a malformed one.
+    // Reads the file version of the loaded file (of LibraryPath when nothing
+    // loaded) into VersionNumber: unchanged without a version note, all bits
+    // set for a malformed one.
     void ReadVersion();
     uint32_t GetVersion() const { return VersionNumber; }
     // Starts the loaded tune, with the third argument 100.0 from version 918 on.
@@ -62,4 +64,7 @@ public:
     uint8_t LoadStatus = 1;
     uint32_t VersionNumber = 0;
     QString LibraryPath;
+    // The file that was loaded, or that a load was tried from; empty when a
+    // bare name was found nowhere. ReadVersion reads it.
+    QString FilePath;
 };

@@ -1,0 +1,393 @@
+/* A test stand-in for the synthesizer library: every entry point records its
+ * call with its arguments, answers from a tune set by the test, and renders a
+ * pattern that tests can check frame by frame. The log format and the extra
+ * exports are described in tests/support/RecordingLibrary.h.
+ *
+ * Built several times (tests/synth/CMakeLists.txt):
+ *   RECORDING_VERSION=a,b,c,d    carries the version note a.b.c.d
+ *   RECORDING_MALFORMED_NOTE     carries a note of the right owner and type
+ *                                with a 4-byte description
+ *   RECORDING_TWO_ARGUMENT_START Tune_Start takes two parameters, as the
+ *                                libraries before 0.9.1.8 do
+ *   RECORDING_WITHOUT_QUALITY    does not export pxtone_GetQuality */
+#include <inttypes.h>
+#include <locale.h>
+#include <math.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "synth/VersionNote.h"
+
+#define RECORDING_EXPORT __attribute__((visibility("default")))
+
+#if defined(RECORDING_VERSION)
+#define RECORDING_NOTE(...) PXTONE_DEFINE_VERSION_NOTE(__VA_ARGS__)
+RECORDING_NOTE(RECORDING_VERSION);
+#elif defined(RECORDING_MALFORMED_NOTE)
+struct MalformedNote {
+    uint32_t nameSize;
+    uint32_t descSize;
+    uint32_t type;
+    char name[8];
+    uint16_t words[2];
+};
+__attribute__((section(".note.pxtone.version"), used,
+               aligned(4))) static const struct MalformedNote malformedNote = {
+    7, 4, PXTONE_VERSION_NOTE_TYPE, PXTONE_VERSION_NOTE_OWNER, {1, 0}};
+#endif
+
+/* ---- the log ---- */
+
+static char* logText;
+static size_t logLength;
+static size_t logCapacity;
+
+static void append(const char* text, size_t length) {
+    if (logLength + length + 1 > logCapacity) {
+        size_t capacity = logCapacity ? logCapacity : 4096;
+        while (logLength + length + 1 > capacity)
+            capacity *= 2;
+        char* grown = realloc(logText, capacity);
+        if (!grown)
+            abort();
+        logText = grown;
+        logCapacity = capacity;
+    }
+    memcpy(logText + logLength, text, length);
+    logLength += length;
+    logText[logLength] = '\0';
+}
+
+static void appendf(const char* format, ...) {
+    char buffer[64];
+    va_list args;
+    va_start(args, format);
+    const int length = vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    append(buffer, length < (int)sizeof buffer ? (size_t)length : sizeof buffer - 1);
+}
+
+/* One call: "name(" then arguments separated by "," then ")\n". */
+static int argumentCount;
+
+static void begin(const char* name) {
+    append(name, strlen(name));
+    append("(", 1);
+    argumentCount = 0;
+}
+static void separate(void) {
+    if (argumentCount++ > 0)
+        append(",", 1);
+}
+static void argInt(int32_t value) {
+    separate();
+    appendf("%" PRId32, value);
+}
+/* The shortest fixed-point text that reads back as the same float, always
+ * with a point (100.0, 0.1); very large, tiny or non-finite values in
+ * scientific notation. */
+static void argFloat(float value) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    locale_t previous = uselocale(c);
+    char text[64];
+    int found = 0;
+    for (int decimals = 0; decimals <= 12 && !found && fabsf(value) < 1e9f; ++decimals) {
+        snprintf(text, sizeof text, "%.*f", decimals, (double)value);
+        found = strtof(text, NULL) == value;
+    }
+    if (!found)
+        snprintf(text, sizeof text, "%.9g", (double)value);
+    uselocale(previous);
+    freelocale(c);
+    separate();
+    append(text, strlen(text));
+    if (!strpbrk(text, ".en"))
+        append(".0", 2);
+}
+/* Handles: the address in hexadecimal, null as 0x0. */
+static void argHandle(const void* pointer) {
+    separate();
+    appendf("0x%" PRIxPTR, (uintptr_t)pointer);
+}
+/* Buffers that the library reads or writes: whether one was given. */
+static void argBuffer(const void* pointer) {
+    separate();
+    append(pointer ? "ptr" : "null", pointer ? 3 : 4);
+}
+static void argString(const char* text) {
+    separate();
+    if (!text) {
+        append("null", 4);
+        return;
+    }
+    append("\"", 1);
+    append(text, strlen(text));
+    append("\"", 1);
+}
+static void end(void) {
+    append(")\n", 2);
+}
+
+/* ---- the state that tests set, and the output format ---- */
+
+static int32_t tuneBeats = 4;
+static float tuneTempo = 120.0f;
+static int32_t tuneClock = 480;
+static int32_t tuneMeasures = 4;
+static int32_t tunePlay = 4;
+static int32_t tuneRepeat = 0;
+static char tuneName[1024];
+static int32_t streaming;
+static int32_t channels = 2;
+static int32_t rate = 44100;
+static int32_t bits = 16;
+static uint32_t frameIndex;
+
+__attribute__((destructor)) static void recordingUnload(void) {
+    free(logText);
+    logText = NULL;
+    logLength = logCapacity = 0;
+}
+
+RECORDING_EXPORT const char* recording_log(void) {
+    return logText ? logText : "";
+}
+
+RECORDING_EXPORT void recording_clear(void) {
+    logLength = 0;
+    if (logText)
+        logText[0] = '\0';
+}
+
+RECORDING_EXPORT void recording_set_tune(int32_t beats, float tempo, int32_t clock,
+                                         int32_t measures, int32_t play, int32_t repeat,
+                                         const char* name) {
+    tuneBeats = beats;
+    tuneTempo = tempo;
+    tuneClock = clock;
+    tuneMeasures = measures;
+    tunePlay = play;
+    tuneRepeat = repeat;
+    snprintf(tuneName, sizeof tuneName, "%s", name ? name : "");
+}
+
+RECORDING_EXPORT void recording_set_streaming(int32_t value) {
+    streaming = value;
+}
+
+/* ---- the 20 entry points ---- */
+
+static void setFormat(int32_t newChannels, int32_t newRate, int32_t newBits) {
+    channels = newChannels;
+    rate = newRate;
+    bits = newBits;
+}
+
+RECORDING_EXPORT int32_t pxtone_Ready(void* owner, int32_t newChannels, int32_t newRate,
+                                      int32_t newBits, float bufferSeconds, int32_t flag,
+                                      void* pointer) {
+    begin("pxtone_Ready");
+    argHandle(owner);
+    argInt(newChannels);
+    argInt(newRate);
+    argInt(newBits);
+    argFloat(bufferSeconds);
+    argInt(flag);
+    argHandle(pointer);
+    end();
+    setFormat(newChannels, newRate, newBits);
+    return 1;
+}
+
+RECORDING_EXPORT int32_t pxtone_Reset(void* owner, int32_t newChannels, int32_t newRate,
+                                      int32_t newBits, float bufferSeconds, int32_t flag,
+                                      void* pointer) {
+    begin("pxtone_Reset");
+    argHandle(owner);
+    argInt(newChannels);
+    argInt(newRate);
+    argInt(newBits);
+    argFloat(bufferSeconds);
+    argInt(flag);
+    argHandle(pointer);
+    end();
+    setFormat(newChannels, newRate, newBits);
+    return 1;
+}
+
+RECORDING_EXPORT int32_t pxtone_Release(void) {
+    begin("pxtone_Release");
+    end();
+    return 1;
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_Release(void) {
+    begin("pxtone_Tune_Release");
+    end();
+    return 1;
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_Load(void* module, const char* type, const char* name) {
+    begin("pxtone_Tune_Load");
+    argHandle(module);
+    argString(type);
+    argString(name);
+    end();
+    return 1;
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_Read(const void* data, int32_t size) {
+    begin("pxtone_Tune_Read");
+    argBuffer(data);
+    argInt(size);
+    end();
+    return 1;
+}
+
+#if defined(RECORDING_TWO_ARGUMENT_START)
+RECORDING_EXPORT int32_t pxtone_Tune_Start(int32_t position, int32_t fadeInMs) {
+    begin("pxtone_Tune_Start");
+    argInt(position);
+    argInt(fadeInMs);
+    end();
+    frameIndex = 0;
+    return 1;
+}
+#else
+RECORDING_EXPORT int32_t pxtone_Tune_Start(int32_t position, int32_t fadeInMs, float third) {
+    begin("pxtone_Tune_Start");
+    argInt(position);
+    argInt(fadeInMs);
+    argFloat(third);
+    end();
+    frameIndex = 0;
+    return 1;
+}
+#endif
+
+RECORDING_EXPORT int32_t pxtone_Tune_Stop(void) {
+    begin("pxtone_Tune_Stop");
+    end();
+    return 1;
+}
+
+/* Every sample of a frame holds the frame's running index since the last
+ * Tune_Start: its low 8 bits as an unsigned byte, or its low 16 bits as a
+ * little-endian 16-bit word, one per channel. */
+RECORDING_EXPORT int32_t pxtone_Tune_Vomit(void* buffer, int32_t frames) {
+    begin("pxtone_Tune_Vomit");
+    argBuffer(buffer);
+    argInt(frames);
+    end();
+    if (!buffer || frames <= 0)
+        return 0;
+    const int32_t samplesPerFrame = channels == 1 ? 1 : 2;
+    uint8_t* out = buffer;
+    for (int32_t frame = 0; frame < frames; ++frame, ++frameIndex) {
+        for (int32_t channel = 0; channel < samplesPerFrame; ++channel) {
+            *out++ = (uint8_t)(frameIndex & 0xFF);
+            if (bits != 8)
+                *out++ = (uint8_t)((frameIndex >> 8) & 0xFF);
+        }
+    }
+    return 1;
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_Fadeout(int32_t fadeMs) {
+    begin("pxtone_Tune_Fadeout");
+    argInt(fadeMs);
+    end();
+    return 1;
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_SetVolume(float volume) {
+    begin("pxtone_Tune_SetVolume");
+    argFloat(volume);
+    end();
+    return 1;
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_SetLoop(int32_t loop) {
+    begin("pxtone_Tune_SetLoop");
+    argInt(loop);
+    end();
+    return 1;
+}
+
+RECORDING_EXPORT const char* pxtone_GetLastError(void) {
+    begin("pxtone_GetLastError");
+    end();
+    return "";
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_GetInformation(int32_t* beats, float* tempo, int32_t* clock,
+                                                    int32_t* measures) {
+    begin("pxtone_Tune_GetInformation");
+    argBuffer(beats);
+    argBuffer(tempo);
+    argBuffer(clock);
+    argBuffer(measures);
+    end();
+    if (beats)
+        *beats = tuneBeats;
+    if (tempo)
+        *tempo = tuneTempo;
+    if (clock)
+        *clock = tuneClock;
+    if (measures)
+        *measures = tuneMeasures;
+    return 1;
+}
+
+#if !defined(RECORDING_WITHOUT_QUALITY)
+RECORDING_EXPORT int32_t pxtone_GetQuality(int32_t* outChannels, int32_t* outRate, int32_t* outBits,
+                                           int32_t* framesPerBuffer) {
+    begin("pxtone_GetQuality");
+    argBuffer(outChannels);
+    argBuffer(outRate);
+    argBuffer(outBits);
+    argBuffer(framesPerBuffer);
+    end();
+    if (outChannels)
+        *outChannels = channels;
+    if (outRate)
+        *outRate = rate;
+    if (outBits)
+        *outBits = bits;
+    if (framesPerBuffer)
+        *framesPerBuffer = 0;
+    return 1;
+}
+#endif
+
+RECORDING_EXPORT const char* pxtone_Tune_GetName(void) {
+    begin("pxtone_Tune_GetName");
+    end();
+    return tuneName;
+}
+
+RECORDING_EXPORT const char* pxtone_Tune_GetComment(void) {
+    begin("pxtone_Tune_GetComment");
+    end();
+    return "";
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_GetRepeatMeas(void) {
+    begin("pxtone_Tune_GetRepeatMeas");
+    end();
+    return tuneRepeat;
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_GetPlayMeas(void) {
+    begin("pxtone_Tune_GetPlayMeas");
+    end();
+    return tunePlay;
+}
+
+RECORDING_EXPORT int32_t pxtone_Tune_IsStreaming(void) {
+    begin("pxtone_Tune_IsStreaming");
+    end();
+    return streaming;
+}
