@@ -58,6 +58,11 @@ void TfrmSorvMain::dropEvent(QDropEvent* event) {
 bool TfrmSorvMain::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusOut:
+        // Another window taking over, or a popup such as the field's own
+        // context menu, leaves the focus in the field: no exit.
+        if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
         if (watched == tfVomitbuf)
             tfVomitbufExit();
         else if (watched == tfSleep)

@@ -53,8 +53,16 @@ public:
     bool autoStart() const { return AutoStart; }
     Dialogs& dialogs() const { return Dlg; }
 
+    // The role of a tvScreen node's data that holds the index of the page it
+    // shows (its "state index"). Integer tags of buttons are kept in the
+    // dynamic property TagProperty, those of menu items in QAction::data().
+    static constexpr int PageIndexRole = Qt::UserRole;
+    static constexpr const char* TagProperty = "tag";
+
     // Methods that several parts of the program call.
     void EnableControls();
+    // The selected row of lbFiles (the list box's item index), -1 for none.
+    int selectedFileIndex() const;
     void AddFileToList(const QString& path);
     void TreeViewTabIndex(int pageIndex);
     int GetRadioItemIndex(QGroupBox* group) const;

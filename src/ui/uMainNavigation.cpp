@@ -1,6 +1,32 @@
-// Page navigation through the tree.
+// Page navigation through the tree: each node carries the index of the page it
+// shows; pages 0 and 4 have no section bar.
 #include "ui/uMain.h"
 
-void TfrmSorvMain::tvScreenChange() {}
+#include <QFrame>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
-void TfrmSorvMain::TreeViewTabIndex(int) {}
+void TfrmSorvMain::tvScreenChange() {
+    const QTreeWidgetItem* node = tvScreen->currentItem();
+    if (!node)
+        return;
+    pcTabs->setCurrentIndex(node->data(0, PageIndexRole).toInt());
+    pnlSection->setVisible(pcTabs->currentWidget() != tabMain &&
+                           pcTabs->currentWidget() != tabAbout);
+}
+
+// Selects every node that shows `pageIndex` (there is at most one), children
+// of collapsed nodes included; their parents are expanded so that it shows.
+void TfrmSorvMain::TreeViewTabIndex(int pageIndex) {
+    for (QTreeWidgetItemIterator it(tvScreen); *it; ++it) {
+        QTreeWidgetItem* node = *it;
+        if (node->data(0, PageIndexRole).toInt() != pageIndex)
+            continue;
+        if (tvScreen->isVisible())
+            tvScreen->setFocus();
+        for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        tvScreen->setCurrentItem(node);
+    }
+}

@@ -1,32 +1,171 @@
-// Option rules: enabled states, dependent fields, exit rules of the number fields.
+// Option rules: enabled states, dependent fields and labels, the exit rules of
+// the number fields, the help messages.
 #include "ui/uMain.h"
 
-void TfrmSorvMain::EnableControls() {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <algorithm>
 
-int TfrmSorvMain::GetRadioItemIndex(QGroupBox*) const { return -1; }
+#include "common/NumberText.h"
 
-void TfrmSorvMain::SetRadioItemIndex(QGroupBox*, int) {}
+namespace {
 
-void TfrmSorvMain::radioLenNoLoopClick() {}
+// The field's text read as a whole number (0 when it is none), clamped to
+// [lower, upper] and written back in plain decimal.
+void applyIntegerRule(QLineEdit* field, std::int32_t lower, std::int32_t upper) {
+    const std::int32_t value = std::clamp(parseInteger(field->text()).value_or(0), lower, upper);
+    field->setText(QString::number(value));
+}
 
-void TfrmSorvMain::radioNoFadeoutClick(QObject*) {}
+} // namespace
 
-void TfrmSorvMain::tfVomitbufExit() {}
+int TfrmSorvMain::selectedFileIndex() const {
+    const QModelIndexList selected = lbFiles->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
 
-void TfrmSorvMain::tfSleepExit() {}
+void TfrmSorvMain::EnableControls() {
+    const int selected = selectedFileIndex();
+    const int count = lbFiles->count();
+    btnRem->setEnabled(selected != -1);
+    btnClear->setEnabled(count > 0);
+    btnSaveTxt->setEnabled(btnClear->isEnabled());
+    btnGo->setEnabled(btnClear->isEnabled());
+    btnOnlySelected->setEnabled(btnRem->isEnabled());
+    btnMoveDown->setEnabled(btnRem->isEnabled() && selected < count - 1);
+    btnMoveUp->setEnabled(selected > 0);
+    tfOutdir->setEnabled(chkOutdir->isChecked());
+    btnDir->setEnabled(chkOutdir->isChecked());
+    txtFilesCount->setText(QStringLiteral("%1個").arg(count));
+    radioLenNoLoopClick();
+    comboChannelsChange(comboChannels);
+    chkShowLogClick();
+    chkSongNameClick();
+}
 
-void TfrmSorvMain::tfLoopTimesExit() {}
+// The radio buttons among the group box's children, in their order, count
+// 0, 1, 2 ...; other children are skipped.
+int TfrmSorvMain::GetRadioItemIndex(QGroupBox* group) const {
+    int index = 0;
+    for (QObject* child : group->children()) {
+        auto* radio = qobject_cast<QRadioButton*>(child);
+        if (!radio)
+            continue;
+        if (radio->isChecked())
+            return index;
+        ++index;
+    }
+    return -1;
+}
 
-void TfrmSorvMain::tfSecondExit(QObject*) {}
+// Checking the button unchecks its siblings and, when it was unchecked, runs
+// its click handler. An index outside the buttons changes nothing.
+void TfrmSorvMain::SetRadioItemIndex(QGroupBox* group, int index) {
+    int count = 0;
+    for (QObject* child : group->children()) {
+        auto* radio = qobject_cast<QRadioButton*>(child);
+        if (!radio)
+            continue;
+        if (count == index) {
+            radio->setChecked(true);
+            return;
+        }
+        ++count;
+    }
+}
 
-void TfrmSorvMain::chkChangeVolumeClick() {}
+void TfrmSorvMain::radioLenNoLoopClick() {
+    const bool loopTimes = radioLenLoopTimes->isChecked();
+    tfLoopTimes->setVisible(loopTimes);
+    txtLoopTimes->setVisible(loopTimes);
+    const bool seconds = radioLenSecond->isChecked();
+    tfSecond->setVisible(seconds);
+    txtSecond->setVisible(seconds);
+}
 
-void TfrmSorvMain::scrollVolumeChange() {}
+// The sender decides, not the check states.
+void TfrmSorvMain::radioNoFadeoutClick(QObject* sender) {
+    const bool length = sender != radioNoFadeout;
+    tfFadeoutTime->setVisible(length);
+    txtFadeoutTime->setVisible(length);
+    const bool delay = sender == radioFadeoutLater;
+    tfFadeoutLater->setVisible(delay);
+    txtFadeoutLater->setVisible(delay);
+}
 
-void TfrmSorvMain::comboChannelsChange(QObject*) {}
+void TfrmSorvMain::tfVomitbufExit() { applyIntegerRule(tfVomitbuf, 0, INT32_MAX); }
 
-void TfrmSorvMain::btnHelpVomitbufClick(QObject*) {}
+void TfrmSorvMain::tfSleepExit() { applyIntegerRule(tfSleep, 0, 60000); }
 
-void TfrmSorvMain::chkShowLogClick() {}
+void TfrmSorvMain::tfLoopTimesExit() { applyIntegerRule(tfLoopTimes, 0, INT32_MAX); }
 
-void TfrmSorvMain::chkSongNameClick() {}
+// The bound is compared in the precision of the reading, so that a typed 0.01
+// is not below 0.01.
+void TfrmSorvMain::tfSecondExit(QObject* sender) {
+    auto* field = qobject_cast<QLineEdit*>(sender);
+    if (!field)
+        return;
+    const QChar separator = systemDecimalSeparator();
+    long double value = parseDecimal(field->text(), separator).value_or(0.0L);
+    if (field == tfSecond || field == tfFadeoutTime)
+        value = std::max(value, 0.01L);
+    else if (field == tfFadeoutLater)
+        value = std::max(value, 0.0L);
+    field->setText(formatFixed2(value, separator));
+}
+
+void TfrmSorvMain::chkChangeVolumeClick() {
+    scrollVolume->setVisible(chkChangeVolume->isChecked());
+    txtVolume->setVisible(chkChangeVolume->isChecked());
+    scrollVolumeChange();
+}
+
+void TfrmSorvMain::scrollVolumeChange() {
+    txtVolume->setText(QStringLiteral("%1%").arg(scrollVolume->value()));
+}
+
+// Bits and rate come from the list texts. A list with no chosen entry (only a
+// stored out-of-range index can cause that) counts as 0, so the estimate
+// reads 0.0.
+void TfrmSorvMain::comboChannelsChange(QObject* sender) {
+    const std::int32_t channels = comboChannels->currentIndex() + 1;
+    if (sender == comboChannels)
+        txtChannels2->setText(QStringLiteral("%1ch").arg(channels));
+    const std::int32_t bits = parseInteger(comboBps->currentText()).value_or(0);
+    const std::int32_t rate = parseInteger(comboHz->currentText()).value_or(0);
+    const std::int32_t bytesPerSecond = bits / 8 * rate * channels;
+    txtCalc->setText(
+        QStringLiteral("1秒間の最大バッファサイズ: 約%1KB")
+            .arg(formatFixed(bytesPerSecond / 1024.0L, 1, systemDecimalSeparator())));
+}
+
+void TfrmSorvMain::btnHelpVomitbufClick(QObject* sender) {
+    const QString text =
+        sender == btnHelpVomitbuf
+            ? QStringLiteral("一度にバッファに書き込む最大サンプル数を指定します。\r\n"
+                             "0にすると、サンプリングレートと同じ値が使用されます。\r\n"
+                             "\r\n"
+                             "* よくわからなければ、0のままにしてください。\r\n"
+                             "* 一部の処理では、一時的にバッファサイズが変更されます。")
+            : QStringLiteral("サンプルをバッファに書き込んだ後、指定した時間のウェイトを入れます。\r\n"
+                             "単位はミリ秒で、1秒のウェイトを入れたい場合は1000を指定します。\r\n"
+                             "\r\n"
+                             "* 曲の内容には影響しません。");
+    dialogs().message(this, text, QString(), MessageIcon::None);
+}
+
+void TfrmSorvMain::chkShowLogClick() { chkShowLogAborted->setEnabled(chkShowLog->isChecked()); }
+
+// tfIfNoname follows chkSongName through chkIfNoname's enabled state, not
+// through its check state.
+void TfrmSorvMain::chkSongNameClick() {
+    chkIfNoname->setEnabled(chkSongName->isChecked());
+    tfIfNoname->setEnabled(chkIfNoname->isEnabled());
+}

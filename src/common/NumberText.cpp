@@ -1,0 +1,139 @@
+#include "common/NumberText.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+int hexDigitValue(QChar c) {
+    if (isAsciiDigit(c))
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// strtold in the "C" locale, whatever the process locale says.
+long double strtoldC(const char* text, char** end) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtold_l(text, end, cLocale);
+}
+
+} // namespace
+
+QChar systemDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.front();
+}
+
+std::optional<std::int32_t> parseInteger(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == n)
+        return std::nullopt;
+    // The magnitude of the most negative value; anything above it is out of
+    // range whatever the sign.
+    constexpr std::int64_t limit = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    for (; i < n; ++i) {
+        const int digit = base == 16 ? hexDigitValue(text[i])
+                                     : (isAsciiDigit(text[i]) ? text[i].unicode() - u'0' : -1);
+        if (digit < 0)
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    if (negative)
+        return static_cast<std::int32_t>(-magnitude);
+    if (magnitude == limit)
+        return std::nullopt;
+    return static_cast<std::int32_t>(magnitude);
+}
+
+std::optional<long double> parseDecimal(const QString& text, QChar separator) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+
+    // Checks the form and builds the same number in the "C" notation.
+    std::string ascii;
+    qsizetype i = begin;
+    if (i < end && (text[i] == u'+' || text[i] == u'-'))
+        ascii += static_cast<char>(text[i++].unicode());
+    int digits = 0;
+    bool separatorSeen = false;
+    for (; i < end; ++i) {
+        if (isAsciiDigit(text[i])) {
+            ascii += static_cast<char>(text[i].unicode());
+            ++digits;
+        } else if (text[i] == separator && !separatorSeen) {
+            ascii += '.';
+            separatorSeen = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
+        ascii += 'e';
+        ++i;
+        if (i < end && (text[i] == u'+' || text[i] == u'-'))
+            ascii += static_cast<char>(text[i++].unicode());
+        int exponentDigits = 0;
+        for (; i < end && isAsciiDigit(text[i]); ++i, ++exponentDigits)
+            ascii += static_cast<char>(text[i].unicode());
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != end)
+        return std::nullopt;
+
+    const long double value = strtoldC(ascii.c_str(), nullptr);
+    if (std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+QString formatFixed(long double value, int decimals, QChar separator) {
+    // Room for the integer digits of the largest extended value.
+    std::vector<char> buffer(4940 + static_cast<std::size_t>(decimals) + 4);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+    if (text.startsWith(u'-') && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) {
+            return c == u'0' || c == u'.';
+        }))
+        text.remove(0, 1);
+    text.replace(u'.', separator);
+    return text;
+}

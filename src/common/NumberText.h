@@ -1,0 +1,39 @@
+// Number texts of the option fields, the settings file and the labels:
+// reading and writing integers and decimals with a given decimal separator.
+// Pure functions; the separator is passed in so that every caller (and every
+// test) decides which one applies.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The decimal separator of the user's locale (QLocale::system()).
+QChar systemDecimalSeparator();
+
+// Reads a whole number: optional leading blanks, an optional sign, then
+// decimal digits, or hexadecimal digits after "$", "0x" or "0X". Nothing may
+// follow. Empty text, any other text and values outside the signed 32-bit
+// range give no value; the option fields take that as 0.
+std::optional<std::int32_t> parseInteger(const QString& text);
+
+// Reads a decimal number written with `separator`: blanks around it allowed,
+// an optional sign, digits with at most one separator (at least one digit in
+// all), then an optional exponent ("e" or "E", optional sign, digits). The
+// value is the nearest extended-precision number. Empty text, any other text
+// and values beyond the extended range give no value; values too small for
+// it become 0 or a subnormal.
+std::optional<long double> parseDecimal(const QString& text, QChar separator);
+
+// Writes a finite `value` in fixed notation with `decimals` digits after
+// `separator`, without thousands separators. The exact binary value is
+// rounded to the nearest such text, an exact tie to the even last digit
+// (0.125 → "0.12", 0.375 → "0.38"). A result that rounds to zero has no minus
+// sign ("-0.001" → "0.00").
+QString formatFixed(long double value, int decimals, QChar separator);
+
+// The two-decimal form of the decimal option fields.
+inline QString formatFixed2(long double value, QChar separator) {
+    return formatFixed(value, 2, separator);
+}
