@@ -14,7 +14,7 @@ public:
 
     bool Execute();
 
-    QString Directory; // at most 260 characters
+    QString Directory; // the start folder before Execute, the chosen folder after
     QString Title;
 
 private:

@@ -33,9 +33,9 @@ struct MalformedNote {
     char name[8];
     uint16_t words[2];
 };
-__attribute__((section(".note.pxtone.version"), used,
-               aligned(4))) static const struct MalformedNote malformedNote = {
-    7, 4, PXTONE_VERSION_NOTE_TYPE, PXTONE_VERSION_NOTE_OWNER, {1, 0}};
+static const struct MalformedNote malformedNote
+    __attribute__((section(".note.pxtone.version"), used, aligned(4))) = {
+        7, 4, PXTONE_VERSION_NOTE_TYPE, PXTONE_VERSION_NOTE_OWNER, {1, 0}};
 #endif
 
 /* ---- the log ---- */
