@@ -1,22 +1,25 @@
-// The conversion engine against a fake library: the order and arguments of
-// the library calls, the chunks and the fade, the wait, the abort, saving
-// (never over an existing file, never a half-written one) and the log.
+// The conversion engine against the recording library: the order and
+// arguments of the library calls, the chunks and the fade, the wait, the
+// abort, saving (never over an existing file, never a half-written one) and
+// the log.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
-
 #include "FakeHost.h"
-#include "FakeLibrary.h"
 #include "FileSizeLimit.h"
 #include "WaveReader.h"
 #include "convert/ConversionEngine.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingLibrary.h"
 #include "synth/PxtoneUnit.h"
 
 namespace {
+
+const QString Owner = QStringLiteral("0x1234");
 
 QStringList Repeat(const QString& call, int times) {
     QStringList calls;
@@ -25,26 +28,52 @@ QStringList Repeat(const QString& call, int times) {
     return calls;
 }
 
-// The fake's pattern for `size` bytes from the start of the data.
-QByteArray Pattern(qsizetype size) {
-    QByteArray bytes(size, '\0');
-    for (qsizetype k = 0; k < size; ++k)
-        bytes[k] = FakeLibrary::PatternByte(static_cast<uint64_t>(k));
+// The render's calls in short: "Vomit(22050)", and "Fadeout(2000)@176400"
+// with the frames rendered before the fade-out call.
+QStringList RenderCalls(const QStringList& log) {
+    static const QRegularExpression vomit(QStringLiteral("^pxtone_Tune_Vomit\\(ptr,(\\d+)\\)$"));
+    static const QRegularExpression fadeout(QStringLiteral("^pxtone_Tune_Fadeout\\((-?\\d+)\\)$"));
+    QStringList calls;
+    qint64 frames = 0;
+    for (const QString& line : log) {
+        if (const auto m = vomit.match(line); m.hasMatch()) {
+            calls << QStringLiteral("Vomit(%1)").arg(m.captured(1));
+            frames += m.captured(1).toLongLong();
+        } else if (const auto f = fadeout.match(line); f.hasMatch()) {
+            calls << QStringLiteral("Fadeout(%1)@%2").arg(f.captured(1)).arg(frames);
+        }
+    }
+    return calls;
+}
+
+// The recording library's samples for `frames` frames after a start: each
+// sample of a frame holds the frame's index.
+QByteArray Samples(qint64 frames, int channels, int bits) {
+    QByteArray bytes;
+    bytes.reserve(frames * channels * (bits / 8));
+    for (qint64 frame = 0; frame < frames; ++frame)
+        for (int channel = 0; channel < channels; ++channel) {
+            bytes += static_cast<char>(frame & 0xFF);
+            if (bits == 16)
+                bytes += static_cast<char>((frame >> 8) & 0xFF);
+        }
     return bytes;
 }
 
 class Engine : public testing::Test {
 protected:
     Engine()
-        : binding(nullptr, QStringLiteral("/nonexistent/pxtone.dll")),
-          engine(binding, host, host, host, host) {
-        library.Bind(binding);
-        binding.OwnerWindow = reinterpret_cast<void*>(0x1234);
-        binding.BufferSeconds = 0.1f;
-        binding.ExtraFlag = -1;
+        : binding(reinterpret_cast<void*>(0x1234), TestLibraryPath("recording")),
+          library(TestLibraryPath("recording")), engine(binding, host, host, host, host) {
+        binding.ReadVersion();
+        library.clear();
     }
 
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override {
+        ASSERT_EQ(binding.GetLoadStatus(), 0);
+        ASSERT_TRUE(library.isLoaded());
+        ASSERT_TRUE(dir.isValid());
+    }
 
     // A source tune file in the test's folder (its bytes do not matter here).
     QString Source(const QString& name) {
@@ -54,8 +83,10 @@ protected:
         return path;
     }
     QString Out(const QString& name) const { return dir.path() + u'/' + name; }
+    // The number of chunks rendered so far.
+    int Chunks() const { return static_cast<int>(library.calls("pxtone_Tune_Vomit(").size()); }
 
-    // The tune the fake library describes: 8 measures of 4 beats at 120 bpm.
+    // The loaded tune as the batch would describe it: 4 beats at 120 bpm.
     void Describe(int32_t playMeas = 8, float tempo = 120.0f) {
         engine.Tune.BeatCount = 4;
         engine.Tune.Tempo = tempo;
@@ -63,8 +94,8 @@ protected:
         engine.Tune.RepeatMeas = 0;
     }
 
-    FakeLibrary library;
     TPxtoneInterface binding;
+    RecordingLibrary library;
     FakeHost host;
     ConversionEngine engine;
     QTemporaryDir dir;
@@ -72,12 +103,13 @@ protected:
 
 TEST_F(Engine, OneTuneConfiguresTheLibraryRendersAndSavesAWaveFile) {
     Describe();
-    const QString source = Source("tune.ptcop");
-    engine.Output(ConversionOptions(), nullptr, source, 0, 0);
+    engine.Output(ConversionOptions(), nullptr, Source("tune.ptcop"), 0, 0);
 
-    EXPECT_EQ(library.calls, QStringList({"SetLoop(-1)", "SetVolume(1)",
-                                          "Reset(1234,2,44100,16,0,0,0)", "Tune_Start(0,0,100)"}) +
-                                 Repeat("Vomit(44100)", 16) + QStringList{"GetName"});
+    EXPECT_EQ(library.log(), QStringList({"pxtone_Tune_SetLoop(-1)", "pxtone_Tune_SetVolume(1.0)",
+                                          "pxtone_Reset(" + Owner + ",2,44100,16,0.0,0,0x0)",
+                                          "pxtone_Tune_Start(0,0,100.0)"}) +
+                                 Repeat("pxtone_Tune_Vomit(ptr,44100)", 16) +
+                                 QStringList{"pxtone_Tune_GetName()"});
     EXPECT_EQ(binding.ChannelCount, 2);
     EXPECT_EQ(binding.SampleRate, 44100);
     EXPECT_EQ(binding.BitsPerSample, 16);
@@ -93,13 +125,15 @@ TEST_F(Engine, OneTuneConfiguresTheLibraryRendersAndSavesAWaveFile) {
     EXPECT_EQ(wave->sampleRate, 44100);
     EXPECT_EQ(wave->bitsPerSample, 16);
     EXPECT_EQ(wave->frames(), 16 * 44100);
-    EXPECT_EQ(wave->data, Pattern(16 * 44100 * 4));
+    EXPECT_EQ(wave->data, Samples(16 * 44100, 2, 16));
     EXPECT_EQ(QFileInfo(Out("tune.wav")).size(), 44 + 16 * 44100 * 4);
 }
 
 TEST_F(Engine, FormatVolumeFadeInAndTuneNameComeFromTheOptions) {
     Describe(1);
-    library.name = "Spring";
+    RecordedTune tune;
+    tune.name = "Spring";
+    library.setTune(tune);
     ConversionOptions options;
     options.channels = 1;
     options.sampleRate = 11025;
@@ -110,20 +144,22 @@ TEST_F(Engine, FormatVolumeFadeInAndTuneNameComeFromTheOptions) {
     options.naming.useSongName = true;
     engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
 
-    EXPECT_EQ(
-        library.callsStartingWith({"SetVolume", "Reset", "Tune_Start"}),
-        QStringList({"SetVolume(0.5)", "Reset(1234,1,11025,8,0,0,0)", "Tune_Start(0,1500,100)"}));
+    EXPECT_EQ(library.calls("pxtone_Tune_SetVolume(") + library.calls("pxtone_Reset(") +
+                  library.calls("pxtone_Tune_Start("),
+              QStringList({"pxtone_Tune_SetVolume(0.5)",
+                           "pxtone_Reset(" + Owner + ",1,11025,8,0.0,0,0x0)",
+                           "pxtone_Tune_Start(0,1500,100.0)"}));
     const auto wave = ReadWave(Out("Spring.wav"));
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->channels, 1);
     EXPECT_EQ(wave->sampleRate, 11025);
     EXPECT_EQ(wave->bitsPerSample, 8);
-    EXPECT_EQ(wave->frames(), 2 * 11025);
+    EXPECT_EQ(wave->data, Samples(2 * 11025, 1, 8));
 
-    library.calls.clear();
+    library.clear();
     options.changeVolume = false; // the position no longer counts
     engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
-    EXPECT_EQ(library.callsStartingWith({"SetVolume"}), QStringList{"SetVolume(1)"});
+    EXPECT_EQ(library.calls("pxtone_Tune_SetVolume("), QStringList{"pxtone_Tune_SetVolume(1.0)"});
     EXPECT_TRUE(QFileInfo(Out("Spring (1).wav")).isFile());
 }
 
@@ -153,8 +189,7 @@ TEST_F(Engine, ChunksAreShortenedOnlyAtTheFadeStartAndAtTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        library.calls.clear();
-        library.framesDone = 0;
+        library.clear();
         ConversionOptions options;
         options.sampleRate = 22050;
         options.lengthMode = LengthMode::Seconds;
@@ -164,7 +199,7 @@ TEST_F(Engine, ChunksAreShortenedOnlyAtTheFadeStartAndAtTheEnd) {
         options.fadeSeconds = c.fadeSeconds;
         options.laterSeconds = c.laterSeconds;
         engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
-        EXPECT_EQ(library.callsStartingWith({"Vomit", "Fadeout"}), c.calls);
+        EXPECT_EQ(RenderCalls(library.log()), c.calls);
     }
 }
 
@@ -174,7 +209,7 @@ TEST_F(Engine, TinyPlanIsRenderedInOneShortChunk) {
     options.lengthMode = LengthMode::Seconds;
     options.seconds = 0.01L;
     engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
-    EXPECT_EQ(library.callsStartingWith({"Vomit"}), QStringList{"Vomit(89)"});
+    EXPECT_EQ(RenderCalls(library.log()), QStringList{"Vomit(89)"});
     const auto wave = ReadWave(Out("tune.wav"));
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->frames(), 89);
@@ -182,7 +217,12 @@ TEST_F(Engine, TinyPlanIsRenderedInOneShortChunk) {
 
 TEST_F(Engine, ProgressGaugesStatusAndLogLines) {
     Describe(1); // 2 seconds: two chunks of 1 second at 8820 Hz
-    library.afterVomit = [this](int64_t) { host.now += 617; };
+    int chunksTimed = 0;
+    host.onProcessMessages = [&] {
+        // The render takes 617 ms a chunk.
+        for (; chunksTimed < Chunks(); ++chunksTimed)
+            host.now += 617;
+    };
     ConversionOptions options;
     options.sampleRate = 8820;
     options.decimalSeparator = u',';
@@ -209,26 +249,25 @@ TEST_F(Engine, WaitsAfterEachChunkUnlessAborted) {
     // An abort during the wait ends it and the render, after that chunk.
     host.sleeps = 0;
     host.onProcessMessages = [this] { host.aborted = host.sleeps == 1; };
-    library.calls.clear();
+    library.clear();
     engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
     EXPECT_EQ(host.sleeps, 1);
-    EXPECT_EQ(library.callsStartingWith({"Vomit"}), QStringList{"Vomit(8820)"});
+    EXPECT_EQ(RenderCalls(library.log()), QStringList{"Vomit(8820)"});
 }
 
 TEST_F(Engine, AbortedRenderIsSavedWithWhatWasRendered) {
     Describe(); // 16 chunks planned
-    library.afterVomit = [this](int64_t frames) { host.aborted = frames == 2 * 8820; };
+    host.onProcessMessages = [this] { host.aborted = Chunks() == 2; };
     ConversionOptions options;
     options.sampleRate = 8820;
     QStringList log;
     engine.Output(options, &log, Source("tune.ptcop"), 0, 0);
 
-    EXPECT_EQ(library.callsStartingWith({"Vomit", "GetName"}),
-              QStringList({"Vomit(8820)", "Vomit(8820)", "GetName"}));
+    EXPECT_EQ(RenderCalls(library.log()), Repeat("Vomit(8820)", 2));
+    EXPECT_EQ(library.log().last(), "pxtone_Tune_GetName()");
     const auto wave = ReadWave(Out("tune.wav"));
     ASSERT_TRUE(wave);
-    EXPECT_EQ(wave->frames(), 2 * 8820);
-    EXPECT_EQ(wave->data, Pattern(2 * 8820 * 4));
+    EXPECT_EQ(wave->data, Samples(2 * 8820, 2, 16));
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[1], "「" + Out("tune.wav") + "」に出力しました。");
 }
@@ -300,13 +339,14 @@ TEST_F(Engine, PlanWithoutFramesRendersNothingAndSaysWhy) {
         {8, 0.0f, "は演奏時間を計算できないため、出力しませんでした。"},
     };
     for (const Case& c : cases) {
-        library.calls.clear();
+        library.clear();
         Describe(c.playMeas, c.tempo);
         QStringList log;
         const QString source = Source("tune.ptcop");
         engine.Output(ConversionOptions(), &log, source, 0, 0);
         EXPECT_EQ(log, QStringList{"「" + source + "」" + c.line});
-        EXPECT_TRUE(library.callsStartingWith({"Vomit", "Fadeout", "GetName"}).isEmpty());
+        EXPECT_TRUE(RenderCalls(library.log()).isEmpty());
+        EXPECT_TRUE(library.calls("pxtone_Tune_GetName(").isEmpty());
         EXPECT_TRUE(host.messages.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(Out("tune.wav")));
     }
@@ -314,36 +354,42 @@ TEST_F(Engine, PlanWithoutFramesRendersNothingAndSaysWhy) {
 
 class Batch : public Engine {
 protected:
-    ConversionOptions Options() {
-        ++optionReads;
-        ConversionOptions options;
-        options.channels = 1;
-        options.sampleRate = 8820;
-        options.bitsPerSample = 8;
-        return options;
+    void SetUp() override {
+        Engine::SetUp();
+        RecordedTune tune;
+        tune.playMeas = 1; // 2 seconds: two chunks at 8820 Hz
+        library.setTune(tune);
     }
     std::function<ConversionOptions()> ReadOptions() {
-        return [this] { return Options(); };
+        return [this] {
+            ++optionReads;
+            ConversionOptions options;
+            options.channels = 1;
+            options.sampleRate = 8820;
+            options.bitsPerSample = 8;
+            return options;
+        };
     }
-    QStringList TuneCalls(const QString& path) {
-        return QStringList({"Tune_Release", "Tune_Load(" + path + ")", "GetInformation",
-                            "GetPlayMeas", "GetRepeatMeas", "SetLoop(-1)", "SetVolume(1)",
-                            "Reset(1234,1,8820,8,0,0,0)", "Tune_Start(0,0,100)"});
+    static QStringList TuneCalls(const QString& path) {
+        return QStringList({"pxtone_Tune_Release()", "pxtone_Tune_Load(0x0,null,\"" + path + "\")",
+                            "pxtone_Tune_GetInformation(ptr,ptr,ptr,ptr)",
+                            "pxtone_Tune_GetPlayMeas()", "pxtone_Tune_GetRepeatMeas()",
+                            "pxtone_Tune_SetLoop(-1)", "pxtone_Tune_SetVolume(1.0)",
+                            "pxtone_Reset(" + Owner + ",1,8820,8,0.0,0,0x0)",
+                            "pxtone_Tune_Start(0,0,100.0)"}) +
+               Repeat("pxtone_Tune_Vomit(ptr,8820)", 2) + QStringList{"pxtone_Tune_GetName()"};
     }
     int optionReads = 0;
 };
 
 TEST_F(Batch, MissingFileIsSkippedWithALogLineBetweenTheOthers) {
-    library.playMeas = 1;
     const QString first = Source("first.ptcop");
     const QString missing = Out("missing.ptcop");
     const QString third = Source("third.pttune");
     QStringList log;
     engine.RunBatch({first, missing, third}, ReadOptions(), &log);
 
-    EXPECT_EQ(library.calls, TuneCalls(first) + Repeat("Vomit(8820)", 2) + QStringList{"GetName"} +
-                                 TuneCalls(third) + Repeat("Vomit(8820)", 2) +
-                                 QStringList{"GetName"});
+    EXPECT_EQ(library.log(), TuneCalls(first) + TuneCalls(third));
     EXPECT_EQ(optionReads, 2);
     ASSERT_EQ(log.size(), 5);
     EXPECT_TRUE(log[0].startsWith("「" + first + "」のビルド .. "));
@@ -360,17 +406,14 @@ TEST_F(Batch, MissingFileIsSkippedWithALogLineBetweenTheOthers) {
 }
 
 TEST_F(Batch, AbortDuringTheSecondTuneSavesItAndNeverLoadsTheThird) {
-    library.playMeas = 1;
     const QString first = Source("first.ptcop");
     const QString second = Source("second.ptcop");
     const QString third = Source("third.ptcop");
-    library.afterVomit = [&](int64_t) {
-        host.aborted = library.calls.contains("Tune_Load(" + second + ")");
-    };
+    host.onProcessMessages = [this] { host.aborted = Chunks() == 3; };
     QStringList log;
     engine.RunBatch({first, second, third}, ReadOptions(), &log);
 
-    EXPECT_FALSE(library.calls.contains("Tune_Load(" + third + ")"));
+    EXPECT_TRUE(library.calls("pxtone_Tune_Load(0x0,null,\"" + third).isEmpty());
     EXPECT_EQ(log.size(), 5);
     EXPECT_EQ(log[3], "「" + Out("second.wav") + "」に出力しました。");
     EXPECT_EQ(log.last(), "変換を中止しました。");

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
 #include "common/Common.h"
 #include "convert/ConversionLog.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
