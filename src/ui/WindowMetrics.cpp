@@ -17,6 +17,7 @@ WindowMetrics WindowMetrics::normal() {
     m.sectionButtonHeight = 27;
     m.itemHeight = 19;
     m.controlHeight = 25;
+    m.buttonPadding = 12;
     m.margin = 6;
     m.spacing = 5;
     m.menuBarHeight = 36;
@@ -46,9 +47,10 @@ WindowMetrics WindowMetrics::compact() {
     m.sectionBarHeight = 30;
     m.sectionButtonHeight = 20;
     m.itemHeight = 13;
-    m.controlHeight = 19;
-    m.margin = 3;
-    m.spacing = 3;
+    m.controlHeight = 18;
+    m.buttonPadding = 8;
+    m.margin = 2;
+    m.spacing = 2;
     m.menuBarHeight = 25;
     m.outputBarHeight = 25;
     m.progressPanelHeight = 42;

@@ -21,6 +21,8 @@ struct WindowMetrics {
     int itemHeight;
     // Height of buttons, edit boxes, drop-down lists and one-line labels.
     int controlHeight;
+    // Room beside a button's caption when its row is short of width.
+    int buttonPadding;
     // Outer margin of the pages and panels, and the gap between controls.
     int margin;
     int spacing;

@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 
 #include "ui/WindowMetrics.h"
@@ -53,13 +54,16 @@ private:
     Action Run;
 };
 
-// Rows of one fixed height, for the file list and the drop-down lists.
+// Rows of one height, for the file list and the drop-down lists.
 class FixedHeightDelegate final : public QStyledItemDelegate {
 public:
     FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), Height(height) {}
 
+    // A font taller than the design font (a substitute for it, or a size
+    // chosen from the list's menu) makes the rows as tall as its lines.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), Height};
+        return {QStyledItemDelegate::sizeHint(option, index).width(),
+                std::max(Height, option.fontMetrics.height())};
     }
 
 private:
@@ -132,6 +136,10 @@ public:
         // Enter in an edit box must not press a button, as no button of the
         // window is a default button.
         b->setAutoDefault(false);
+        // Where a row is short of room, a button may shrink from the style's
+        // preferred width down to its caption, not below.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) +
+                           M.buttonPadding);
         return b;
     }
 
@@ -432,20 +440,33 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     txtCalc->setAlignment(m.calcAlignment);
     prepareColumn->addWidget(txtCalc);
 
-    // Each quality list with its name on the left and its unit on the right:
-    // one under the other, or, in two rows, the names above their lists.
-    auto* quality = new QGridLayout;
-    quality->setSpacing(m.spacing);
-    prepareColumn->addLayout(quality);
-    const auto qualityList = [&](int column, QLabel* name, QComboBox* list, QLabel* unit) {
-        if (m.qualityRows == 3) {
-            quality->addWidget(name, column, 0);
-            quality->addWidget(list, column, 1);
-            quality->addWidget(unit, column, 2);
+    // Each quality list with its name on the left and its unit on the right,
+    // one under the other; or, in two rows, the three names in a row above
+    // their lists (each pair packed from the left, so that a long name may
+    // reach over a shorter list beside it).
+    QGridLayout* grid = nullptr;
+    QHBoxLayout* names = nullptr;
+    QHBoxLayout* lists = nullptr;
+    if (m.qualityRows == 3) {
+        grid = new QGridLayout;
+        grid->setSpacing(m.spacing);
+        grid->setColumnStretch(3, 1);
+        prepareColumn->addLayout(grid);
+    } else {
+        names = b.row(prepareColumn);
+        names->setSpacing(3 * m.spacing);
+        lists = b.row(prepareColumn);
+    }
+    const auto qualityList = [&](int index, QLabel* name, QComboBox* list, QLabel* unit) {
+        if (grid) {
+            grid->addWidget(name, index, 0);
+            grid->addWidget(list, index, 1);
+            grid->addWidget(unit, index, 2);
         } else {
-            quality->addWidget(name, 0, 2 * column, 1, 2);
-            quality->addWidget(list, 1, 2 * column);
-            quality->addWidget(unit, 1, 2 * column + 1);
+            names->addWidget(name);
+            lists->addWidget(list);
+            lists->addWidget(unit);
+            lists->addSpacing(m.spacing);
         }
     };
     txtChannels = b.label(tabPrepare, "txtChannels", QStringLiteral("チャンネル:"));
@@ -464,7 +485,10 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     comboBps = b.combo(tabPrepare, "comboBps", {QStringLiteral("8"), QStringLiteral("16")}, 1);
     txtBps2 = b.label(tabPrepare, "txtBps2", QStringLiteral("ビット"));
     qualityList(2, txtBps, comboBps, txtBps2);
-    quality->setColumnStretch(quality->columnCount(), 1);
+    if (names) {
+        names->addStretch(1);
+        lists->addStretch(1);
+    }
 
     auto* volumeRow = b.row(prepareColumn);
     chkChangeVolume =

@@ -1,0 +1,80 @@
+// Draws every page of the normal and the compact main window into PNG files,
+// for looking at the layout: ui_screenshots <output folder>. Each page is drawn
+// in its start state and, where rules show more controls, with all of them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <cstdio>
+
+#include "support/FakeDialogs.h"
+#include "ui/MiniMain.h"
+
+namespace {
+
+void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
+    window.show();
+    window.TreeViewTabIndex(0);
+    window.EnableControls();
+    const auto save = [&](const QString& name) {
+        QApplication::processEvents();
+        const QString path = out.filePath(variant + QLatin1Char('-') + name + QStringLiteral(".png"));
+        if (!window.grab().save(path))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    };
+    const auto page = [&](int index, const QString& name) {
+        window.TreeViewTabIndex(index);
+        save(name);
+    };
+    page(0, QStringLiteral("0-main"));
+    window.lbFiles->addItems({QStringLiteral("/home/user/tunes/はじまりの歌.ptcop"),
+                              QStringLiteral("/home/user/tunes/second.pttune")});
+    window.lbFiles->setCurrentRow(0);
+    window.EnableControls();
+    window.pnlMenu->hide();
+    window.pnlProgress->show();
+    save(QStringLiteral("0-main-batch"));
+    window.pnlMenu->show();
+    window.pnlProgress->hide();
+    page(1, QStringLiteral("1-length"));
+    window.radioLenLoopTimes->setChecked(true);
+    window.radioFadeoutLater->setChecked(true);
+    save(QStringLiteral("1-length-fields"));
+    window.radioLenSecond->setChecked(true);
+    save(QStringLiteral("1-length-seconds"));
+    page(2, QStringLiteral("2-prepare"));
+    window.chkChangeVolume->setChecked(true);
+    save(QStringLiteral("2-prepare-volume"));
+    page(3, QStringLiteral("3-program"));
+    page(4, QStringLiteral("4-about"));
+    // No tree node leads to page 5 unless the settings ask for it.
+    window.pcTabs->setCurrentIndex(5);
+    window.pnlSection->show();
+    save(QStringLiteral("5-auto"));
+    page(6, QStringLiteral("6-naming"));
+    window.tvScreen->expandAll();
+    save(QStringLiteral("6-naming-tree"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral(".")))
+        return 1;
+    FakeDialogs dialogs;
+    TfrmSorvMain normal(dialogs);
+    drawPages(normal, QStringLiteral("normal"), out);
+    TfrmSorvMainMini compact(dialogs);
+    drawPages(compact, QStringLiteral("compact"), out);
+    return 0;
+}
