@@ -1,4 +1,57 @@
-// Start-up of the window: library search and binding, command line.
+// Start-up of the window: library search and binding, drop target, start
+// page, command line.
 #include "ui/uMain.h"
 
-void TfrmSorvMain::Initialize(const QString&, const QStringList&) {}
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+
+#include "app/ResString.h"
+#include "common/SelectDirectory.h"
+#include "synth/PxtoneUnit.h"
+
+namespace {
+
+QString WithTrailingDelimiter(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+// While the library is not in the chooser's folder, asks for its folder. A
+// library beside the program keeps the bare name, so that the binding finds
+// it there; a chosen folder gives the full path into it. A cancel keeps the
+// path as it was and leaves the outcome to the load.
+void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& arguments) {
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    DirChooser = std::make_unique<TSelectDirectory>(Dlg, this);
+
+    const QString fileName = QString::fromLatin1(ResString::DllFileName);
+    QString libraryPath = fileName;
+    DirChooser->Directory = programFolder;
+    while (!QFileInfo(WithTrailingDelimiter(DirChooser->Directory) + fileName).isFile()) {
+        DirChooser->Title = QStringLiteral(
+            "DLLが見つかりませんでした。ピストンコラージュまたはピストンプレイヤーが\r\n"
+            "インストールされているディレクトリを指定してください。");
+        if (!DirChooser->Execute())
+            break;
+        libraryPath = WithTrailingDelimiter(DirChooser->Directory) + fileName;
+    }
+    Pxtone =
+        std::make_unique<TPxtoneInterface>(static_cast<QDialog*>(this), libraryPath, programFolder);
+    Pxtone->ReadVersion();
+
+    setAcceptDrops(true);
+    EnableControls();
+    TreeViewTabIndex(0);
+
+    lbFiles->setUpdatesEnabled(false);
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("/s"))
+            AutoStart = true;
+        else
+            AddFileToList(argument);
+    }
+    lbFiles->setUpdatesEnabled(true);
+    EnableControls();
+}

@@ -1,0 +1,25 @@
+// The program's start-up and life, apart from main() so that tests can run it
+// with their own program folder, arguments and dialogs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "common/Dialogs.h"
+
+struct StartUpContext {
+    QString programFolder; // where the library is looked for first
+    QStringList arguments; // the command line without the program's name
+    Dialogs& dialogs;      // every message and modal run goes through it
+};
+
+// Sets up the application (title, hint timing, random seed), creates and
+// initialises the main window, reports a missing or unsupported library,
+// readies the library, runs an automatic batch when asked, runs the window
+// modally and frees it. Needs a QApplication. Returns the exit code: 0, or 1
+// when the library could not be used.
+int RunProgram(const StartUpContext& context);
+
+// Whether the program can open a window: a display is named, or Qt is told
+// which platform to use.
+bool DisplayAvailable();
