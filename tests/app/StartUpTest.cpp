@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include "app/StartUp.h"
 #include "support/FakeDialogs.h"
@@ -42,6 +44,9 @@ struct ModalRun {
     QString libraryPath;
     QString title;
     bool autoStart = false;
+    bool acceptsDrops = false;
+    int page = -1; // the page of the current navigation node
+    bool goEnabled = false;
     QStringList files;
     QStringList calls;
 };
@@ -59,6 +64,10 @@ protected:
             Modal.libraryPath = main->binding()->LibraryPath;
             Modal.title = window->windowTitle();
             Modal.autoStart = main->autoStart();
+            Modal.acceptsDrops = main->acceptDrops();
+            if (const QTreeWidgetItem* node = main->tvScreen->currentItem())
+                Modal.page = node->data(0, TfrmSorvMain::PageIndexRole).toInt();
+            Modal.goEnabled = main->btnGo->isEnabled();
             for (int i = 0; i < main->lbFiles->count(); ++i)
                 Modal.files << main->lbFiles->item(i)->text();
             if (library)
@@ -84,6 +93,9 @@ TEST_F(StartUpTest, LibraryBesideTheProgramIsReadiedOnceRunModallyAndTornDown) {
     EXPECT_EQ(Dialogs.modalWindows[0], Modal.window);
     EXPECT_EQ(Modal.libraryPath, QStringLiteral("pxtone.dll"));
     EXPECT_EQ(Modal.title, QStringLiteral("ぷちぽろ"));
+    EXPECT_TRUE(Modal.acceptsDrops);
+    EXPECT_EQ(Modal.page, 0);
+    EXPECT_FALSE(Modal.goEnabled) << "empty list";
     EXPECT_EQ(Modal.calls, QStringList{ReadyCall(Modal.window)});
     EXPECT_EQ(library.log(), QStringList{ReadyCall(Modal.window)} + kTeardown);
 }
@@ -153,6 +165,7 @@ TEST_F(StartUpTest, CommandLineFillsTheListInOrderAndOnlyExactSlashSStartsABatch
 
     EXPECT_FALSE(Modal.autoStart);
     EXPECT_EQ(Modal.files, (QStringList{first, second}));
+    EXPECT_TRUE(Modal.goEnabled) << "controls enabled for the list the command line made";
     EXPECT_EQ(Modal.calls, QStringList{ReadyCall(Modal.window)});
 }
 

@@ -76,6 +76,8 @@ protected:
     QTemporaryDir Folder;
 };
 
+// Every recording library exports functions of its own besides the 20: extra
+// exports do not disturb the binding.
 TEST_F(PxtoneUnitTest, VersionNoteChoosesTheNumberAndTheStartCall) {
     const struct {
         const char* library;
