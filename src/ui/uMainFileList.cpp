@@ -2,6 +2,7 @@
 // menu; the folder buttons; the tune properties view.
 #include "ui/uMain.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include "common/Random.h"
 #include "common/SelectDirectory.h"
 #include "filelist/FolderChooserTitle.h"
 #include "filelist/TuneHeader.h"
@@ -212,9 +214,22 @@ void TfrmSorvMain::pmFilesListPopup() {
     pmiOnlySelected->setText(QStringLiteral("「") + name + QStringLiteral("」を変換(&O)"));
 }
 
-void TfrmSorvMain::pmiRandomSelectClick() {}
+void TfrmSorvMain::pmiRandomSelectClick() {
+    SetItemIndex(lbFiles, RandomIndex(lbFiles->count()));
+    EnableControls();
+}
 
-void TfrmSorvMain::pmiFs14Click(QObject*) {}
+// The item's tag: a size in points when above 0, else a character height of
+// minus the tag in pixels.
+void TfrmSorvMain::pmiFs14Click(QObject* sender) {
+    const int tag = qobject_cast<QAction*>(sender)->data().toInt();
+    QFont font = lbFiles->font();
+    if (tag > 0)
+        font.setPointSize(tag);
+    else
+        font.setPixelSize(-tag);
+    lbFiles->setFont(font);
+}
 
 // Shows what the header of the selected entry's file says; any failure shows
 // nothing.
@@ -234,7 +249,25 @@ void TfrmSorvMain::pmiPropClick() {
                 ApplicationTitle(), MessageIcon::None);
 }
 
-void TfrmSorvMain::btnDirClick(QObject*) {}
+// btnDir chooses the output folder, starting at the one typed in tfOutdir;
+// pmiAddDir adds a folder's tunes, starting where the chooser was left.
+void TfrmSorvMain::btnDirClick(QObject* sender) {
+    const int first = RandomIndex(FolderTitleChoices[0]);
+    const int second = RandomIndex(FolderTitleChoices[1]);
+    const int third = RandomIndex(FolderTitleChoices[2]);
+    DirChooser->Title = FolderChooserTitle(first, second, third);
+    if (sender == btnDir)
+        DirChooser->Directory = tfOutdir->text().left(260);
+    if (!DirChooser->Execute())
+        return;
+    if (sender == pmiAddDir) {
+        AddFileToList(DirChooser->Directory);
+        EnableControls();
+    } else {
+        tfOutdir->setText(DirChooser->Directory);
+        tfOutdir->setFocus();
+    }
+}
 
 void TfrmSorvMain::chkOutdirClick() {
     EnableControls();

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "QStringPrinter.h"
 #include "TempTree.h"
+#include "support/QtPrinters.h"
 
 namespace {
 

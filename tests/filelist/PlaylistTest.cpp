@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
 #include "TempTree.h"
+#include "support/QtPrinters.h"
 
 TEST(ParsePlaylist, SplitsAtEveryLineEndAndStopsAtNul) {
     const struct {

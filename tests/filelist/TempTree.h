@@ -8,8 +8,6 @@
 
 #include <filesystem>
 
-#include "QStringPrinter.h"
-
 class TempTree {
 public:
     TempTree() { EXPECT_TRUE(Dir.isValid()); }

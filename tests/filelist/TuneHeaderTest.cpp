@@ -7,7 +7,7 @@
 #include <bit>
 #include <limits>
 
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 namespace {
 

@@ -1,0 +1,424 @@
+// The file list on the main window, driven through its controls with the
+// dialogs faked.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TempTree.h"
+#include "common/SelectDirectory.h"
+#include "filelist/FolderChooserTitle.h"
+#include "support/FakeDialogs.h"
+#include "support/QtPrinters.h"
+#include "ui/uMain.h"
+
+namespace {
+
+QStringList Texts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+int Selected(const QListWidget* list) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+class FileListWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<TfrmSorvMain>(dialogs);
+        window->Initialize(QCoreApplication::applicationDirPath(), {});
+        dialogs.messages.clear();
+        dialogs.folderRequests.clear();
+        list = window->lbFiles;
+        ASSERT_NE(list, nullptr);
+    }
+
+    // Replaces the list by `entries` through a playlist, as a user would.
+    void LoadEntries(const QStringList& entries) {
+        const QString playlist = tree.path("load.txt");
+        QString error;
+        ASSERT_TRUE(WritePlaylist(playlist, entries, error));
+        window->btnClearClick();
+        dialogs.openAnswers.push_back({playlist});
+        window->btnFromTxtClick();
+        ASSERT_EQ(Texts(list), entries);
+    }
+
+    void Select(int row) {
+        list->setCurrentRow(row);
+        window->lbFilesClick();
+    }
+
+    FakeDialogs dialogs;
+    TempTree tree;
+    std::unique_ptr<TfrmSorvMain> window;
+    QListWidget* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(FileListWindow, AddDialogAddsChosenFilesUnderTheRules) {
+    const QString a = tree.file("a.ptcop");
+    const QString c = tree.file("c.pttune");
+    dialogs.openAnswers.push_back({a, tree.file("b.txt"), tree.file("SONG.PTCOP"), c, a});
+    QTest::mouseClick(window->btnAdd, Qt::LeftButton);
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].filter,
+              QStringLiteral("ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;"));
+    EXPECT_TRUE(dialogs.openRequests[0].multiSelect);
+    EXPECT_EQ(Texts(list), QStringList({a, c}));
+    EXPECT_EQ(Selected(list), -1);
+    EXPECT_TRUE(list->updatesEnabled());
+
+    QTest::mouseClick(window->btnAdd, Qt::LeftButton); // cancelled
+    EXPECT_EQ(Texts(list), QStringList({a, c}));
+}
+
+TEST_F(FileListWindow, DropAddsFilesAndFoldersAndShowsTheConversionPage) {
+    const QString a = tree.file("drop/a.ptcop");
+    const QString b = tree.file("drop/b.txt");
+    const QString c = tree.file("drop/sub/c.pttune");
+    const QString single = tree.file("single.pttune");
+    const struct {
+        bool onlyPtfiles;
+        QStringList entries;
+    } cases[] = {{true, {a, c, single}}, {false, {a, b, c, single}}};
+    for (const auto& [onlyPtfiles, entries] : cases) {
+        window->btnClearClick();
+        window->chkOnlyPtfiles->setChecked(onlyPtfiles);
+        window->TreeViewTabIndex(2);
+        window->DropFilesProc({tree.path("drop"), single});
+        QStringList sorted = Texts(list);
+        sorted.sort();
+        EXPECT_EQ(sorted, entries) << "onlyPtfiles " << onlyPtfiles;
+        EXPECT_EQ(Texts(list).last(), single) << "each dropped path in turn";
+        EXPECT_EQ(window->pcTabs->currentIndex(), 0);
+    }
+}
+
+TEST_F(FileListWindow, RemoveSelectsTheNeighbour) {
+    const struct {
+        QStringList before;
+        int selected;
+        QStringList after;
+        int selectedAfter;
+    } cases[] = {
+        {{"/a", "/b", "/c"}, 0, {"/b", "/c"}, 0},
+        {{"/a", "/b", "/c"}, 2, {"/a", "/b"}, 1},
+        {{"/a"}, 0, {}, -1},
+        {{"/a", "/b"}, -1, {"/a", "/b"}, -1},
+    };
+    for (const auto& c : cases) {
+        LoadEntries(c.before);
+        Select(c.selected);
+        window->btnRemClick();
+        EXPECT_EQ(Texts(list), c.after) << c.selected;
+        EXPECT_EQ(Selected(list), c.selectedAfter);
+    }
+}
+
+// Keys go to the list as a user presses them: Insert and Delete with any
+// modifiers, Up and Down only with Alt alone.
+TEST_F(FileListWindow, KeysRunTheListOperations) {
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int selected;
+        QStringList after;
+        int selectedAfter;
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, 1, {"/a", "/c"}, 0},
+        {Qt::Key_Delete, Qt::ShiftModifier, 2, {"/a", "/b"}, 1},
+        {Qt::Key_Delete, Qt::NoModifier, -1, {"/a", "/b", "/c"}, -1},
+        {Qt::Key_Up, alt, 1, {"/b", "/a", "/c"}, 0},
+        {Qt::Key_Up, alt, 0, {"/a", "/b", "/c"}, 0},
+        {Qt::Key_Down, alt, 1, {"/a", "/c", "/b"}, 2},
+        {Qt::Key_Down, alt, 2, {"/a", "/b", "/c"}, 2},
+        {Qt::Key_Down, alt, -1, {"/a", "/b", "/c"}, -1},
+        {Qt::Key_Up, alt | Qt::ControlModifier, 1, {"/a", "/b", "/c"}, -2},
+        {Qt::Key_Down, alt | Qt::ShiftModifier, 1, {"/a", "/b", "/c"}, -2},
+    };
+    for (const auto& c : cases) {
+        LoadEntries({"/a", "/b", "/c"});
+        Select(c.selected);
+        QTest::keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(Texts(list), c.after) << c.key << " " << c.modifiers << " " << c.selected;
+        if (c.selectedAfter != -2) {
+            EXPECT_EQ(Selected(list), c.selectedAfter) << c.key << " " << c.selected;
+        }
+    }
+    const size_t opened = dialogs.openRequests.size();
+    QTest::keyClick(list, Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.openRequests.size(), opened + 1);
+    EXPECT_TRUE(dialogs.openRequests.back().multiSelect);
+}
+
+TEST_F(FileListWindow, PlaylistRoundTripKeepsEntriesAndOrder) {
+    const QString a = tree.file("x/a.ptcop");
+    const QString b = tree.file("b.pttune");
+    const QString c = tree.file("曲.ptcop");
+    window->DropFilesProc({b, a, c});
+    const QString playlist = tree.path("list.txt");
+    dialogs.saveAnswers.push_back(playlist);
+    QTest::mouseClick(window->btnSaveTxt, Qt::LeftButton);
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.saveRequests[0].filter, QStringLiteral("プレイリスト (*.txt)|*.txt"));
+    EXPECT_EQ(dialogs.saveRequests[0].defaultExtension, QStringLiteral("txt"));
+    EXPECT_EQ(ReadAll(playlist), (b + "\r\n" + a + "\r\n" + c + "\r\n").toUtf8());
+
+    window->btnClearClick();
+    dialogs.openAnswers.push_back({playlist});
+    QTest::mouseClick(window->btnFromTxt, Qt::LeftButton);
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].filter, QStringLiteral("プレイリスト (*.txt)|*.txt"));
+    EXPECT_FALSE(dialogs.openRequests[0].multiSelect);
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(Texts(list), QStringList({b, a, c}));
+    EXPECT_EQ(Selected(list), -1);
+
+    // The duplicate check knows the loaded entries.
+    window->AddFileToList(a);
+    EXPECT_EQ(list->count(), 3);
+}
+
+// The question comes only for a list with entries, after a file was chosen;
+// only Yes replaces the list.
+TEST_F(FileListWindow, PlaylistLoadAsksBeforeReplacingEntries) {
+    const QString playlist = tree.file("list.txt", "/new\r\n");
+    const struct {
+        QStringList before;
+        bool fileChosen;
+        std::optional<bool> answer; // nothing: no question expected
+        QStringList after;
+    } cases[] = {
+        {{}, true, std::nullopt, {"/new"}},
+        {{"/old"}, true, false, {"/old"}},
+        {{"/old"}, true, true, {"/new"}},
+        {{"/old"}, false, std::nullopt, {"/old"}},
+    };
+    for (const auto& c : cases) {
+        LoadEntries(c.before);
+        dialogs.questions.clear();
+        if (c.fileChosen)
+            dialogs.openAnswers.push_back({playlist});
+        if (c.answer)
+            dialogs.yesNoAnswers.push_back(*c.answer);
+        window->btnFromTxtClick();
+        EXPECT_EQ(Texts(list), c.after);
+        ASSERT_EQ(dialogs.questions.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(dialogs.questions[0].text,
+                      QStringLiteral("ファイル一覧をクリアしてもよろしいですか？"));
+            EXPECT_EQ(dialogs.questions[0].caption, QStringLiteral("確認"));
+        }
+    }
+}
+
+TEST_F(FileListWindow, PlaylistLinesBecomeEntriesAsTheyAre) {
+    const struct {
+        QByteArray content;
+        QStringList entries;
+    } cases[] = {
+        {"/a.ptcop\r\n\r\n/a.ptcop\r\n", {"/a.ptcop", "", "/a.ptcop"}},
+        {"/cr\r/lf\n/crlf\r\n/last", {"/cr", "/lf", "/crlf", "/last"}},
+        {QByteArray("/kept\r\n/cut\0/gone\r\n", 19), {"/kept", "/cut"}},
+        {" relative.txt \r\n", {" relative.txt "}},
+    };
+    for (const auto& c : cases) {
+        window->btnClearClick();
+        dialogs.openAnswers.push_back({tree.file("special.txt", c.content)});
+        window->btnFromTxtClick();
+        EXPECT_EQ(Texts(list), c.entries);
+    }
+}
+
+TEST_F(FileListWindow, PlaylistFailuresAreReportedAndKeepTheList) {
+    LoadEntries({"/kept"});
+    dialogs.messages.clear();
+    dialogs.openAnswers.push_back({tree.path("missing.txt")});
+    dialogs.yesNoAnswers.push_back(true);
+    window->btnFromTxtClick();
+    EXPECT_EQ(Texts(list), QStringList{"/kept"});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+
+    dialogs.saveAnswers.push_back(tree.path("no/folder/list.txt"));
+    window->btnSaveTxtClick();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_FALSE(dialogs.messages[1].text.isEmpty());
+    EXPECT_EQ(Texts(list), QStringList{"/kept"});
+}
+
+// Items follow the enabled state of the buttons they stand for; the captions
+// name the selected entry's file and stay as they were without a selection.
+TEST_F(FileListWindow, PopupMenuFollowsTheButtonsAndNamesTheSelectedFile) {
+    LoadEntries({"/tunes/曲 1.ptcop", "/tunes/b.pttune"});
+    Select(0);
+    window->pmiRandomSelect->setVisible(true); // as the About page can make it
+    for (bool enabled : {true, false}) {
+        for (QPushButton* button : {window->btnRem, window->btnClear, window->btnOnlySelected})
+            button->setEnabled(enabled);
+        window->pmFilesListPopup();
+        EXPECT_EQ(window->pmiRem->isVisible(), enabled);
+        EXPECT_EQ(window->pmiClear->isVisible(), enabled);
+        EXPECT_EQ(window->pmiOnlySelected->isVisible(), enabled);
+        EXPECT_EQ(window->pmiProp->isVisible(), enabled);
+        EXPECT_EQ(window->pmiRandomSelect->isEnabled(), enabled);
+        EXPECT_TRUE(window->pmiRandomSelect->isVisible());
+        EXPECT_TRUE(window->pmiAdd->isVisible());
+        EXPECT_TRUE(window->pmiAddDir->isVisible());
+        EXPECT_EQ(window->pmiRem->text(), QStringLiteral("「曲 1.ptcop」を削除(&R)"));
+        EXPECT_EQ(window->pmiOnlySelected->text(), QStringLiteral("「曲 1.ptcop」を変換(&O)"));
+    }
+    Select(1);
+    window->pmFilesListPopup();
+    EXPECT_EQ(window->pmiRem->text(), QStringLiteral("「b.pttune」を削除(&R)"));
+    Select(-1);
+    window->pmFilesListPopup();
+    EXPECT_EQ(window->pmiRem->text(), QStringLiteral("「b.pttune」を削除(&R)"));
+    EXPECT_EQ(window->pmiOnlySelected->text(), QStringLiteral("「b.pttune」を変換(&O)"));
+}
+
+// The header of the selected entry's file, shown with the application title
+// and no icon; every failure shows nothing.
+TEST_F(FileListWindow, PropertiesOfTheSelectedFile) {
+    QByteArray example("PTTUNE--20071119");
+    const auto put = [&example](auto value) {
+        example.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    put(quint32(915));
+    example += "MasterV5";
+    put(quint32(15));
+    put(quint16(48));
+    put(quint8(1));
+    put(120.0f);
+    put(quint32(48));
+    put(quint32(96));
+    const QString tune = tree.file("dir.ptcop/test.pttune", example);
+    LoadEntries({tune, tree.path("missing.pttune"), tree.path("dir.ptcop"), QString()});
+    for (int row : {1, 2, 3, -1}) {
+        Select(row);
+        QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+        window->pmiPropClick();
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    Select(0);
+    QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(dialogs.messages.empty());
+    QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("ファイル名: test.pttune\r\nヘッダバージョン: PTTUNE--20071119\r\n\r\n"
+                             "ピストンコラージュのバージョン: 915\r\n分解能: 48クロック\r\n"
+                             "拍子: 1拍子\r\nBPM: 120\r\nREPEAT: 48\r\nLAST: 96\r\n以上です。"));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("ぷちぽろ"));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::None);
+}
+
+TEST_F(FileListWindow, ToolTipOnlyForEntriesWiderThanTheList) {
+    const QString wide = QStringLiteral("/") + QString(400, u'w') + QStringLiteral(".ptcop");
+    LoadEntries({"/short.ptcop", wide});
+    window->show();
+    const QPoint onShort = list->visualItemRect(list->item(0)).center();
+    const QPoint onWide = list->visualItemRect(list->item(1)).center();
+    const QPoint below = list->visualItemRect(list->item(1)).bottomLeft() + QPoint(2, 40);
+
+    window->lbFilesMouseMove(onWide);
+    EXPECT_EQ(list->toolTip(), wide) << "also for the first entry hovered";
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), wide);
+    for (const QPoint& point : {onShort, below}) {
+        window->lbFilesMouseMove(point);
+        EXPECT_TRUE(list->toolTip().isEmpty());
+    }
+}
+
+TEST_F(FileListWindow, FontSizeItemsSetTheListFont) {
+    const QFont windowFont = window->font();
+    window->pmiFs14Click(window->pmiFs14);
+    EXPECT_EQ(list->font().pointSize(), 14);
+    window->pmiFs14Click(window->pmiFs105);
+    EXPECT_EQ(list->font().pixelSize(), 14);
+    window->pmiFs14Click(window->pmiFs9);
+    EXPECT_EQ(list->font().pointSize(), 9);
+    EXPECT_EQ(window->font(), windowFont);
+}
+
+TEST_F(FileListWindow, RandomPickSelectsAnEntry) {
+    LoadEntries({"/a", "/b", "/c"});
+    QSet<int> picked;
+    for (int i = 0; i < 200; ++i) {
+        window->pmiRandomSelectClick();
+        picked.insert(Selected(list));
+    }
+    EXPECT_EQ(picked, QSet<int>({0, 1, 2}));
+}
+
+// Output folder: the chooser opens at the folder typed in tfOutdir (cut to
+// 260 characters) and its choice goes back there; cancelling changes nothing.
+TEST_F(FileListWindow, OutputFolderChoice) {
+    QSet<QString> titles;
+    for (int first = 0; first < FolderTitleChoices[0]; ++first)
+        for (int second = 0; second < FolderTitleChoices[1]; ++second)
+            for (int third = 0; third < FolderTitleChoices[2]; ++third)
+                titles.insert(FolderChooserTitle(first, second, third));
+
+    window->chkOutdir->setChecked(true);
+    const QString typed = QStringLiteral("/") + QString(299, u'd');
+    window->tfOutdir->setText(typed);
+    window->btnDirClick(window->btnDir);
+    ASSERT_EQ(dialogs.folderRequests.size(), 1u);
+    EXPECT_EQ(dialogs.folderRequests[0].startFolder, typed.left(260));
+    EXPECT_TRUE(titles.contains(dialogs.folderRequests[0].title));
+    EXPECT_EQ(window->tfOutdir->text(), typed);
+
+    dialogs.folderAnswers.push_back(tree.path());
+    window->btnDirClick(window->btnDir);
+    EXPECT_EQ(window->tfOutdir->text(), tree.path());
+    EXPECT_EQ(window->focusWidget(), window->tfOutdir);
+    EXPECT_TRUE(titles.contains(dialogs.folderRequests[1].title));
+}
+
+// Adding a folder opens the chooser where its last use left it and adds the
+// folder's tune files; cancelling adds nothing.
+TEST_F(FileListWindow, AddFolderFromTheMenu) {
+    const QString a = tree.file("tunes/a.ptcop");
+    const QString c = tree.file("tunes/sub/c.pttune");
+    tree.file("tunes/b.txt");
+    window->tfOutdir->setText(QStringLiteral("/typed"));
+    window->dirChooser()->Directory = tree.path("start");
+
+    window->btnDirClick(window->pmiAddDir);
+    EXPECT_TRUE(Texts(list).isEmpty());
+    dialogs.folderAnswers.push_back(tree.path("tunes"));
+    window->btnDirClick(window->pmiAddDir);
+    ASSERT_EQ(dialogs.folderRequests.size(), 2u);
+    EXPECT_EQ(dialogs.folderRequests[0].startFolder, tree.path("start"));
+    EXPECT_EQ(dialogs.folderRequests[1].startFolder, tree.path("start"));
+    QStringList sorted = Texts(list);
+    sorted.sort();
+    EXPECT_EQ(sorted, QStringList({a, c}));
+    EXPECT_EQ(window->tfOutdir->text(), QStringLiteral("/typed"));
+}
