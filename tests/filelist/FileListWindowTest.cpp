@@ -20,6 +20,7 @@
 #include "filelist/FolderChooserTitle.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/TuneFixture.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -303,19 +304,12 @@ TEST_F(FileListWindow, PopupMenuFollowsTheButtonsAndNamesTheSelectedFile) {
 // The header of the selected entry's file, shown with the application title
 // and no icon; every failure shows nothing.
 TEST_F(FileListWindow, PropertiesOfTheSelectedFile) {
-    QByteArray example("PTTUNE--20071119");
-    const auto put = [&example](auto value) {
-        example.append(reinterpret_cast<const char*>(&value), sizeof value);
-    };
-    put(quint32(915));
-    example += "MasterV5";
-    put(quint32(15));
-    put(quint16(48));
-    put(quint8(1));
-    put(120.0f);
-    put(quint32(48));
-    put(quint32(96));
-    const QString tune = tree.file("dir.ptcop/test.pttune", example);
+    TuneFixture example;
+    example.resolution = 48;
+    example.beats = 1;
+    example.repeat = 48;
+    example.last = 96;
+    const QString tune = tree.file("dir.ptcop/test.pttune", example.bytes());
     LoadEntries({tune, tree.path("missing.pttune"), tree.path("dir.ptcop"), QString()});
     for (int row : {1, 2, 3, -1}) {
         Select(row);

@@ -1,46 +1,34 @@
 #include "filelist/TuneHeader.h"
 
 #include <QStringList>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <limits>
 
 #include "support/QtPrinters.h"
+#include "support/TuneFixture.h"
 
 namespace {
 
-// The first bytes of a tune file of the newer layout.
-struct HeaderBytes {
-    QByteArray tag = "PTTUNE--20071119";
-    quint32 version = 915;
-    QByteArray blockTag = "MasterV5";
-    quint32 blockSize = 15;
-    quint16 resolution = 48;
-    quint8 beats = 1;
-    float tempo = 120.0f;
-    quint32 repeat = 48;
-    quint32 last = 96;
+// The example tune of the properties view: 1 beat of 48 clocks per measure
+// at 120 BPM, repeat point 48, last point 96.
+TuneFixture ExampleTune() {
+    TuneFixture tune;
+    tune.resolution = 48;
+    tune.beats = 1;
+    tune.repeat = 48;
+    tune.last = 96;
+    return tune;
+}
 
-    QByteArray bytes() const {
-        QByteArray out = tag.leftJustified(16, '\0', true);
-        const auto put = [&out](auto value) {
-            char raw[sizeof value];
-            qToLittleEndian(value, raw);
-            out.append(raw, sizeof value);
-        };
-        put(version);
-        out += blockTag.leftJustified(8, '\0', true);
-        put(blockSize);
-        put(resolution);
-        put(beats);
-        put(std::bit_cast<quint32>(tempo));
-        put(repeat);
-        put(last);
-        return out;
-    }
-};
+// The example tune with another block in place of its master block.
+TuneFixture WithFirstBlock(const QByteArray& blockTag, const QByteArray& data) {
+    TuneFixture tune = ExampleTune();
+    tune.master = false;
+    tune.name.clear();
+    tune.blocks = TuneFixture::block(blockTag, data);
+    return tune;
+}
 
 QString Message(const QByteArray& bytes) {
     return TunePropertiesText(QStringLiteral("/tunes/test.pttune"), ReadTuneHeader(bytes),
@@ -57,9 +45,9 @@ QString Lines(std::initializer_list<const char*> lines) {
 } // namespace
 
 TEST(TuneProperties, ExampleFileShowsTenLines) {
-    const QByteArray bytes = HeaderBytes().bytes();
-    ASSERT_EQ(bytes.size(), TuneHeaderSize);
-    EXPECT_EQ(Message(bytes + "trailing bytes are never read"),
+    const QByteArray bytes = ExampleTune().bytes();
+    ASSERT_GT(bytes.size(), TuneHeaderSize) << "the bytes past the header are never read";
+    EXPECT_EQ(Message(bytes),
               Lines({"ファイル名: test.pttune", "ヘッダバージョン: PTTUNE--20071119", "",
                      "ピストンコラージュのバージョン: 915", "分解能: 48クロック", "拍子: 1拍子",
                      "BPM: 120", "REPEAT: 48", "LAST: 96", "以上です。"}));
@@ -68,12 +56,11 @@ TEST(TuneProperties, ExampleFileShowsTenLines) {
 TEST(TuneProperties, OldTagsShowNothingBeyondTheTag) {
     for (const char* tag :
          {"PTCOLLAGE-050227", "PTTUNE--20050227", "PTCOLLAGE-050608", "PTTUNE--20050608"}) {
-        HeaderBytes header;
-        header.tag = tag;
-        EXPECT_EQ(Message(header.bytes()),
-                  Lines({"ファイル名: test.pttune", "ヘッダバージョン: ", "", "以上です。"})
-                      .replace(QStringLiteral("ヘッダバージョン: "),
-                               QStringLiteral("ヘッダバージョン: ") + QString::fromUtf8(tag)));
+        TuneFixture tune = ExampleTune();
+        tune.tag = tag;
+        EXPECT_EQ(Message(tune.bytes()),
+                  QStringLiteral("ファイル名: test.pttune\r\nヘッダバージョン: ") +
+                      QString::fromUtf8(tag) + QStringLiteral("\r\n\r\n以上です。"));
     }
 }
 
@@ -81,40 +68,39 @@ TEST(TuneProperties, OldTagsShowNothingBeyondTheTag) {
 // only the version is shown; a tag that differs from an old one in letter case
 // is read as the newer layout.
 TEST(TuneProperties, VersionOnlyWithoutAValidMasterBlock) {
-    HeaderBytes size16;
-    size16.blockSize = 16;
-    HeaderBytes otherBlock;
-    otherBlock.blockTag = "TuneName";
-    HeaderBytes lowerCase;
+    const QByteArray master = ExampleTune().masterData();
+    TuneFixture lowerCase = WithFirstBlock("masterV5", master);
     lowerCase.tag = "pttune--20050608";
     lowerCase.version = 7;
-    lowerCase.blockTag = "masterV5";
     const struct {
-        HeaderBytes header;
+        TuneFixture tune;
         const char* tagLine;
         const char* versionLine;
     } cases[] = {
-        {size16, "ヘッダバージョン: PTTUNE--20071119", "ピストンコラージュのバージョン: 915"},
-        {otherBlock, "ヘッダバージョン: PTTUNE--20071119", "ピストンコラージュのバージョン: 915"},
+        {WithFirstBlock("MasterV5", master + '\0'), "ヘッダバージョン: PTTUNE--20071119",
+         "ピストンコラージュのバージョン: 915"},
+        {WithFirstBlock("TuneName", "name"), "ヘッダバージョン: PTTUNE--20071119",
+         "ピストンコラージュのバージョン: 915"},
         {lowerCase, "ヘッダバージョン: pttune--20050608", "ピストンコラージュのバージョン: 7"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Message(c.header.bytes()),
+        EXPECT_EQ(Message(c.tune.bytes()),
                   Lines({"ファイル名: test.pttune", c.tagLine, "", c.versionLine, "以上です。"}));
 }
 
 TEST(TuneProperties, NumbersPrintUnsigned) {
-    HeaderBytes header;
-    header.version = 0xFFFFFFFF;
-    header.resolution = 0xFFFF;
-    header.beats = 0xFF;
-    header.repeat = 0xFFFFFFFF;
-    header.last = 0x80000000;
-    EXPECT_EQ(Message(header.bytes()),
+    TuneFixture tune = ExampleTune();
+    tune.version = 0xFFFFFFFF;
+    tune.resolution = 0xFFFF;
+    tune.beats = 0xFF;
+    tune.tempo = 133.3f;
+    tune.repeat = 0xFFFFFFFF;
+    tune.last = 0x80000000;
+    EXPECT_EQ(Message(tune.bytes()),
               Lines({"ファイル名: test.pttune", "ヘッダバージョン: PTTUNE--20071119", "",
                      "ピストンコラージュのバージョン: 4294967295", "分解能: 65535クロック",
-                     "拍子: 255拍子", "BPM: 120", "REPEAT: 4294967295", "LAST: 2147483648",
-                     "以上です。"}));
+                     "拍子: 255拍子", "BPM: 133.300003051758", "REPEAT: 4294967295",
+                     "LAST: 2147483648", "以上です。"}));
 }
 
 // Missing bytes read as zero: an empty file shows an empty tag and version 0,
@@ -122,11 +108,11 @@ TEST(TuneProperties, NumbersPrintUnsigned) {
 TEST(TuneProperties, ShortFilesReadAsZeroPadded) {
     EXPECT_EQ(Message(QByteArray()), Lines({"ファイル名: test.pttune", "ヘッダバージョン: ", "",
                                             "ピストンコラージュのバージョン: 0", "以上です。"}));
-    EXPECT_EQ(Message(HeaderBytes().bytes().left(35)),
+    EXPECT_EQ(Message(ExampleTune().bytes().left(35)),
               Lines({"ファイル名: test.pttune", "ヘッダバージョン: PTTUNE--20071119", "",
                      "ピストンコラージュのバージョン: 915", "分解能: 48クロック", "拍子: 1拍子",
                      "BPM: 0", "REPEAT: 0", "LAST: 0", "以上です。"}));
-    HeaderBytes shortTag;
+    TuneFixture shortTag = ExampleTune();
     shortTag.tag = QByteArray("PTCOLLAGE\0-050608", 17);
     const TuneHeader header = ReadTuneHeader(shortTag.bytes());
     EXPECT_EQ(header.tag, QStringLiteral("PTCOLLAGE"));
