@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "common/NumberText.h"
 #include "convert/ConversionLog.h"
 #include "convert/MemoryStream.h"
 #include "convert/OutputFile.h"
@@ -16,10 +17,6 @@ namespace {
 
 QString FileNameOf(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-QString TwoDecimals(long double value, QChar separator) {
-    return QString::number(static_cast<double>(value), 'f', 2).replace(u'.', separator);
 }
 
 int Percent(long double value) {
@@ -82,7 +79,7 @@ void ConversionEngine::Output(const ConversionOptions& options, QStringList* log
         const long double seconds = static_cast<long double>(plan.totalFrames) / options.sampleRate;
         AppendLog(log,
                   QStringLiteral("「%1」はWAVEファイルの上限を超えるため、%2秒で打ち切りました。")
-                      .arg(sourcePath, TwoDecimals(seconds, options.decimalSeparator)));
+                      .arg(sourcePath, formatFixed2(seconds, options.decimalSeparator)));
     }
 
     // Room for the whole file is set aside up front, so the block never moves.
@@ -93,8 +90,9 @@ void ConversionEngine::Output(const ConversionOptions& options, QStringList* log
     // An aborted render is saved like a complete one.
     const QString message = Save(options, sourcePath, wave, stream);
 
-    AppendLog(log, QStringLiteral("「%1」のビルド .. %2秒")
-                       .arg(sourcePath, TwoDecimals(renderMs / 1000.0L, options.decimalSeparator)));
+    AppendLog(log,
+              QStringLiteral("「%1」のビルド .. %2秒")
+                  .arg(sourcePath, formatFixed2(renderMs / 1000.0L, options.decimalSeparator)));
     AppendLog(log, message);
 }
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include <optional>
 
 #include "common/Common.h"
+#include "common/NumberText.h"
 #include "convert/ConversionEngine.h"
 #include "convert/ConversionLog.h"
 #include "ui/uLog.h"
@@ -57,27 +57,32 @@ void EnableOptionPages(QStackedWidget* pages, const QWidget* mainPage, bool enab
 
 } // namespace
 
+// A field that does not read as a number counts as 0, as its exit rule takes it.
 ConversionOptions TfrmSorvMain::ReadConversionOptions() const {
-    const QChar separator = QLocale().decimalPoint().front();
+    const QChar separator = systemDecimalSeparator();
+    const auto integer = [](const QString& text) { return parseInteger(text).value_or(0); };
+    const auto decimal = [separator](const QLineEdit* field) {
+        return parseDecimal(field->text(), separator).value_or(0.0L);
+    };
     ConversionOptions options;
     options.channels = comboChannels->currentIndex() + 1;
-    options.sampleRate = comboHz->currentText().toInt();
-    options.bitsPerSample = comboBps->currentText().toInt();
+    options.sampleRate = integer(comboHz->currentText());
+    options.bitsPerSample = integer(comboBps->currentText());
     options.changeVolume = chkChangeVolume->isChecked();
     options.volumePosition = scrollVolume->value();
-    options.fadeInSeconds = tfFadeInTime->text().toDouble();
-    options.chunkFrames = tfVomitbuf->text().toInt();
-    options.waitMs = tfSleep->text().toInt();
+    options.fadeInSeconds = decimal(tfFadeInTime);
+    options.chunkFrames = integer(tfVomitbuf->text());
+    options.waitMs = integer(tfSleep->text());
     options.fadeMode = radioNoFadeout->isChecked()      ? FadeMode::None
                        : radioFadeoutLater->isChecked() ? FadeMode::Later
                                                         : FadeMode::Before;
-    options.fadeSeconds = static_cast<float>(tfFadeoutTime->text().toDouble());
-    options.laterSeconds = tfFadeoutLater->text().toDouble();
+    options.fadeSeconds = static_cast<float>(decimal(tfFadeoutTime));
+    options.laterSeconds = decimal(tfFadeoutLater);
     options.lengthMode = radioLenSecond->isChecked()      ? LengthMode::Seconds
                          : radioLenLoopTimes->isChecked() ? LengthMode::LoopTimes
                                                           : LengthMode::WholeTune;
-    options.loopCount = tfLoopTimes->text().toInt();
-    options.seconds = tfSecond->text().toDouble();
+    options.loopCount = integer(tfLoopTimes->text());
+    options.seconds = decimal(tfSecond);
     options.naming.useOutputFolder = chkOutdir->isChecked();
     options.naming.outputFolder = tfOutdir->text();
     options.naming.useSongName = chkSongName->isChecked();

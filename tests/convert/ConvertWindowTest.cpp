@@ -1,0 +1,404 @@
+// The batch in the main window, end to end: the stand-in synthesizer library
+// beside the test program (or the recording library where the calls matter),
+// real tune and WAVE files in a temporary folder, the dialogs faked.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "WaveReader.h"
+#include "common/Common.h"
+#include "convert/ConversionOptions.h"
+#include "support/FakeDialogs.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingLibrary.h"
+#include "support/TuneFixture.h"
+#include "synth/PxtoneUnit.h"
+#include "ui/uMain.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ConvertWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        RemoveLog();
+    }
+    void TearDown() override {
+        window.reset();
+        RemoveLog();
+    }
+
+    static QString LogPath() {
+        return PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
+    }
+    static void RemoveLog() {
+        QFile::remove(LogPath());
+        QDir(LogPath()).removeRecursively();
+    }
+
+    // Opens the window on the library in `programFolder`, set to 8-bit mono
+    // at 8820 Hz so that the files stay small.
+    void Open(const QString& programFolder = QCoreApplication::applicationDirPath()) {
+        window = std::make_unique<TfrmSorvMain>(dialogs);
+        window->Initialize(programFolder, {});
+        ASSERT_EQ(window->binding()->GetLoadStatus(), 0);
+        window->comboChannels->setCurrentIndex(0);
+        window->comboHz->setCurrentIndex(0);
+        window->comboBps->setCurrentIndex(0);
+    }
+
+    // A tune of `measures` measures of 4 beats at 120 bpm: 2 seconds each.
+    QString Tune(const QString& name, uint32_t measures) {
+        TuneFixture tune;
+        tune.last = measures * 4 * 480;
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(tune.writeTo(path));
+        return path;
+    }
+
+    // Lists the files (which must exist to be listed), as adding them does.
+    void List(const QStringList& paths) {
+        for (const QString& path : paths)
+            window->AddFileToList(path);
+        window->EnableControls();
+        ASSERT_EQ(window->lbFiles->count(), paths.size());
+    }
+
+    QString Out(const QString& name) const { return dir.filePath(name); }
+
+    // Runs `action` whenever the tune gauge moves while `tuneFile` renders.
+    void DuringRenderOf(const QString& tuneFile, std::function<void()> action) {
+        QObject::connect(window->gaugeFile, &QProgressBar::valueChanged, window.get(),
+                         [this, tuneFile, action] {
+                             if (window->txtPfn->text() == tuneFile + "を変換中..")
+                                 action();
+                         });
+    }
+
+    // Whether the window shows its batch state (the opposite of its idle state).
+    void ExpectBatchState(bool batch) {
+        EXPECT_EQ(window->pnlMenu->isHidden(), batch);
+        EXPECT_EQ(window->pnlProgress->isHidden(), !batch);
+        EXPECT_EQ(window->btnGo->isHidden(), batch);
+        EXPECT_EQ(window->btnOnlySelected->isHidden(), batch);
+        EXPECT_EQ(window->btnAbort->isEnabled(), batch);
+        EXPECT_EQ(window->lbFiles->isEnabled(), !batch);
+        for (int i = 0; i < window->pcTabs->count(); ++i) {
+            if (window->pcTabs->widget(i) != window->tabMain) {
+                EXPECT_EQ(window->pcTabs->widget(i)->isEnabled(), !batch) << i;
+            }
+        }
+    }
+
+    FakeDialogs dialogs;
+    std::unique_ptr<TfrmSorvMain> window;
+    QTemporaryDir dir;
+};
+
+TEST_F(ConvertWindow, MissingSecondOfThreeGivesTwoWaveFilesAndASkipLineBetween) {
+    Open();
+    const QString first = Tune("first.ptcop", 1);
+    const QString second = Tune("second.ptcop", 1);
+    const QString third = Tune("third.pttune", 2);
+    List({first, second, third});
+    ASSERT_TRUE(QFile::remove(second));
+    window->chkLog->setChecked(true);
+    window->chkShowLog->setChecked(true);
+    // The user's input colours and font, which the log window takes on.
+    QPalette colours = window->tfOutdir->palette();
+    colours.setColor(QPalette::Base, QColor(0x10, 0x20, 0x30));
+    colours.setColor(QPalette::Text, QColor(0xf0, 0xe0, 0xd0));
+    window->tfOutdir->setPalette(colours);
+    window->tfOutdir->setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 15));
+    QStringList shown;
+    dialogs.onModal = [&](QDialog* log) {
+        ExpectBatchState(true);
+        EXPECT_EQ(log->windowTitle(), "ログ");
+        const auto* taLog = log->findChild<QPlainTextEdit*>("taLog");
+        ASSERT_NE(taLog, nullptr);
+        EXPECT_TRUE(taLog->isReadOnly());
+        EXPECT_EQ(taLog->font(), window->tfOutdir->font());
+        EXPECT_EQ(taLog->palette().color(QPalette::Base), QColor(0x10, 0x20, 0x30));
+        EXPECT_EQ(taLog->palette().color(QPalette::Text), QColor(0xf0, 0xe0, 0xd0));
+        shown = taLog->toPlainText().split(u'\n');
+    };
+    window->btnGo->click();
+
+    for (const auto& [file, seconds] : {std::pair{"first.wav", 2}, std::pair{"third.wav", 4}}) {
+        QString error;
+        const auto wave = ReadWave(Out(file), &error);
+        ASSERT_TRUE(wave) << file << ": " << error.toStdString();
+        EXPECT_EQ(wave->channels, 1);
+        EXPECT_EQ(wave->sampleRate, 8820);
+        EXPECT_EQ(wave->bitsPerSample, 8);
+        EXPECT_EQ(wave->frames(), seconds * 8820) << file;
+    }
+    EXPECT_FALSE(QFileInfo::exists(Out("second.wav")));
+
+    ASSERT_EQ(dialogs.modalWindows.size(), 1u);
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_TRUE(shown[0].startsWith("「" + first + "」のビルド .. ")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith("秒"));
+    EXPECT_EQ(shown[1], "「" + Out("first.wav") + "」に出力しました。");
+    EXPECT_EQ(shown[2],
+              "「" + second + "」が見つからなかったため、このファイルをスキップしました。");
+    EXPECT_TRUE(shown[3].startsWith("「" + third + "」のビルド .. ")) << shown[3].toStdString();
+    EXPECT_EQ(shown[4], "「" + Out("third.wav") + "」に出力しました。");
+    QStringEncoder encode(QStringEncoder::System);
+    const QByteArray logBytes = encode(shown.join("\r\n") + "\r\n");
+    EXPECT_EQ(ReadAll(LogPath()), logBytes);
+
+    auto* taLog = dialogs.modalWindows[0]->findChild<QPlainTextEdit*>("taLog");
+    EXPECT_TRUE(taLog->toPlainText().isEmpty());
+    ExpectBatchState(false);
+    EXPECT_EQ(window->gaugeProgress->value(), 100);
+    EXPECT_EQ(window->txtPfn->text(), "OK.");
+    EXPECT_EQ(window->lbFiles->count(), 3); // chkClearDone is off
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird) {
+    struct Case {
+        const char* what;
+        bool showAborted;
+        bool close;
+    };
+    for (const Case& c : {Case{"abort button", false, false}, Case{"abort button", true, false},
+                          Case{"window closed", false, true}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString libraryPath = CopyTestLibrary("recording", folder.path());
+        ASSERT_FALSE(libraryPath.isEmpty());
+        Open(folder.path());
+        RecordingLibrary library(libraryPath);
+        ASSERT_TRUE(library.isLoaded());
+        RecordedTune tune;
+        tune.playMeas = 1; // two chunks of a second each
+        library.setTune(tune);
+        dialogs.modalWindows.clear();
+        const QStringList paths = {Tune("a.ptcop", 1), Tune("b.ptcop", 1), Tune("c.ptcop", 1)};
+        for (const QString name : {"a.wav", "b.wav"})
+            QFile::remove(Out(name));
+        List(paths);
+        window->chkLog->setChecked(true);
+        window->chkShowLog->setChecked(true);
+        window->chkShowLogAborted->setChecked(c.showAborted);
+        window->chkClearDone->setChecked(true);
+        window->show();
+        DuringRenderOf("b.ptcop", [&] {
+            if (c.close)
+                window->close();
+            else
+                window->btnAbort->click();
+        });
+        window->btnGo->click();
+
+        EXPECT_TRUE(library.calls("pxtone_Tune_Load(0x0,null,\"" + paths[2]).isEmpty());
+        EXPECT_FALSE(library.calls("pxtone_Tune_Load(0x0,null,\"" + paths[1]).isEmpty());
+        const auto partial = ReadWave(Out("b.wav"));
+        ASSERT_TRUE(partial);
+        EXPECT_EQ(partial->frames(), 8820);
+        EXPECT_FALSE(QFileInfo::exists(Out("c.wav")));
+        const QStringList logged = QString::fromUtf8(ReadAll(LogPath())).split("\r\n");
+        ASSERT_GE(logged.size(), 2);
+        EXPECT_EQ(logged[logged.size() - 2], "変換を中止しました。");
+        EXPECT_EQ(dialogs.modalWindows.size(), c.showAborted ? 1u : 0u);
+        EXPECT_EQ(window->lbFiles->count(), 3); // an aborted batch keeps the list
+        ExpectBatchState(false);
+        EXPECT_EQ(window->isVisible(), !c.close);
+        window.reset(); // unloads the library before its copy goes
+    }
+}
+
+TEST_F(ConvertWindow, MissingOutputFolderStopsBeforeTheBatch) {
+    Open();
+    List({Tune("tune.ptcop", 1)});
+    window->chkOutdir->setChecked(true);
+    window->tfOutdir->setText(dir.filePath("nowhere"));
+    window->chkLog->setChecked(true);
+    window->btnGo->click();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "出力先が見つかりませんでした。続行できません。");
+    EXPECT_EQ(window->pcTabs->currentWidget(), window->tabPrepare);
+    ExpectBatchState(false);
+    EXPECT_FALSE(QFileInfo::exists(Out("tune.wav")));
+    EXPECT_FALSE(QFileInfo::exists(LogPath()));
+}
+
+TEST_F(ConvertWindow, SenderChoosesTheRangeAndOnlyAWholeBatchClearsTheList) {
+    struct Case {
+        const char* what;
+        int sender; // 0 btnGo, 1 btnOnlySelected, 2 pmiOnlySelected, 3 none
+        QStringList written;
+        int entriesAfter;
+    };
+    const Case cases[] = {
+        {"all", 0, {"a.wav", "b.wav", "c.wav"}, 0},
+        {"the selected one", 1, {"b.wav"}, 3},
+        {"the selected one from the menu", 2, {"b.wav"}, 3},
+        {"another sender", 3, {}, 3},
+    };
+    Open();
+    const QStringList paths = {Tune("a.ptcop", 1), Tune("b.ptcop", 1), Tune("c.ptcop", 1)};
+    window->chkClearDone->setChecked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString name : {"a.wav", "b.wav", "c.wav"})
+            QFile::remove(Out(name));
+        window->btnClearClick();
+        List(paths);
+        window->lbFiles->setCurrentRow(1);
+        QObject* const senders[] = {window->btnGo, window->btnOnlySelected, window->pmiOnlySelected,
+                                    nullptr};
+        window->btnGoClick(senders[c.sender]);
+        QStringList written;
+        for (const QString name : {"a.wav", "b.wav", "c.wav"})
+            if (QFileInfo::exists(Out(name)))
+                written << name;
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(window->lbFiles->count(), c.entriesAfter);
+    }
+}
+
+TEST_F(ConvertWindow, EmptyListPassesThroughTheBatchAndClears) {
+    Open();
+    window->chkClearDone->setChecked(true);
+    window->chkShowLog->setChecked(true);
+    window->btnGoClick(window->btnGo);          // as a click from code does, enabled or not
+    ASSERT_EQ(dialogs.modalWindows.size(), 1u); // an empty log is still shown
+    ExpectBatchState(false);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ConvertWindow, LogGoesWhereTheOptionsSay) {
+    struct Case {
+        const char* what;
+        bool toFile;
+        bool toWindow;
+        bool fileBlocked;
+        bool fileWritten;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"file only", true, false, false, true, {}},
+        {"window only", false, true, false, false, {}},
+        {"neither", false, false, false, false, {}},
+        {"file that cannot be created", true, true, true, false, {"ログを出力できませんでした。"}},
+    };
+    Open();
+    const QString tune = Tune("tune.ptcop", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveLog();
+        if (c.fileBlocked) {
+            ASSERT_TRUE(QDir().mkpath(LogPath()));
+        }
+        dialogs.messages.clear();
+        dialogs.modalWindows.clear();
+        window->btnClearClick();
+        List({tune});
+        window->chkLog->setChecked(c.toFile);
+        window->chkShowLog->setChecked(c.toWindow);
+        window->btnGo->click();
+        EXPECT_EQ(QFileInfo(LogPath()).isFile(), c.fileWritten);
+        EXPECT_EQ(dialogs.modalWindows.size(), c.toWindow ? 1u : 0u);
+        QStringList messages;
+        for (const FakeDialogs::Message& m : dialogs.messages)
+            messages << m.text;
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
+TEST_F(ConvertWindow, OptionsChangedDuringABatchApplyFromTheNextTune) {
+    Open();
+    List({Tune("a.ptcop", 1), Tune("b.ptcop", 1)});
+    DuringRenderOf("a.ptcop", [this] { window->comboHz->setCurrentIndex(2); });
+    window->btnGo->click();
+    const auto a = ReadWave(Out("a.wav"));
+    const auto b = ReadWave(Out("b.wav"));
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->sampleRate, 8820);
+    EXPECT_EQ(b->sampleRate, 22050);
+    EXPECT_EQ(b->frames(), 2 * 22050);
+}
+
+TEST_F(ConvertWindow, ControlsAreReadIntoTheOptions) {
+    Open();
+    window->comboChannels->setCurrentIndex(1);
+    window->comboHz->setCurrentIndex(3);
+    window->comboBps->setCurrentIndex(1);
+    window->chkChangeVolume->setChecked(true);
+    window->scrollVolume->setValue(50);
+    window->tfFadeInTime->setText("1.50");
+    window->tfVomitbuf->setText("4410");
+    window->tfSleep->setText("$10");
+    window->radioFadeoutLater->setChecked(true);
+    window->tfFadeoutTime->setText("2.25");
+    window->tfFadeoutLater->setText("not a number");
+    window->radioLenLoopTimes->setChecked(true);
+    window->tfLoopTimes->setText("3");
+    window->tfSecond->setText("7.50");
+    window->chkOutdir->setChecked(true);
+    window->tfOutdir->setText("/out");
+    window->chkSongName->setChecked(true);
+    window->chkIfNoname->setChecked(true);
+    window->tfIfNoname->setText("no name");
+
+    const ConversionOptions o = window->ReadConversionOptions();
+    EXPECT_EQ(o.channels, 2);
+    EXPECT_EQ(o.sampleRate, 44100);
+    EXPECT_EQ(o.bitsPerSample, 16);
+    EXPECT_TRUE(o.changeVolume);
+    EXPECT_EQ(o.volumePosition, 50);
+    EXPECT_EQ(o.fadeInSeconds, 1.5L);
+    EXPECT_EQ(o.chunkFrames, 4410);
+    EXPECT_EQ(o.waitMs, 16);
+    EXPECT_EQ(o.fadeMode, FadeMode::Later);
+    EXPECT_EQ(o.fadeSeconds, 2.25f);
+    EXPECT_EQ(o.laterSeconds, 0.0L); // text that does not convert counts as 0
+    EXPECT_EQ(o.lengthMode, LengthMode::LoopTimes);
+    EXPECT_EQ(o.loopCount, 3);
+    EXPECT_EQ(o.seconds, 7.5L);
+    EXPECT_TRUE(o.naming.useOutputFolder);
+    EXPECT_EQ(o.naming.outputFolder, "/out");
+    EXPECT_TRUE(o.naming.useSongName);
+    EXPECT_TRUE(o.naming.ifNoname);
+    EXPECT_EQ(o.naming.nonameText, "no name");
+
+    window->radioNoFadeout->setChecked(true);
+    window->radioLenSecond->setChecked(true);
+    EXPECT_EQ(window->ReadConversionOptions().fadeMode, FadeMode::None);
+    EXPECT_EQ(window->ReadConversionOptions().lengthMode, LengthMode::Seconds);
+    window->radioBeforeFadeout->setChecked(true);
+    window->radioLenNoLoop->setChecked(true);
+    EXPECT_EQ(window->ReadConversionOptions().fadeMode, FadeMode::Before);
+    EXPECT_EQ(window->ReadConversionOptions().lengthMode, LengthMode::WholeTune);
+}
+
+} // namespace
