@@ -19,20 +19,6 @@
 
 namespace {
 
-// The selected row, -1 when none is selected. A current row that is not
-// selected (as the list sets one on gaining focus) does not count.
-int ItemIndex(const QListWidget* list) {
-    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.front().row();
-}
-
-// Selects `row` alone; -1 selects nothing.
-void SetItemIndex(QListWidget* list, int row) {
-    list->setCurrentRow(row);
-    if (row < 0)
-        list->clearSelection();
-}
-
 // Suspends the list's redrawing for the life of the object.
 class UpdatesSuspended {
 public:
@@ -47,16 +33,15 @@ private:
     QWidget* Widget;
 };
 
-// Moves the selected entry with `move` (FileList::moveUp or moveDown), in the
+// Moves the entry at `from` with `move` (FileList::moveUp or moveDown), in the
 // list and on the screen; the selection follows it.
-void MoveSelected(QListWidget* list, FileList& files, int (FileList::*move)(int)) {
-    const int from = ItemIndex(list);
+void MoveEntry(QListWidget* list, FileList& files, int from, int (FileList::*move)(int)) {
     const int to = (files.*move)(from);
     if (to != from) {
         list->item(from)->setText(files.entries().at(from));
         list->item(to)->setText(files.entries().at(to));
     }
-    SetItemIndex(list, to);
+    list->setCurrentRow(to);
 }
 
 QString ApplicationTitle() {
@@ -98,10 +83,10 @@ void TfrmSorvMain::btnAddClick() {
 }
 
 void TfrmSorvMain::btnRemClick() {
-    const int index = ItemIndex(lbFiles);
+    const int index = selectedFileIndex();
     const int next = Files.removeAt(index);
     delete lbFiles->takeItem(index);
-    SetItemIndex(lbFiles, next);
+    lbFiles->setCurrentRow(next);
     EnableControls();
 }
 
@@ -112,12 +97,12 @@ void TfrmSorvMain::btnClearClick() {
 }
 
 void TfrmSorvMain::btnMoveUpClick() {
-    MoveSelected(lbFiles, Files, &FileList::moveUp);
+    MoveEntry(lbFiles, Files, selectedFileIndex(), &FileList::moveUp);
     EnableControls();
 }
 
 void TfrmSorvMain::btnMoveDownClick() {
-    MoveSelected(lbFiles, Files, &FileList::moveDown);
+    MoveEntry(lbFiles, Files, selectedFileIndex(), &FileList::moveDown);
     EnableControls();
 }
 
@@ -206,7 +191,7 @@ void TfrmSorvMain::pmFilesListPopup() {
     pmiOnlySelected->setVisible(btnOnlySelected->isEnabled());
     pmiRandomSelect->setEnabled(btnRem->isEnabled());
     pmiProp->setVisible(btnRem->isEnabled());
-    const int index = ItemIndex(lbFiles);
+    const int index = selectedFileIndex();
     if (index < 0)
         return;
     const QString name = FileNamePart(Files.entries().at(index));
@@ -215,7 +200,7 @@ void TfrmSorvMain::pmFilesListPopup() {
 }
 
 void TfrmSorvMain::pmiRandomSelectClick() {
-    SetItemIndex(lbFiles, RandomIndex(lbFiles->count()));
+    lbFiles->setCurrentRow(RandomIndex(lbFiles->count()));
     EnableControls();
 }
 
@@ -234,7 +219,7 @@ void TfrmSorvMain::pmiFs14Click(QObject* sender) {
 // Shows what the header of the selected entry's file says; any failure shows
 // nothing.
 void TfrmSorvMain::pmiPropClick() {
-    const int index = ItemIndex(lbFiles);
+    const int index = selectedFileIndex();
     if (index < 0)
         return;
     const QString path = Files.entries().at(index);

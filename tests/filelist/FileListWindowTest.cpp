@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,11 +31,6 @@ QStringList Texts(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         texts << list->item(i)->text();
     return texts;
-}
-
-int Selected(const QListWidget* list) {
-    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -87,7 +83,7 @@ TEST_F(FileListWindow, AddDialogAddsChosenFilesUnderTheRules) {
               QStringLiteral("ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;"));
     EXPECT_TRUE(dialogs.openRequests[0].multiSelect);
     EXPECT_EQ(Texts(list), QStringList({a, c}));
-    EXPECT_EQ(Selected(list), -1);
+    EXPECT_EQ(window->selectedFileIndex(), -1);
     EXPECT_TRUE(list->updatesEnabled());
 
     QTest::mouseClick(window->btnAdd, Qt::LeftButton); // cancelled
@@ -133,7 +129,7 @@ TEST_F(FileListWindow, RemoveSelectsTheNeighbour) {
         Select(c.selected);
         window->btnRemClick();
         EXPECT_EQ(Texts(list), c.after) << c.selected;
-        EXPECT_EQ(Selected(list), c.selectedAfter);
+        EXPECT_EQ(window->selectedFileIndex(), c.selectedAfter);
     }
 }
 
@@ -165,7 +161,7 @@ TEST_F(FileListWindow, KeysRunTheListOperations) {
         QTest::keyClick(list, c.key, c.modifiers);
         EXPECT_EQ(Texts(list), c.after) << c.key << " " << c.modifiers << " " << c.selected;
         if (c.selectedAfter != -2) {
-            EXPECT_EQ(Selected(list), c.selectedAfter) << c.key << " " << c.selected;
+            EXPECT_EQ(window->selectedFileIndex(), c.selectedAfter) << c.key << " " << c.selected;
         }
     }
     const size_t opened = dialogs.openRequests.size();
@@ -195,7 +191,7 @@ TEST_F(FileListWindow, PlaylistRoundTripKeepsEntriesAndOrder) {
     EXPECT_FALSE(dialogs.openRequests[0].multiSelect);
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(Texts(list), QStringList({b, a, c}));
-    EXPECT_EQ(Selected(list), -1);
+    EXPECT_EQ(window->selectedFileIndex(), -1);
 
     // The duplicate check knows the loaded entries.
     window->AddFileToList(a);
@@ -365,7 +361,7 @@ TEST_F(FileListWindow, RandomPickSelectsAnEntry) {
     QSet<int> picked;
     for (int i = 0; i < 200; ++i) {
         window->pmiRandomSelectClick();
-        picked.insert(Selected(list));
+        picked.insert(window->selectedFileIndex());
     }
     EXPECT_EQ(picked, QSet<int>({0, 1, 2}));
 }
@@ -379,7 +375,12 @@ TEST_F(FileListWindow, OutputFolderChoice) {
             for (int third = 0; third < FolderTitleChoices[2]; ++third)
                 titles.insert(FolderChooserTitle(first, second, third));
 
+    window->chkOutdir->setChecked(false);
+    EXPECT_FALSE(window->btnDir->isEnabled());
+    EXPECT_FALSE(window->tfOutdir->isEnabled());
     window->chkOutdir->setChecked(true);
+    EXPECT_TRUE(window->btnDir->isEnabled());
+    EXPECT_TRUE(window->tfOutdir->isEnabled());
     const QString typed = QStringLiteral("/") + QString(299, u'd');
     window->tfOutdir->setText(typed);
     window->btnDirClick(window->btnDir);
@@ -414,5 +415,6 @@ TEST_F(FileListWindow, AddFolderFromTheMenu) {
     QStringList sorted = Texts(list);
     sorted.sort();
     EXPECT_EQ(sorted, QStringList({a, c}));
+    EXPECT_EQ(window->txtFilesCount->text(), QStringLiteral("2個"));
     EXPECT_EQ(window->tfOutdir->text(), QStringLiteral("/typed"));
 }
