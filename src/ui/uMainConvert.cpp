@@ -103,10 +103,9 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     int first = 0;
     int last = 0;
     if (sender == btnOnlySelected || sender == pmiOnlySelected) {
-        const QModelIndexList selected = lbFiles->selectionModel()->selectedIndexes();
-        if (selected.isEmpty())
+        first = last = selectedFileIndex();
+        if (first < 0)
             return;
-        first = last = selected.front().row();
     } else if (sender == btnGo) {
         last = lbFiles->count() - 1;
     } else {
