@@ -1,4 +1,4 @@
-// Helpers that several parts of the program share.
+// Helpers shared by the conversion and the windows.
 #pragma once
 
 #include <QString>

@@ -48,11 +48,18 @@ private:
     const bool& Aborted;
 };
 
-// Every page but the first is closed to the user during a batch.
-void EnableOptionPages(QStackedWidget* pages, const QWidget* mainPage, bool enabled) {
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->widget(i) != mainPage)
-            pages->widget(i)->setEnabled(enabled);
+// The batch state (the progress panel, only the abort button live, the list
+// and every page but the first closed) or the idle state.
+void SetBatchState(TfrmSorvMain& window, bool batch) {
+    window.pnlMenu->setVisible(!batch);
+    window.pnlProgress->setVisible(batch);
+    window.btnGo->setVisible(!batch);
+    window.btnOnlySelected->setVisible(!batch);
+    window.btnAbort->setEnabled(batch);
+    window.lbFiles->setEnabled(!batch);
+    for (int i = 0; i < window.pcTabs->count(); ++i)
+        if (window.pcTabs->widget(i) != window.tabMain)
+            window.pcTabs->widget(i)->setEnabled(!batch);
 }
 
 } // namespace
@@ -112,15 +119,9 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         return;
     }
 
-    pnlMenu->hide();
-    pnlProgress->show();
-    btnGo->hide();
-    btnOnlySelected->hide();
-    btnAbort->setEnabled(true);
+    SetBatchState(*this, true);
     gaugeFile->setValue(0);
     gaugeProgress->setValue(0);
-    lbFiles->setEnabled(false);
-    EnableOptionPages(pcTabs, tabMain, false);
 
     Aborted = false;
     QCoreApplication::processEvents();
@@ -165,13 +166,7 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     else
         EnableControls();
 
-    pnlMenu->show();
-    btnGo->show();
-    btnOnlySelected->show();
-    btnAbort->setEnabled(false);
-    pnlProgress->hide();
-    lbFiles->setEnabled(true);
-    EnableOptionPages(pcTabs, tabMain, true);
+    SetBatchState(*this, false);
     QCoreApplication::processEvents();
 }
 
