@@ -11,7 +11,9 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 int hexDigitValue(QChar c) {
     if (isAsciiDigit(c))
@@ -130,9 +132,8 @@ QString formatFixed(long double value, int decimals, QChar separator) {
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, decimals);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
-    if (text.startsWith(u'-') && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) {
-            return c == u'0' || c == u'.';
-        }))
+    if (text.startsWith(u'-') &&
+        std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == u'0' || c == u'.'; }))
         text.remove(0, 1);
     text.replace(u'.', separator);
     return text;

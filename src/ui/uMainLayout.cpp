@@ -30,7 +30,9 @@
 namespace {
 
 // The makers' web address that txtUrl shows and opens.
-QString webAddress() { return QStringLiteral("https://puchiporo.example/"); }
+QString webAddress() {
+    return QStringLiteral("https://puchiporo.example/");
+}
 
 // Runs `action` for every event of the listed types that reaches `target`, then
 // lets the target handle the event as usual. Owned by the target.
@@ -57,7 +59,8 @@ private:
 // Rows of one height, for the file list and the drop-down lists.
 class FixedHeightDelegate final : public QStyledItemDelegate {
 public:
-    FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), Height(height) {}
+    FixedHeightDelegate(int height, QObject* parent)
+        : QStyledItemDelegate(parent), Height(height) {}
 
     // A font taller than the design font (a substitute for it, or a size
     // chosen from the list's menu) makes the rows as tall as its lines.
@@ -366,8 +369,7 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
 
     gbLength = b.named(new QGroupBox(QStringLiteral(" 演奏時間 "), tabLength), "gbLength");
     auto* lengthGrid = b.layout<QGridLayout>(gbLength);
-    radioLenNoLoop =
-        b.radio(gbLength, "radioLenNoLoop", QStringLiteral("最初から最後まで"), true);
+    radioLenNoLoop = b.radio(gbLength, "radioLenNoLoop", QStringLiteral("最初から最後まで"), true);
     radioLenLoopTimes =
         b.radio(gbLength, "radioLenLoopTimes", QStringLiteral("ループ回数で指定する"));
     tfLoopTimes = b.numberEdit(gbLength, "tfLoopTimes", QStringLiteral("0"));
@@ -396,8 +398,7 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     fadeInRow->addWidget(txtFadeInTime2);
     fadeInRow->addStretch(1);
 
-    gbFadeout =
-        b.named(new QGroupBox(QStringLiteral(" フェードアウト "), tabLength), "gbFadeout");
+    gbFadeout = b.named(new QGroupBox(QStringLiteral(" フェードアウト "), tabLength), "gbFadeout");
     auto* fadeoutColumn = b.layout<QVBoxLayout>(gbFadeout);
     radioNoFadeout = b.radio(gbFadeout, "radioNoFadeout", QStringLiteral("しない"), true);
     radioBeforeFadeout = b.radio(gbFadeout, "radioBeforeFadeout", QStringLiteral("直前"));
@@ -410,16 +411,15 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     tfFadeoutTime = b.numberEdit(gbFadeout, "tfFadeoutTime", QStringLiteral("0.01"));
     txtFadeoutTime = b.label(gbFadeout, "txtFadeoutTime", QStringLiteral("秒間"));
     auto* fadeoutFields = b.row(fadeoutColumn);
-    for (QWidget* w :
-         Widgets{tfFadeoutLater, txtFadeoutLater, tfFadeoutTime, txtFadeoutTime}) {
+    for (QWidget* w : Widgets{tfFadeoutLater, txtFadeoutLater, tfFadeoutTime, txtFadeoutTime}) {
         fadeoutFields->addWidget(w);
         hideKeepingPlace(w);
     }
     fadeoutFields->addStretch(1);
     lengthColumn->addWidget(gbFadeout);
 
-    btnCalcMachine = b.button(tabLength, "btnCalcMachine",
-                              QStringLiteral("「時間計算マシ～ン」を開く(&C)"));
+    btnCalcMachine =
+        b.button(tabLength, "btnCalcMachine", QStringLiteral("「時間計算マシ～ン」を開く(&C)"));
     lengthColumn->addWidget(btnCalcMachine);
     lengthColumn->addStretch(1);
 
@@ -428,8 +428,7 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     auto* prepareColumn = b.layout<QVBoxLayout>(tabPrepare);
     auto* outdirRow = b.row(prepareColumn);
     chkOutdir = b.check(tabPrepare, "chkOutdir", QStringLiteral("出力先を指定する(&O)"));
-    chkOutdir->setToolTip(
-        QStringLiteral("オフの場合は、変換元と同じディレクトリに出力します。"));
+    chkOutdir->setToolTip(QStringLiteral("オフの場合は、変換元と同じディレクトリに出力します。"));
     btnDir = b.button(tabPrepare, "btnDir", QStringLiteral("参照(&D)"));
     outdirRow->addWidget(chkOutdir);
     outdirRow->addStretch(1);
@@ -538,8 +537,7 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
 
     chkClearDone = b.check(tabPrepare2, "chkClearDone",
                            QStringLiteral("変換終了後、ファイル一覧をクリアする(&C)"));
-    chkClearDone->setToolTip(
-        QStringLiteral("1曲変換、変換を中止した場合はクリアされません。"));
+    chkClearDone->setToolTip(QStringLiteral("1曲変換、変換を中止した場合はクリアされません。"));
     chkOnlyPtfiles = b.check(tabPrepare2, "chkOnlyPtfiles",
                              QStringLiteral("*.ptcop/*.pttune 以外の拡張子を除外(&P)"), true);
     chkOnlyPtfiles->setToolTip(
@@ -550,7 +548,8 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     gbLog = b.named(new QGroupBox(QStringLiteral(" 変換ログ "), tabPrepare2), "gbLog");
     auto* logColumn = b.layout<QVBoxLayout>(gbLog);
     chkLog = b.check(gbLog, "chkLog", QStringLiteral("ファイルに出力(&F)"));
-    chkShowLog = b.check(gbLog, "chkShowLog", QStringLiteral("変換終了後にウィンドウで表示する(&W)"));
+    chkShowLog =
+        b.check(gbLog, "chkShowLog", QStringLiteral("変換終了後にウィンドウで表示する(&W)"));
     chkShowLogAborted =
         b.check(gbLog, "chkShowLogAborted", QStringLiteral("途中で中止した場合も表示する(&A)"));
     logColumn->addWidget(chkLog);
@@ -616,8 +615,8 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
         preset("btnRepeatOnce", QStringLiteral("1回だけ繰り返して、最後はフェードアウト"), 0);
     btnHalfMin = preset("btnHalfMin", QStringLiteral("30秒のみ、最後の5秒はフェードアウト"), 1);
     autoColumn->addStretch(1);
-    txtAutoDesc = b.named(new QLabel(QStringLiteral("ここに説明が表示されます。"), tabAuto),
-                          "txtAutoDesc");
+    txtAutoDesc =
+        b.named(new QLabel(QStringLiteral("ここに説明が表示されます。"), tabAuto), "txtAutoDesc");
     txtAutoDesc->setWordWrap(true);
     txtAutoDesc->setFixedHeight(2 * m.controlHeight);
     txtAutoDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -703,9 +702,8 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     fileList->userSelectionChanged = [this] { lbFilesClick(); };
     lbFiles->viewport()->setMouseTracking(true);
     lbFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lbFiles, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        pmFilesList->popup(lbFiles->viewport()->mapToGlobal(at));
-    });
+    connect(lbFiles, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmFilesList->popup(lbFiles->viewport()->mapToGlobal(at)); });
     connect(pmFilesList, &QMenu::aboutToShow, this, [this] { pmFilesListPopup(); });
     for (QPushButton* go : {btnGo, btnOnlySelected})
         connect(go, &QPushButton::clicked, this, [this, go] { btnGoClick(go); });
@@ -766,6 +764,7 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
         connect(size, &QAction::triggered, this, [this, size] { pmiFs14Click(size); });
 
     // Focus leaving a number field, keys and mouse moves of the file list.
-    for (QWidget* w : Widgets{tfVomitbuf, tfSleep, tfLoopTimes, tfSecond, tfFadeInTime, tfFadeoutTime, tfFadeoutLater, lbFiles, lbFiles->viewport()})
+    for (QWidget* w : Widgets{tfVomitbuf, tfSleep, tfLoopTimes, tfSecond, tfFadeInTime,
+                              tfFadeoutTime, tfFadeoutLater, lbFiles, lbFiles->viewport()})
         w->installEventFilter(this);
 }

@@ -100,11 +100,17 @@ void TfrmSorvMain::radioNoFadeoutClick(QObject* sender) {
     txtFadeoutLater->setVisible(delay);
 }
 
-void TfrmSorvMain::tfVomitbufExit() { applyIntegerRule(tfVomitbuf, 0, INT32_MAX); }
+void TfrmSorvMain::tfVomitbufExit() {
+    applyIntegerRule(tfVomitbuf, 0, INT32_MAX);
+}
 
-void TfrmSorvMain::tfSleepExit() { applyIntegerRule(tfSleep, 0, 60000); }
+void TfrmSorvMain::tfSleepExit() {
+    applyIntegerRule(tfSleep, 0, 60000);
+}
 
-void TfrmSorvMain::tfLoopTimesExit() { applyIntegerRule(tfLoopTimes, 0, INT32_MAX); }
+void TfrmSorvMain::tfLoopTimesExit() {
+    applyIntegerRule(tfLoopTimes, 0, INT32_MAX);
+}
 
 // The bound is compared in the precision of the reading, so that a typed 0.01
 // is not below 0.01.
@@ -141,9 +147,8 @@ void TfrmSorvMain::comboChannelsChange(QObject* sender) {
     const std::int32_t bits = parseInteger(comboBps->currentText()).value_or(0);
     const std::int32_t rate = parseInteger(comboHz->currentText()).value_or(0);
     const std::int32_t bytesPerSecond = bits / 8 * rate * channels;
-    txtCalc->setText(
-        QStringLiteral("1秒間の最大バッファサイズ: 約%1KB")
-            .arg(formatFixed(bytesPerSecond / 1024.0L, 1, systemDecimalSeparator())));
+    txtCalc->setText(QStringLiteral("1秒間の最大バッファサイズ: 約%1KB")
+                         .arg(formatFixed(bytesPerSecond / 1024.0L, 1, systemDecimalSeparator())));
 }
 
 void TfrmSorvMain::btnHelpVomitbufClick(QObject* sender) {
@@ -154,14 +159,17 @@ void TfrmSorvMain::btnHelpVomitbufClick(QObject* sender) {
                              "\r\n"
                              "* よくわからなければ、0のままにしてください。\r\n"
                              "* 一部の処理では、一時的にバッファサイズが変更されます。")
-            : QStringLiteral("サンプルをバッファに書き込んだ後、指定した時間のウェイトを入れます。\r\n"
-                             "単位はミリ秒で、1秒のウェイトを入れたい場合は1000を指定します。\r\n"
-                             "\r\n"
-                             "* 曲の内容には影響しません。");
+            : QStringLiteral(
+                  "サンプルをバッファに書き込んだ後、指定した時間のウェイトを入れます。\r\n"
+                  "単位はミリ秒で、1秒のウェイトを入れたい場合は1000を指定します。\r\n"
+                  "\r\n"
+                  "* 曲の内容には影響しません。");
     dialogs().message(this, text, QString(), MessageIcon::None);
 }
 
-void TfrmSorvMain::chkShowLogClick() { chkShowLogAborted->setEnabled(chkShowLog->isChecked()); }
+void TfrmSorvMain::chkShowLogClick() {
+    chkShowLogAborted->setEnabled(chkShowLog->isChecked());
+}
 
 // tfIfNoname follows chkSongName through chkIfNoname's enabled state, not
 // through its check state.

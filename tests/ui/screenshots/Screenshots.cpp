@@ -22,7 +22,8 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
     window.EnableControls();
     const auto save = [&](const QString& name) {
         QApplication::processEvents();
-        const QString path = out.filePath(variant + QLatin1Char('-') + name + QStringLiteral(".png"));
+        const QString path =
+            out.filePath(variant + QLatin1Char('-') + name + QStringLiteral(".png"));
         if (!window.grab().save(path))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     };

@@ -1,0 +1,138 @@
+// Number texts: whole numbers with "$" and "0x" hexadecimal and the 32-bit
+// range, decimals with either separator and an exponent, fixed writing with
+// ties to even on the exact binary value.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "common/NumberText.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+TEST(NumberText, IntegerReading) {
+    const struct {
+        QString text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"   42", 42},
+        {"+7", 7},
+        {"-5", -5},
+        {"007", 7},
+        {"$1F", 31},
+        {"$ff", 255},
+        {"0x1f", 31},
+        {"0X10", 16},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"$7FFFFFFF", 2147483647},
+        {"-0x80000000", std::numeric_limits<std::int32_t>::min()},
+        // Not numbers, or beyond the signed 32-bit range.
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"abc", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1 2", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"x10", std::nullopt},
+        {"$G", std::nullopt},
+        {"--1", std::nullopt},
+        {"\t5", std::nullopt},
+        {"１２", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"$80000000", std::nullopt},
+        {"$FFFFFFFF", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseInteger(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(NumberText, DecimalReadingWithEitherSeparator) {
+    const struct {
+        QString text;
+        QChar separator;
+        std::optional<long double> value;
+    } cases[] = {
+        {"7.5", u'.', 7.5L},
+        {"7,5", u',', 7.5L},
+        {"  -3 ", u'.', -3.0L},
+        {"+2", u'.', 2.0L},
+        {".5", u'.', 0.5L},
+        {"5,", u',', 5.0L},
+        {"1e3", u'.', 1000.0L},
+        {"2,5E-1", u',', 0.25L},
+        {"0.01", u'.', 0.01L},
+        {"1e-5000", u'.', 0.0L},
+        // The other separator, thousands separators and anything else fail.
+        {"7,5", u'.', std::nullopt},
+        {"7.5", u',', std::nullopt},
+        {"1,000.5", u'.', std::nullopt},
+        {"", u'.', std::nullopt},
+        {" ", u'.', std::nullopt},
+        {".", u'.', std::nullopt},
+        {"1.2.3", u'.', std::nullopt},
+        {"1e", u'.', std::nullopt},
+        {"1e+", u'.', std::nullopt},
+        {"e5", u'.', std::nullopt},
+        {"abc", u'.', std::nullopt},
+        {"inf", u'.', std::nullopt},
+        {"nan", u'.', std::nullopt},
+        {"0x10", u'.', std::nullopt},
+        {"1e5000", u'.', std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseDecimal(c.text, c.separator), c.value)
+            << c.text.toStdString() << " with " << QString(c.separator).toStdString();
+}
+
+TEST(NumberText, FixedWriting) {
+    const struct {
+        long double value;
+        int decimals;
+        QChar separator;
+        QString text;
+    } cases[] = {
+        {7.5L, 2, u'.', "7.50"},
+        {7.5L, 2, u',', "7,50"},
+        {-3.0L, 2, u'.', "-3.00"},
+        {0.01L, 2, u'.', "0.01"},
+        {1234567.891L, 2, u'.', "1234567.89"},
+        // Exact ties go to the even digit.
+        {0.125L, 2, u'.', "0.12"},
+        {0.375L, 2, u'.', "0.38"},
+        {2.5L, 0, u'.', "2"},
+        // The stored value decides: the double nearest to 1.005 lies below it.
+        {static_cast<long double>(1.005), 2, u'.', "1.00"},
+        // No minus sign on a zero.
+        {-0.001L, 2, u'.', "0.00"},
+        {-0.0L, 2, u',', "0,00"},
+        // The buffer estimate's one decimal.
+        {8820 / 1024.0L, 1, u'.', "8.6"},
+        {44100 / 1024.0L, 1, u',', "43,1"},
+        {176400 / 1024.0L, 1, u'.', "172.3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.decimals, c.separator), c.text) << c.text.toStdString();
+    EXPECT_EQ(formatFixed2(0.125L, u','), QStringLiteral("0,12"));
+}
+
+// Every extended value can be written, and the text reads back to the value
+// rounded to two decimals.
+TEST(NumberText, WritingTheLargestValueAndReadingBack) {
+    const QString largest = formatFixed2(std::numeric_limits<long double>::max(), u'.');
+    EXPECT_EQ(largest.size(), 4933 + 3);
+    EXPECT_EQ(parseDecimal(largest, u'.'), std::numeric_limits<long double>::max());
+    EXPECT_EQ(parseDecimal(formatFixed2(12.345678L, u','), u','), 12.35L);
+}
+
+} // namespace
