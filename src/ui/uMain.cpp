@@ -36,6 +36,16 @@ void TfrmSorvMain::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+// The main window is the program's life: Escape must not reject it, which
+// would end the program past the close handling.
+void TfrmSorvMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TfrmSorvMain::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();

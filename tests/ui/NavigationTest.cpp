@@ -122,6 +122,18 @@ TEST_P(NavigationTest, StartUpShowsTheConversionPageWithItsButtons) {
     EXPECT_EQ(Window->txtFilesCount->text(), QStringLiteral("0個"));
 }
 
+// Escape must not reject the window: that would end the program's modal run
+// without the close handling.
+TEST_P(NavigationTest, EscapeLeavesTheWindowOpen) {
+    ASSERT_TRUE(ShowActive(*Window));
+    for (QWidget* target : {static_cast<QWidget*>(Window->tvScreen),
+                            static_cast<QWidget*>(Window->lbFiles)}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(Window->isVisible()) << target->objectName().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWindows, NavigationTest,
                          ::testing::Values(Variant::Normal, Variant::Compact), VariantName);
 
