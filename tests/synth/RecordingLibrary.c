@@ -179,42 +179,37 @@ RECORDING_EXPORT void recording_set_streaming(int32_t value) {
 
 /* ---- the 20 entry points ---- */
 
-static void setFormat(int32_t newChannels, int32_t newRate, int32_t newBits) {
+/* Ready and Reset take the same seven configuration values. */
+static int32_t recordConfiguration(const char* name, void* owner, int32_t newChannels,
+                                   int32_t newRate, int32_t newBits, float bufferSeconds,
+                                   int32_t flag, void* pointer) {
+    begin(name);
+    argHandle(owner);
+    argInt(newChannels);
+    argInt(newRate);
+    argInt(newBits);
+    argFloat(bufferSeconds);
+    argInt(flag);
+    argHandle(pointer);
+    end();
     channels = newChannels;
     rate = newRate;
     bits = newBits;
+    return 1;
 }
 
 RECORDING_EXPORT int32_t pxtone_Ready(void* owner, int32_t newChannels, int32_t newRate,
                                       int32_t newBits, float bufferSeconds, int32_t flag,
                                       void* pointer) {
-    begin("pxtone_Ready");
-    argHandle(owner);
-    argInt(newChannels);
-    argInt(newRate);
-    argInt(newBits);
-    argFloat(bufferSeconds);
-    argInt(flag);
-    argHandle(pointer);
-    end();
-    setFormat(newChannels, newRate, newBits);
-    return 1;
+    return recordConfiguration("pxtone_Ready", owner, newChannels, newRate, newBits,
+                               bufferSeconds, flag, pointer);
 }
 
 RECORDING_EXPORT int32_t pxtone_Reset(void* owner, int32_t newChannels, int32_t newRate,
                                       int32_t newBits, float bufferSeconds, int32_t flag,
                                       void* pointer) {
-    begin("pxtone_Reset");
-    argHandle(owner);
-    argInt(newChannels);
-    argInt(newRate);
-    argInt(newBits);
-    argFloat(bufferSeconds);
-    argInt(flag);
-    argHandle(pointer);
-    end();
-    setFormat(newChannels, newRate, newBits);
-    return 1;
+    return recordConfiguration("pxtone_Reset", owner, newChannels, newRate, newBits,
+                               bufferSeconds, flag, pointer);
 }
 
 RECORDING_EXPORT int32_t pxtone_Release(void) {
