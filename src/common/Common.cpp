@@ -12,6 +12,10 @@ float PlayTimeSeconds(int32_t playMeas, int32_t repeatMeas, int32_t loopCount, i
     return static_cast<float>(static_cast<long double>(beats) / static_cast<long double>(tempo));
 }
 
+QString FileNamePart(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
 QString PathWithExtension(const QString& path, const QString& extension) {
     const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
     const qsizetype dot = path.lastIndexOf(u'.');

@@ -12,6 +12,9 @@
 float PlayTimeSeconds(int32_t playMeas, int32_t repeatMeas, int32_t loopCount, int32_t beatCount,
                       float tempo);
 
+// The part of `path` after its last "/".
+QString FileNamePart(const QString& path);
+
 // `path` with the extension of its file name (from the last "." on) replaced
 // by `extension` (".log"), or with `extension` appended when it has none.
 QString PathWithExtension(const QString& path, const QString& extension);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "common/Common.h"
 #include "common/NumberText.h"
 #include "convert/ConversionLog.h"
 #include "convert/MemoryStream.h"
@@ -14,10 +15,6 @@
 #include "synth/PxtoneUnit.h"
 
 namespace {
-
-QString FileNameOf(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
 
 int Percent(long double value) {
     return static_cast<int>(std::nearbyint(value));
@@ -85,7 +82,7 @@ void ConversionEngine::Output(const ConversionOptions& options, QStringList* log
     // Room for the whole file is set aside up front, so the block never moves.
     stream.Reserve(qint64{sizeof(TWaveHeader)} + plan.totalFrames * BytesPerFrame(options));
     wave.WriteHeader();
-    Progress.SetStatusText(FileNameOf(sourcePath) + QStringLiteral("を変換中.."));
+    Progress.SetStatusText(FileNamePart(sourcePath) + QStringLiteral("を変換中.."));
     const uint32_t renderMs = Render(plan, options, stream, lastOffset, position);
     // An aborted render is saved like a complete one.
     const QString message = Save(options, sourcePath, wave, stream);

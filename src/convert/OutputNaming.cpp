@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "common/Common.h"
+
 namespace {
 
 const QString WaveExtension = QStringLiteral(".wav");
@@ -35,7 +37,7 @@ QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
     if (options.useSongName && IsUsableTuneName(tuneName) &&
         !(options.ifNoname && tuneName == options.nonameText))
         return tuneName;
-    const QString fileName = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
+    const QString fileName = FileNamePart(sourcePath);
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? fileName : fileName.left(dot);
 }

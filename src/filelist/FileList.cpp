@@ -65,10 +65,6 @@ bool FileList::CaseFolded::operator==(const CaseFolded& other) const {
     return i == Text.size() && j == other.Text.size();
 }
 
-QString FileNamePart(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 bool HasTuneExtension(const QString& path) {
     const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');

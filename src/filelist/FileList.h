@@ -7,9 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-// The part of `path` after its last "/".
-QString FileNamePart(const QString& path);
-
 // True when the file name part of `path` ends in ".ptcop" or ".pttune", letter
 // case included (the extension is the name from its last "." on).
 bool HasTuneExtension(const QString& path);

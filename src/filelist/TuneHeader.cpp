@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "filelist/FileList.h"
+#include "common/Common.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include "common/Common.h"
 #include "common/Random.h"
 #include "common/SelectDirectory.h"
 #include "filelist/FolderChooserTitle.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "TempTree.h"
+#include "common/Common.h"
 #include "support/QtPrinters.h"
 
 namespace {
