@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 QStringList ParsePlaylist(const QByteArray& bytes) {
     QStringDecoder decode(QStringDecoder::System);
@@ -25,16 +24,6 @@ QStringList ParsePlaylist(const QByteArray& bytes) {
     return lines;
 }
 
-QByteArray FormatPlaylist(const QStringList& entries) {
-    QStringEncoder encode(QStringEncoder::System);
-    QByteArray bytes;
-    for (const QString& entry : entries) {
-        bytes += encode(entry);
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 std::optional<QStringList> ReadPlaylist(const QString& path, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -47,15 +36,4 @@ std::optional<QStringList> ReadPlaylist(const QString& path, QString& error) {
         return std::nullopt;
     }
     return ParsePlaylist(bytes);
-}
-
-bool WritePlaylist(const QString& path, const QStringList& entries, QString& error) {
-    QFile file(path);
-    const QByteArray bytes = FormatPlaylist(entries);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }

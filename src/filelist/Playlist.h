@@ -1,5 +1,5 @@
 // Playlist files: one list entry per line in the locale's encoding, no
-// byte-order mark, no header.
+// byte-order mark, no header. They are written with WriteCrLfLines.
 #pragma once
 
 #include <QByteArray>
@@ -16,13 +16,6 @@ inline QString PlaylistDialogFilter() {
 // untrimmed, an empty line an empty entry. A final line needs no line end.
 QStringList ParsePlaylist(const QByteArray& bytes);
 
-// Every entry followed by CR LF; no entries give no bytes.
-QByteArray FormatPlaylist(const QStringList& entries);
-
 // The entries of the playlist at `path`, or nothing with the system's error
 // text in `error`.
 std::optional<QStringList> ReadPlaylist(const QString& path, QString& error);
-
-// Writes the playlist to `path`, replacing the file. False with the system's
-// error text in `error` when the file cannot be created or written.
-bool WritePlaylist(const QString& path, const QStringList& entries, QString& error);

@@ -21,8 +21,8 @@
 
 #include "common/Common.h"
 #include "common/NumberText.h"
+#include "common/TextLines.h"
 #include "convert/ConversionEngine.h"
-#include "convert/ConversionLog.h"
 #include "ui/uLog.h"
 
 namespace {
@@ -140,10 +140,11 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         paths, [this] { return ReadConversionOptions(); }, log ? &*log : nullptr);
 
     if (log) {
+        QString error;
         if (chkLog->isChecked() &&
-            !SaveLogFile(
+            !WriteCrLfLines(
                 PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log")),
-                *log))
+                *log, error))
             Dlg.message(this, QStringLiteral("ログを出力できませんでした。"), QString(),
                         MessageIcon::None);
         if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {

@@ -15,6 +15,7 @@
 #include "common/Common.h"
 #include "common/Random.h"
 #include "common/SelectDirectory.h"
+#include "common/TextLines.h"
 #include "filelist/FolderChooserTitle.h"
 #include "filelist/TuneHeader.h"
 
@@ -112,7 +113,7 @@ void TfrmSorvMain::btnSaveTxtClick() {
     if (!path)
         return;
     QString error;
-    if (!WritePlaylist(*path, Files.entries(), error))
+    if (!WriteCrLfLines(*path, Files.entries(), error))
         Dlg.message(this, error, ApplicationTitle(), MessageIcon::Error);
 }
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Common.h"
-#include "convert/ConversionLog.h"
+#include "common/TextLines.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -27,9 +27,11 @@ TEST(ConversionLog, SavesCrLfLinesInTheLocaleEncodingOverTheOldFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("puchiporo.log");
-    ASSERT_TRUE(SaveLogFile(path, {"an earlier, longer batch", "with more lines", "than now"}));
+    QString error;
+    ASSERT_TRUE(
+        WriteCrLfLines(path, {"an earlier, longer batch", "with more lines", "than now"}, error));
     const QStringList lines = {"「/music/a.ptcop」のビルド .. 1.25秒", "変換を中止しました。"};
-    ASSERT_TRUE(SaveLogFile(path, lines));
+    ASSERT_TRUE(WriteCrLfLines(path, lines, error));
     QStringEncoder encode(QStringEncoder::System);
     const QByteArray expected = encode(lines[0] + "\r\n" + lines[1] + "\r\n");
     EXPECT_EQ(ReadAll(path), expected);
@@ -39,7 +41,9 @@ TEST(ConversionLog, ReportsALogFileThatCannotBeCreated) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkdir("puchiporo.log"));
-    EXPECT_FALSE(SaveLogFile(dir.filePath("puchiporo.log"), {"line"}));
+    QString error;
+    EXPECT_FALSE(WriteCrLfLines(dir.filePath("puchiporo.log"), {"line"}, error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include "TempTree.h"
 #include "common/SelectDirectory.h"
+#include "common/TextLines.h"
 #include "filelist/FolderChooserTitle.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
@@ -53,7 +54,7 @@ protected:
     void LoadEntries(const QStringList& entries) {
         const QString playlist = tree.path("load.txt");
         QString error;
-        ASSERT_TRUE(WritePlaylist(playlist, entries, error));
+        ASSERT_TRUE(WriteCrLfLines(playlist, entries, error));
         window->btnClearClick();
         dialogs.openAnswers.push_back({playlist});
         window->btnFromTxtClick();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempTree.h"
+#include "common/TextLines.h"
 #include "support/QtPrinters.h"
 
 TEST(ParsePlaylist, SplitsAtEveryLineEndAndStopsAtNul) {
@@ -26,9 +27,9 @@ TEST(ParsePlaylist, SplitsAtEveryLineEndAndStopsAtNul) {
         EXPECT_EQ(ParsePlaylist(c.bytes), c.entries) << c.bytes.toHex().toStdString();
 }
 
-TEST(FormatPlaylist, EndsEveryLineWithCrLf) {
-    EXPECT_EQ(FormatPlaylist({}), QByteArray());
-    EXPECT_EQ(FormatPlaylist({"/a.ptcop", "", "/曲.pttune"}),
+TEST(FormatCrLfLines, EndsEveryLineWithCrLf) {
+    EXPECT_EQ(FormatCrLfLines({}), QByteArray());
+    EXPECT_EQ(FormatCrLfLines({"/a.ptcop", "", "/曲.pttune"}),
               QByteArray("/a.ptcop\r\n\r\n/曲.pttune\r\n"));
 }
 
@@ -37,8 +38,8 @@ TEST(PlaylistFile, RoundTripKeepsEntriesAndOrder) {
     const QStringList entries = {"/z/b.ptcop", " /a.ptcop ", "", "/z/b.ptcop", "/曲/歌.pttune"};
     const QString path = tree.path("list.txt");
     QString error;
-    ASSERT_TRUE(WritePlaylist(path, {"an", "older", "and", "longer", "list"}, error));
-    ASSERT_TRUE(WritePlaylist(path, entries, error)) << error.toStdString();
+    ASSERT_TRUE(WriteCrLfLines(path, {"an", "older", "and", "longer", "list"}, error));
+    ASSERT_TRUE(WriteCrLfLines(path, entries, error)) << error.toStdString();
     EXPECT_EQ(ReadPlaylist(path, error), entries);
 }
 
@@ -51,6 +52,6 @@ TEST(PlaylistFile, FailuresCarryTheSystemErrorText) {
     EXPECT_FALSE(ReadPlaylist(tree.folder("folder.txt"), error));
     EXPECT_FALSE(error.isEmpty());
     error.clear();
-    EXPECT_FALSE(WritePlaylist(tree.path("no/such/folder/list.txt"), {"a"}, error));
+    EXPECT_FALSE(WriteCrLfLines(tree.path("no/such/folder/list.txt"), {"a"}, error));
     EXPECT_FALSE(error.isEmpty());
 }

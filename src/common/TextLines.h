@@ -1,0 +1,14 @@
+// Text files of lines, as the playlist and the conversion log keep them: every
+// line followed by CR LF, in the locale's encoding, no byte-order mark.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Every line followed by CR LF; no lines give no bytes.
+QByteArray FormatCrLfLines(const QStringList& lines);
+
+// Writes `lines` over the file at `path`. False, with the system's error text
+// in `error`, when the file cannot be created or written.
+bool WriteCrLfLines(const QString& path, const QStringList& lines, QString& error);
