@@ -8,11 +8,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QToolTip>
 
 #include "common/Common.h"
+#include "common/NumberText.h"
 #include "common/Random.h"
 #include "common/SelectDirectory.h"
 #include "common/TextLines.h"
@@ -231,8 +231,7 @@ void TfrmSorvMain::pmiPropClick() {
     const QByteArray header = file.read(TuneHeaderSize);
     if (file.error() != QFileDevice::NoError)
         return;
-    Dlg.message(this,
-                TunePropertiesText(path, ReadTuneHeader(header), QLocale::system().decimalPoint()),
+    Dlg.message(this, TunePropertiesText(path, ReadTuneHeader(header), systemDecimalSeparator()),
                 ApplicationTitle(), MessageIcon::None);
 }
 
