@@ -1,6 +1,6 @@
 #include "common/TextLines.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QStringEncoder>
 
 QByteArray FormatCrLfLines(const QStringList& lines) {
@@ -15,15 +15,22 @@ QByteArray FormatCrLfLines(const QStringList& lines) {
 
 bool WriteCrLfLines(const QString& path, const QStringList& lines, QString& error) {
     const QByteArray bytes = FormatCrLfLines(lines);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The bytes go to a temporary file beside the target, which replaces the
+    // old file only once it is complete: a full disk or a crash mid-write
+    // leaves the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
         return false;
     }
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (written && file.error() == QFileDevice::NoError)
-        return true;
-    error = file.errorString();
-    return false;
+    if (file.write(bytes) != bytes.size()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
 }

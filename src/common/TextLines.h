@@ -9,6 +9,7 @@
 // Every line followed by CR LF; no lines give no bytes.
 QByteArray FormatCrLfLines(const QStringList& lines);
 
-// Writes `lines` over the file at `path`. False, with the system's error text
-// in `error`, when the file cannot be created or written.
+// Replaces the file at `path` with `lines` in one piece: the old file stays
+// untouched unless the new one was written completely. False, with the
+// system's error text in `error`, when the file cannot be created or written.
 bool WriteCrLfLines(const QString& path, const QStringList& lines, QString& error);
