@@ -1,7 +1,13 @@
 #include "common/TextLines.h"
 
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
+
+QString DecodeText(const QByteArray& bytes) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+}
 
 QByteArray FormatCrLfLines(const QStringList& lines) {
     QStringEncoder encode(QStringEncoder::System);

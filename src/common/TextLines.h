@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+// The text of a file's bytes: UTF-8, a leading byte-order mark dropped.
+QString DecodeText(const QByteArray& bytes);
+
 // Every line followed by CR LF; no lines give no bytes.
 QByteArray FormatCrLfLines(const QStringList& lines);
 
