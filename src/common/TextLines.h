@@ -1,15 +1,20 @@
-// Text files of lines, as the playlist and the conversion log keep them: every
-// line followed by CR LF, in the locale's encoding, no byte-order mark.
+// Text as this program reads and writes it. Files made on Windows hold the
+// Japanese code page (Shift_JIS as Windows extends it, CP932); this program
+// writes UTF-8. Files of lines (the playlist, the conversion log) end every
+// line with CR LF and carry no byte-order mark.
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
-// The text of a file's bytes: UTF-8, a leading byte-order mark dropped.
-QString DecodeText(const QByteArray& bytes);
+// The text of `bytes`: UTF-8 when the bytes are valid UTF-8 (a leading
+// byte-order mark dropped), otherwise CP932. Used for text files and for the
+// tune names that the library hands out alike.
+QString DecodeText(QByteArrayView bytes);
 
-// Every line followed by CR LF; no lines give no bytes.
+// Every line in UTF-8 followed by CR LF; no lines give no bytes.
 QByteArray FormatCrLfLines(const QStringList& lines);
 
 // Replaces the file at `path` with `lines` in one piece: the old file stays

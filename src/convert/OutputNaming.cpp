@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "common/Common.h"
+#include "common/TextLines.h"
 
 namespace {
 
@@ -10,8 +11,8 @@ const QString WaveExtension = QStringLiteral(".wav");
 
 } // namespace
 
-QString DecodeTuneName(const char* name, QStringDecoder decoder) {
-    return name ? decoder.decode(QByteArrayView(name)) : QString();
+QString DecodeTuneName(const char* name) {
+    return name ? DecodeText(QByteArrayView(name)) : QString();
 }
 
 bool IsUsableTuneName(const QString& name) {

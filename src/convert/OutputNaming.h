@@ -4,14 +4,13 @@
 #pragma once
 
 #include <QString>
-#include <QStringDecoder>
 
 #include "convert/ConversionOptions.h"
 
-// The tune name as the library returns it (bytes in the locale's encoding, or
-// in `decoder`'s), decoded; null gives the empty name.
-QString DecodeTuneName(const char* name,
-                       QStringDecoder decoder = QStringDecoder(QStringDecoder::System));
+// The tune name as the library returns it, zero-terminated bytes, decoded by
+// the rule of text files (UTF-8 when valid, else CP932); null gives the empty
+// name.
+QString DecodeTuneName(const char* name);
 
 // False for the empty name and for a name holding any of < > : / ? * " \ |
 // as a character of its own (a double-byte character is one character once

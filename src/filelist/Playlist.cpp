@@ -1,11 +1,11 @@
 #include "filelist/Playlist.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include "common/TextLines.h"
 
 QStringList ParsePlaylist(const QByteArray& bytes) {
-    QStringDecoder decode(QStringDecoder::System);
-    const QString text = decode(bytes);
+    const QString text = DecodeText(bytes);
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const QStringView rest = QStringView(text).left(nul < 0 ? text.size() : nul);
     QStringList lines;

@@ -1,5 +1,6 @@
-// Playlist files: one list entry per line in the locale's encoding, no
-// byte-order mark, no header. They are written with WriteCrLfLines.
+// Playlist files: one list entry per line, no header. They are read by the
+// rule of DecodeText (UTF-8, or CP932 from Windows) and written in UTF-8 with
+// WriteCrLfLines.
 #pragma once
 
 #include <QByteArray>
@@ -12,7 +13,7 @@ inline QString PlaylistDialogFilter() {
     return QStringLiteral("プレイリスト (*.txt)|*.txt");
 }
 
-// Lines end at CR, LF or CR LF; a NUL ends the text; every line is one entry,
+// The text is decoded first; then lines end at CR, LF or CR LF; a NUL ends the text; every line is one entry,
 // untrimmed, an empty line an empty entry. A final line needs no line end.
 QStringList ParsePlaylist(const QByteArray& bytes);
 

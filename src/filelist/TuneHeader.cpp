@@ -1,6 +1,5 @@
 #include "filelist/TuneHeader.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "common/Common.h"
+#include "common/TextLines.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TuneHeader ReadTuneHeader(const QByteArray& bytes) {
 
     TuneHeader result;
     const QByteArray tag = FieldText(header, 0, 16);
-    result.tag = QStringDecoder(QStringDecoder::System)(tag);
+    result.tag = DecodeText(tag);
     result.oldLayout =
         std::any_of(OldTags.begin(), OldTags.end(), [&](const char* old) { return tag == old; });
     if (result.oldLayout)

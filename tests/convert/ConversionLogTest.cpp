@@ -1,8 +1,7 @@
-// The conversion log: its file beside the executable, CR LF lines in the
-// locale's encoding, written over any earlier log.
+// The conversion log: its file beside the executable, CR LF lines in UTF-8,
+// written over any earlier log.
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,7 +22,7 @@ TEST(ConversionLog, LogFileIsTheExecutablePathWithAnotherExtension) {
     EXPECT_EQ(PathWithExtension("/opt/app.d/puchiporo", ".log"), "/opt/app.d/puchiporo.log");
 }
 
-TEST(ConversionLog, SavesCrLfLinesInTheLocaleEncodingOverTheOldFile) {
+TEST(ConversionLog, SavesCrLfLinesInUtf8OverTheOldFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("puchiporo.log");
@@ -32,8 +31,7 @@ TEST(ConversionLog, SavesCrLfLinesInTheLocaleEncodingOverTheOldFile) {
         WriteCrLfLines(path, {"an earlier, longer batch", "with more lines", "than now"}, error));
     const QStringList lines = {"「/music/a.ptcop」のビルド .. 1.25秒", "変換を中止しました。"};
     ASSERT_TRUE(WriteCrLfLines(path, lines, error));
-    QStringEncoder encode(QStringEncoder::System);
-    const QByteArray expected = encode(lines[0] + "\r\n" + lines[1] + "\r\n");
+    const QByteArray expected = (lines[0] + "\r\n" + lines[1] + "\r\n").toUtf8();
     EXPECT_EQ(ReadAll(path), expected);
 }
 

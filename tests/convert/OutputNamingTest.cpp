@@ -30,23 +30,27 @@ TEST(OutputNaming, TuneNameTestRejectsEmptyNamesAndTheNineCharacters) {
         EXPECT_EQ(IsUsableTuneName(c.name), c.usable) << c.name.toStdString();
 }
 
-TEST(OutputNaming, DoubleByteCharacterWithABackslashTrailByteIsOneCharacter) {
-    QStringDecoder shiftJis("Shift_JIS");
-    if (!shiftJis.isValid())
-        GTEST_SKIP() << "no Shift_JIS codec on this platform";
-    const char bytes[] = "\x95\x5c\x8c\xbb"; // 表現: the first character's trail byte is 0x5C
-    const QString name = DecodeTuneName(bytes, std::move(shiftJis));
-    EXPECT_EQ(name, QStringLiteral("表現"));
-    EXPECT_TRUE(IsUsableTuneName(name));
-    // The same bytes read one byte a character do hold a backslash.
-    EXPECT_FALSE(IsUsableTuneName(DecodeTuneName(bytes, QStringDecoder(QStringDecoder::Latin1))));
-}
-
-TEST(OutputNaming, TuneNameIsDecodedInTheLocaleEncodingAndNullIsEmpty) {
+// A Shift_JIS name is decoded before its characters are tested, so a trail
+// byte of 0x5C or 0x7C is part of its character.
+TEST(OutputNaming, TuneNameIsDecodedAsUtf8OrShiftJis) {
+    struct Case {
+        const char* bytes;
+        QString name;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"\xe6\x98\xa5", QStringLiteral("春"), true},         // UTF-8
+        {"\x95\x5c\x8c\xbb", QStringLiteral("表現"), true},   // trail byte 0x5C
+        {"\x83\x7c\x83\x8b", QStringLiteral("ポル"), true},   // trail byte 0x7C
+        {"\x95\x5c/\x8c\xbb", QStringLiteral("表/現"), false}, // a slash of its own
+        {"", QString(), false},
+    };
+    for (const Case& c : cases) {
+        const QString name = DecodeTuneName(c.bytes);
+        EXPECT_EQ(name, c.name) << QByteArray(c.bytes).toHex().toStdString();
+        EXPECT_EQ(IsUsableTuneName(name), c.usable) << name.toStdString();
+    }
     EXPECT_EQ(DecodeTuneName(nullptr), QString());
-    QStringEncoder encode(QStringEncoder::System);
-    const QByteArray bytes = encode(QStringLiteral("春"));
-    EXPECT_EQ(DecodeTuneName(bytes.constData()), QStringLiteral("春"));
 }
 
 TEST(OutputNaming, BaseNameFollowsTheNamingOptions) {

@@ -43,6 +43,37 @@ TEST(PlaylistFile, RoundTripKeepsEntriesAndOrder) {
     EXPECT_EQ(ReadPlaylist(path, error), entries);
 }
 
+// A playlist made on a Japanese Windows machine is in Shift_JIS; one saved
+// here is in UTF-8. Both load the same entries, and saving writes UTF-8.
+TEST(PlaylistFile, ShiftJisAndUtf8LoadTheSameEntriesAndSavingWritesUtf8) {
+    const QStringList entries = {"/home/ユーザー/曲 1.pttune", "/表/ｶﾅ.ptcop", ""};
+    const QByteArray utf8 = "/home/\xe3\x83\xa6\xe3\x83\xbc\xe3\x82\xb6\xe3\x83\xbc/"
+                            "\xe6\x9b\xb2 1.pttune\r\n/\xe8\xa1\xa8/\xef\xbd\xb6\xef\xbe\x85.ptcop\r\n\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", utf8},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + utf8},
+        {"Shift_JIS", "/home/\x83\x86\x81\x5b\x83\x55\x81\x5b/\x8b\xc8 1.pttune\r\n"
+                      "/\x95\x5c/\xb6\xc5.ptcop\r\n\r\n"},
+    };
+    TempTree tree;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tree.file("list.txt", c.bytes);
+        QString error;
+        const std::optional<QStringList> loaded = ReadPlaylist(path, error);
+        ASSERT_TRUE(loaded) << error.toStdString();
+        EXPECT_EQ(*loaded, entries);
+        ASSERT_TRUE(WriteCrLfLines(path, *loaded, error));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), utf8);
+        EXPECT_EQ(ReadPlaylist(path, error), entries);
+    }
+}
+
 TEST(PlaylistFile, FailuresCarryTheSystemErrorText) {
     TempTree tree;
     QString error;
