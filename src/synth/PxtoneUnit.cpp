@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <dlfcn.h>
 #include <link.h>
+#include <memory>
 
+#include "synth/LibraryFile.h"
 #include "synth/VersionNoteReader.h"
 
 namespace {
@@ -24,6 +26,35 @@ QString LoadedFilePath(void* library) {
     return QFile::decodeName(map->l_name);
 }
 
+// The first file named `name` in the folders that dlopen searches for a bare
+// name from this program (LD_LIBRARY_PATH, run paths, the system's folders),
+// so that it can be checked before it is loaded; empty when there is none.
+// The loader's cache is left to dlopen: it lists only files that ldconfig
+// took for libraries, named lib*.so*.
+QString FindOnLoaderSearchPath(const QString& name) {
+    void* self = dlopen(nullptr, RTLD_NOW);
+    Dl_serinfo size;
+    if (self == nullptr || dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) {
+        if (self != nullptr)
+            dlclose(self);
+        return QString();
+    }
+    const auto storage = std::make_unique<std::max_align_t[]>(
+        (size.dls_size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    auto* info = reinterpret_cast<Dl_serinfo*>(storage.get());
+    QString found;
+    if (dlinfo(self, RTLD_DI_SERINFOSIZE, info) == 0 && dlinfo(self, RTLD_DI_SERINFO, info) == 0) {
+        for (unsigned i = 0; i < info->dls_cnt && found.isEmpty(); ++i) {
+            const QString candidate =
+                QFile::decodeName(info->dls_serpath[i].dls_name) + QLatin1Char('/') + name;
+            if (QFileInfo::exists(candidate))
+                found = candidate;
+        }
+    }
+    dlclose(self);
+    return found;
+}
+
 } // namespace
 
 TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath,
@@ -39,8 +70,16 @@ TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath
         const QString beside = folder + QLatin1Char('/') + libraryPath;
         if (QFileInfo(beside).isFile())
             loadPath = beside;
+        else if (const QString found = FindOnLoaderSearchPath(libraryPath); !found.isEmpty())
+            loadPath = found;
     }
     const bool searched = bareName && loadPath == libraryPath; // by dlopen's own search
+    // A file that the loader would crash or hang on counts as one that failed
+    // to load.
+    if (!searched && !IsLoadableLibraryFile(loadPath)) {
+        FilePath = loadPath;
+        return;
+    }
     LibraryHandle = dlopen(QFile::encodeName(loadPath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!searched)
         FilePath = loadPath;

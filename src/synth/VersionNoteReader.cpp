@@ -3,7 +3,9 @@
 #include <QFile>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
+#include "synth/LibraryFile.h"
 #include "synth/VersionNote.h"
 
 namespace {
@@ -174,10 +176,15 @@ VersionNoteReading ReadVersionNote(QByteArrayView file) {
 }
 
 VersionNoteReading ReadVersionNoteFile(const QString& path) {
-    if (path.isEmpty())
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return {};
+    }
+    if (file.size() <= 0)
         return {};
     const qint64 size = file.size();
     if (const uchar* mapped = file.map(0, size))

@@ -20,7 +20,8 @@ struct VersionNoteReading {
 };
 
 VersionNoteReading ReadVersionNote(QByteArrayView file);
-// Reads the file at `path`; a file that cannot be opened gives Absent.
+// Reads the file at `path`; anything but a regular file that can be opened
+// gives Absent, without blocking.
 VersionNoteReading ReadVersionNoteFile(const QString& path);
 
 // major × 1000 + minor × 100 + release × 10 + build, in 32-bit unsigned

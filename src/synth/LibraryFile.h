@@ -1,0 +1,25 @@
+// The check that a library file can be handed to dlopen. The dynamic loader
+// maps a library's segments straight from the file and trusts its headers: a
+// cut-off file kills the process with SIGBUS when a page past the end is
+// touched, a bogus segment address with SIGSEGV, and a FIFO at the path blocks
+// the open for ever. So before dlopen the file must be a regular file holding
+// a whole ELF shared object for this machine.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// True when `image`, the whole file, is an ELF shared object of this
+// machine's class, byte order and architecture whose program headers and
+// every loadable segment lie inside it, and whose dynamic, note and property
+// segments lie in the file-backed part of a loadable one.
+bool IsLoadableLibraryImage(QByteArrayView image);
+
+// The same for the file at `path` (symbolic links followed), reading only the
+// headers. Anything but a regular file is refused without blocking.
+bool IsLoadableLibraryFile(const QString& path);
+
+// A descriptor open for reading on the regular file at `path` (close it), or
+// -1. A FIFO or device there is never opened for reading in a way that could
+// wait, and what was opened is checked again, since the path may change.
+int OpenRegularFile(const QString& path);
