@@ -10,6 +10,7 @@
 
 #include "app/ResString.h"
 #include "common/Random.h"
+#include "settings/Settings.h"
 #include "synth/PxtoneUnit.h"
 #include "ui/uMain.h"
 
@@ -74,7 +75,9 @@ int RunProgram(const StartUpContext& context) {
     SetUpHintTiming();
     SeedProgramRandom(MillisecondTick());
 
+    TSettings settings(context.settingsPath);
     const auto window = std::make_unique<TfrmSorvMain>(context.dialogs);
+    window->UseSettings(&settings);
     window->Initialize(context.programFolder, context.arguments);
 
     TPxtoneInterface& pxtone = *window->binding();
@@ -91,6 +94,7 @@ int RunProgram(const StartUpContext& context) {
         break;
     }
 
+    window->comboSectionChange();
     pxtone.pxtone_Ready(pxtone.OwnerWindow, pxtone.ChannelCount, pxtone.SampleRate,
                         pxtone.BitsPerSample, pxtone.BufferSeconds, pxtone.ExtraFlag,
                         pxtone.ExtraPointer);

@@ -11,6 +11,7 @@ struct StartUpContext {
     QString programFolder; // where the library is looked for first
     QStringList arguments; // the command line without the program's name
     Dialogs& dialogs;      // every message and modal run goes through it
+    QString settingsPath;  // the settings file; empty for none
 };
 
 // Sets up the application (title, hint timing, random seed), creates and

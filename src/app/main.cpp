@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/StartUp.h"
+#include "common/Common.h"
 #include "ui/QtDialogs.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    return RunProgram({QCoreApplication::applicationDirPath(), arguments, dialogs});
+    return RunProgram({QCoreApplication::applicationDirPath(), arguments, dialogs,
+                       PathWithExtension(QCoreApplication::applicationFilePath(),
+                                         QStringLiteral(".ini"))});
 }

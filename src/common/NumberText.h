@@ -33,6 +33,13 @@ std::optional<long double> parseDecimal(const QString& text, QChar separator);
 // sign ("-0.001" → "0.00").
 QString formatFixed(long double value, int decimals, QChar separator);
 
+// Writes `value` in its shortest general form of at most 15 significant
+// digits, as the settings file keeps decimals: fixed notation while the value
+// is at least 0.00001 and has at most 15 integer digits ("0.01", "30",
+// "-2.5"), otherwise scientific with a minimal exponent ("1E-6", "1.5E20").
+// Trailing zeros and a bare separator are dropped.
+QString formatGeneral(long double value, QChar separator);
+
 // The two-decimal form of the decimal option fields.
 inline QString formatFixed2(long double value, QChar separator) {
     return formatFixed(value, 2, separator);

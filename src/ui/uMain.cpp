@@ -12,6 +12,7 @@
 
 #include "common/SelectDirectory.h"
 #include "synth/PxtoneUnit.h"
+#include "ui/uCalc.h"
 #include "ui/WindowMetrics.h"
 
 TfrmSorvMain::TfrmSorvMain(Dialogs& dialogs, QWidget* parent)
@@ -25,7 +26,7 @@ TfrmSorvMain::TfrmSorvMain(Dialogs& dialogs, const WindowMetrics& metrics, QWidg
 
 TfrmSorvMain::~TfrmSorvMain() { FormDestroy(); }
 
-void TfrmSorvMain::FormCreate() {}
+void TfrmSorvMain::FormCreate() { frmCalc = new TfrmCalc(this); }
 
 // Frees the library binding, which stops, releases and unloads the library.
 void TfrmSorvMain::FormDestroy() { Pxtone.reset(); }

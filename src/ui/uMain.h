@@ -31,6 +31,8 @@ class QTreeWidgetItem;
 class QWidget;
 class TPxtoneInterface;
 class TSelectDirectory;
+class TSettings;
+class TfrmCalc;
 class TfrmLog;
 struct ConversionOptions;
 struct WindowMetrics;
@@ -48,8 +50,13 @@ public:
     // `programFolder` is where the library is looked for first.
     void Initialize(const QString& programFolder, const QStringList& arguments);
 
+    // The settings store that the section bar loads from and saves into;
+    // `settings` must outlive the window. Without one, no section exists.
+    void UseSettings(TSettings* settings) { AppSettings = settings; }
+
     TPxtoneInterface* binding() const { return Pxtone.get(); }
     TSelectDirectory* dirChooser() const { return DirChooser.get(); }
+    TfrmCalc* calcWindow() const { return frmCalc; }
     bool autoStart() const { return AutoStart; }
     Dialogs& dialogs() const { return Dlg; }
 
@@ -292,3 +299,5 @@ private:
     // The entries of lbFiles; the file-list handlers change both together.
     FileList Files;
 };
+    TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses
+    TSettings* AppSettings = nullptr;

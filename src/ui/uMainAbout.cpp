@@ -1,7 +1,5 @@
-// The About page, its sound check, and the calculator button.
+// The About page and its sound check.
 #include "ui/uMain.h"
-
-void TfrmSorvMain::btnCalcMachineClick() {}
 
 void TfrmSorvMain::imgAppNameMouseDown() {}
 

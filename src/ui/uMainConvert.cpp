@@ -106,6 +106,15 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         TreeViewTabIndex(2);
         return;
     }
+    // Only a stored index outside its list leaves a format list with no entry
+    // chosen; converting then would write files of rate or bit depth 0.
+    if (comboChannels->currentIndex() < 0 || comboHz->currentIndex() < 0 ||
+        comboBps->currentIndex() < 0) {
+        Dlg.message(this, QStringLiteral("出力形式が選ばれていません。続行できません。"),
+                    QString(), MessageIcon::None);
+        TreeViewTabIndex(2);
+        return;
+    }
 
     int first = 0;
     int last = 0;

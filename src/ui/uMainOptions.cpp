@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "common/NumberText.h"
+#include "ui/InputColors.h"
+#include "ui/uCalc.h"
 
 namespace {
 
@@ -176,4 +178,17 @@ void TfrmSorvMain::chkShowLogClick() {
 void TfrmSorvMain::chkSongNameClick() {
     chkIfNoname->setEnabled(chkSongName->isChecked());
     tfIfNoname->setEnabled(chkIfNoname->isEnabled());
+}
+
+// The calculator takes the window's font and input colours each time it
+// opens, and keeps the values it held when it was last closed.
+void TfrmSorvMain::btnCalcMachineClick() {
+    frmCalc->setFont(font());
+    QPalette palette = frmCalc->palette();
+    palette.setColor(QPalette::WindowText, this->palette().color(QPalette::WindowText));
+    frmCalc->setPalette(palette);
+    SetInputColors(frmCalc, InputForeColor(tfOutdir), InputBackColor(tfOutdir));
+    frmCalc->show();
+    frmCalc->raise();
+    frmCalc->activateWindow();
 }

@@ -73,7 +73,8 @@ protected:
             if (library)
                 Modal.calls = library->log();
         };
-        return RunProgram({Program.path(), arguments, Dialogs});
+        return RunProgram(
+            {Program.path(), arguments, Dialogs, Program.filePath(QStringLiteral("puchiporo.ini"))});
     }
 
     QTemporaryDir Program;

@@ -39,7 +39,8 @@ TEST(CommandLineBatch, SlashSConvertsTheListBeforeTheWindowShows) {
             EXPECT_EQ(window->lbFiles->count(), 2);
         };
         const int exitCode = RunProgram(
-            {QCoreApplication::applicationDirPath(), {first, c.switchArgument, second}, dialogs});
+            {QCoreApplication::applicationDirPath(), {first, c.switchArgument, second}, dialogs,
+             dir.filePath("puchiporo.ini")});
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(windowsShown, 1);
         EXPECT_TRUE(dialogs.messages.empty());

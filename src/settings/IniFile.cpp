@@ -1,0 +1,113 @@
+#include "settings/IniFile.h"
+
+#include <QRegularExpression>
+
+#include "common/TextLines.h"
+
+namespace {
+
+// Blanks and control characters at either end go, as the file's readers have
+// always trimmed them.
+QString Trimmed(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The key of a "key=value" line, or nothing for a line without "=".
+std::optional<QString> KeyOf(const QString& line) {
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    return line.left(equals);
+}
+
+} // namespace
+
+IniFile IniFile::Parse(const QByteArray& bytes) {
+    IniFile file;
+    Section* current = nullptr;
+    const QString text = DecodeText(bytes);
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    for (const QString& raw : text.split(lineBreak)) {
+        const QString line = Trimmed(raw);
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
+            file.Sections.push_back({Trimmed(line.mid(1, line.size() - 2)), {}});
+            current = &file.Sections.back();
+            continue;
+        }
+        if (!current)
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        current->lines << (equals < 0 ? line
+                                      : Trimmed(line.left(equals)) + u'=' +
+                                            Trimmed(line.mid(equals + 1)));
+    }
+    return file;
+}
+
+QStringList IniFile::Lines() const {
+    QStringList lines;
+    for (const Section& section : Sections) {
+        lines << u'[' + section.name + u']';
+        lines << section.lines;
+        lines << QString();
+    }
+    return lines;
+}
+
+QByteArray IniFile::Serialize() const {
+    return FormatCrLfLines(Lines());
+}
+
+const IniFile::Section* IniFile::FindSection(const QString& name) const {
+    for (auto it = Sections.rbegin(); it != Sections.rend(); ++it)
+        if (SameName(it->name, name))
+            return &*it;
+    return nullptr;
+}
+
+IniFile::Section* IniFile::FindSection(const QString& name) {
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
+bool IniFile::SectionExists(const QString& section) const {
+    const Section* found = FindSection(section);
+    return found && !found->lines.isEmpty();
+}
+
+std::optional<QString> IniFile::ReadValue(const QString& section, const QString& key) const {
+    const Section* found = FindSection(section);
+    if (!found)
+        return std::nullopt;
+    for (auto it = found->lines.crbegin(); it != found->lines.crend(); ++it)
+        if (const auto lineKey = KeyOf(*it); lineKey && SameName(*lineKey, key))
+            return it->mid(lineKey->size() + 1);
+    return std::nullopt;
+}
+
+void IniFile::WriteValue(const QString& section, const QString& key, const QString& value) {
+    Section* found = FindSection(section);
+    if (!found) {
+        Sections.push_back({section, {}});
+        found = &Sections.back();
+    }
+    const QString line = key + u'=' + value;
+    for (auto it = found->lines.rbegin(); it != found->lines.rend(); ++it) {
+        if (const auto lineKey = KeyOf(*it); lineKey && SameName(*lineKey, key)) {
+            *it = line;
+            return;
+        }
+    }
+    found->lines << line;
+}

@@ -1,0 +1,203 @@
+#include "ui/uCalc.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "common/Common.h"
+#include "common/NumberText.h"
+
+namespace {
+
+// Limits what the user types to `limit` characters, while text that the
+// program writes stays whole and can still be shortened by the user.
+class TypingLimit final : public QValidator {
+public:
+    TypingLimit(QLineEdit* field, int limit) : QValidator(field), Field(field), Limit(limit) {}
+
+    State validate(QString& input, int&) const override {
+        return input.size() <= std::max<qsizetype>(Limit, Field->text().size()) ? Acceptable
+                                                                               : Invalid;
+    }
+
+private:
+    QLineEdit* Field;
+    int Limit;
+};
+
+constexpr long double kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr long double kInt32Min = std::numeric_limits<std::int32_t>::min();
+
+// The field's text as a whole number; CheckRange keeps it one.
+std::int32_t IntegerOf(const QLineEdit* field) {
+    return parseInteger(field->text()).value_or(0);
+}
+
+} // namespace
+
+TfrmCalc::TfrmCalc(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCalc"));
+    setWindowTitle(QStringLiteral("時間計算マシ～ン"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(336, 304);
+    setBackgroundRole(QPalette::Button);
+    QFont design(QStringLiteral("ＭＳ ゴシック"));
+    design.setPixelSize(19);
+    setFont(design);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+
+    pnlResult = new QLabel(this);
+    pnlResult->setObjectName(QStringLiteral("pnlResult"));
+    pnlResult->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlResult->setAlignment(Qt::AlignCenter);
+    pnlResult->setFixedHeight(31);
+    column->addWidget(pnlResult);
+
+    auto* rows = new QGridLayout;
+    rows->setContentsMargins(12, 4, 12, 0);
+    rows->setVerticalSpacing(4);
+    const auto row = [&](int index, QLabel*& label, const char* labelName, const QString& caption,
+                         QLineEdit*& field, const char* fieldName, int limit) {
+        label = new QLabel(caption, this);
+        label->setObjectName(QLatin1String(labelName));
+        field = new QLineEdit(this);
+        field->setObjectName(QLatin1String(fieldName));
+        field->setValidator(new TypingLimit(field, limit));
+        field->setFixedWidth(110);
+        field->installEventFilter(this);
+        rows->addWidget(label, index, 0);
+        rows->addWidget(field, index, 1, Qt::AlignRight);
+    };
+    row(0, txt1, "txt1", QStringLiteral("合計小節:"), tfLastMeas, "tfLastMeas", 3);
+    row(1, txt2, "txt2", QStringLiteral("ループ開始小節:"), tfRepeatMeas, "tfRepeatMeas", 3);
+    row(2, txt3, "txt3", QStringLiteral("ループ回数:"), tfLoopTimes, "tfLoopTimes", 3);
+    row(3, txt4, "txt4", QStringLiteral("拍子:"), tfBeats, "tfBeats", 2);
+    row(4, txt5, "txt5", QStringLiteral("テンポ:"), tfTempo, "tfTempo", 3);
+    row(5, txt6, "txt6", QStringLiteral("フェードアウト秒:"), tfFadeoutTime, "tfFadeoutTime", 7);
+    column->addLayout(rows);
+
+    Label1 = new QLabel(QStringLiteral("* 値を入力して Enter で確定"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setContentsMargins(12, 0, 12, 0);
+    column->addWidget(Label1);
+    column->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 0, 12, 0);
+    btnClose = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnInit = new QPushButton(QStringLiteral("リセット(&R)"), this);
+    btnInit->setObjectName(QStringLiteral("btnInit"));
+    for (QPushButton* b : {btnClose, btnInit}) {
+        // Enter in a field computes; it must not press a button.
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+    }
+    buttons->addWidget(btnClose);
+    buttons->addStretch();
+    buttons->addWidget(btnInit);
+    column->addLayout(buttons);
+
+    setTabOrder(tfLastMeas, tfRepeatMeas);
+    setTabOrder(tfRepeatMeas, tfLoopTimes);
+    setTabOrder(tfLoopTimes, tfBeats);
+    setTabOrder(tfBeats, tfTempo);
+    setTabOrder(tfTempo, tfFadeoutTime);
+    setTabOrder(tfFadeoutTime, btnClose);
+    setTabOrder(btnClose, btnInit);
+
+    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    connect(btnInit, &QPushButton::clicked, this, [this] { Init(); });
+    Init();
+}
+
+void TfrmCalc::Init() {
+    const QString separator = systemDecimalSeparator();
+    tfLastMeas->setText(QStringLiteral("1"));
+    tfRepeatMeas->setText(QStringLiteral("0"));
+    tfLoopTimes->setText(QStringLiteral("0"));
+    tfBeats->setText(QStringLiteral("4"));
+    tfTempo->setText(QStringLiteral("120"));
+    tfFadeoutTime->setText(QStringLiteral("0") + separator + QStringLiteral("00"));
+    pnlResult->setText(QStringLiteral("ここに計算結果が表示されます。"));
+}
+
+void TfrmCalc::CheckRange(QLineEdit* field, bool isInteger, long double lower, long double upper) {
+    const QChar separator = systemDecimalSeparator();
+    long double value = lower;
+    if (const auto parsed = parseDecimal(field->text(), separator)) {
+        value = std::max(*parsed, lower);
+        if (lower < upper)
+            value = std::min(value, upper);
+    }
+    if (isInteger) {
+        // Exponent notation reaches beyond 32 bits ("9e9"); such a value is
+        // held at the 32-bit limit so that the formula stays in range.
+        value = std::clamp(std::ceil(value), kInt32Min, kInt32Max);
+        field->setText(QString::number(static_cast<std::int32_t>(value)));
+    } else {
+        field->setText(formatFixed2(value, separator));
+    }
+}
+
+void TfrmCalc::tfLastMeasKeyDown(QLineEdit* sender, int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    CheckRange(tfLastMeas, true, 1, 1);
+    CheckRange(tfRepeatMeas, true, 0, 0);
+    CheckRange(tfLoopTimes, true, 0, 0);
+    CheckRange(tfBeats, true, 1, 15);
+    CheckRange(tfTempo, true, 20, 600);
+    CheckRange(tfFadeoutTime, false, 0, 0);
+
+    const std::int32_t last = IntegerOf(tfLastMeas);
+    std::int32_t repeat = IntegerOf(tfRepeatMeas);
+    if (std::int64_t{last} < std::int64_t{repeat} + 2) {
+        repeat = last - 1;
+        tfRepeatMeas->setText(QString::number(repeat));
+    }
+    const std::int32_t beats = IntegerOf(tfBeats);
+    const auto tempo = static_cast<float>(IntegerOf(tfTempo));
+    const std::int32_t loops = IntegerOf(tfLoopTimes);
+
+    const float seconds = PlayTimeSeconds(last, repeat, loops, beats, tempo);
+    const auto fadeout =
+        static_cast<float>(parseDecimal(tfFadeoutTime->text(), systemDecimalSeparator()).value_or(0));
+    const float total = fadeout + seconds;
+    const long double minutes =
+        std::clamp(std::ceil(static_cast<long double>(total) / 60), kInt32Min, kInt32Max);
+    pnlResult->setText(formatFixed2(total, systemDecimalSeparator()) +
+                       QStringLiteral("秒（約%1分）").arg(static_cast<std::int32_t>(minutes)));
+
+    if (sender && sender == focusWidget())
+        sender->selectAll();
+}
+
+void TfrmCalc::btnCloseClick() {
+    hide();
+}
+
+void TfrmCalc::reject() {
+    btnCloseClick();
+}
+
+bool TfrmCalc::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            tfLastMeasKeyDown(field, key->key(), key->modifiers());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
