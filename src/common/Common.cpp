@@ -2,14 +2,12 @@
 
 float PlayTimeSeconds(int32_t playMeas, int32_t repeatMeas, int32_t loopCount, int32_t beatCount,
                       float tempo) {
-    // Unsigned arithmetic wraps without undefined behaviour; the bits are those
-    // of the signed 32-bit product.
-    const uint32_t play = static_cast<uint32_t>(playMeas);
-    const uint32_t measures =
-        play + (play - static_cast<uint32_t>(repeatMeas)) * static_cast<uint32_t>(loopCount);
-    const auto beats =
-        static_cast<int32_t>(measures * static_cast<uint32_t>(beatCount) * uint32_t{60});
-    return static_cast<float>(static_cast<long double>(beats) / static_cast<long double>(tempo));
+    // Extended precision holds every integer of up to 64 bits exactly, and the
+    // products of 32-bit factors cannot overflow it.
+    const long double play = playMeas;
+    const long double measures = play + (play - repeatMeas) * loopCount;
+    const long double beats = measures * beatCount * 60;
+    return static_cast<float>(beats / static_cast<long double>(tempo));
 }
 
 QString FileNamePart(const QString& path) {

@@ -39,7 +39,12 @@ void ConversionEngine::RunBatch(const QStringList& paths,
             continue;
         }
         Pxtone.pxtone_Tune_Release();
-        Pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(path).constData());
+        // Rendering after a failed load would write silence or a length
+        // the file never had.
+        if (!Pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(path).constData())) {
+            AppendLog(log, QStringLiteral("「%1」を読み込めませんでした。").arg(path));
+            continue;
+        }
         Pxtone.pxtone_Tune_GetInformation(&Tune.BeatCount, &Tune.Tempo, &Tune.BeatClock,
                                           &Tune.PlayMeas);
         Tune.PlayMeas = Pxtone.pxtone_Tune_GetPlayMeas();

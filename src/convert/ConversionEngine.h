@@ -25,7 +25,8 @@ public:
 
     // Converts `paths` in order: each existing file is loaded, described in
     // Tune and rendered with the options that `readOptions` gives at that
-    // moment; a missing one is skipped with a log line. Stops after the tune
+    // moment; a missing one, or one the library cannot load, is skipped with
+    // a log line. Stops after the tune
     // during which the abort flag was set. `log` may be null (no log).
     void RunBatch(const QStringList& paths, const std::function<ConversionOptions()>& readOptions,
                   QStringList* log);

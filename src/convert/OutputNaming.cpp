@@ -1,6 +1,7 @@
 #include "convert/OutputNaming.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
 
 #include "common/Common.h"
 #include "common/TextLines.h"
@@ -44,7 +45,8 @@ QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
 }
 
 bool IsTakenName(const QString& path) {
-    return QFileInfo(path).isFile();
+    struct stat entry;
+    return lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
 QString FreeOutputFileName(const QString& folder, const QString& baseName) {

@@ -28,7 +28,8 @@ QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options)
 QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
                        const NamingOptions& options);
 
-// True when a file (not a folder) has the name `path`.
+// True when anything has the name `path`: a file, a folder, or a link, also
+// one that leads nowhere. None of them can be created over.
 bool IsTakenName(const QString& path);
 
 // The first of "base.wav", "base (1).wav", "base (2).wav" ... that no file in

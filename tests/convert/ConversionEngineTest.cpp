@@ -272,6 +272,29 @@ TEST_F(Engine, AbortedRenderIsSavedWithWhatWasRendered) {
     EXPECT_EQ(log[1], "「" + Out("tune.wav") + "」に出力しました。");
 }
 
+// 2236962 loops of 8 measures come to 35791408 seconds, past what a WAVE file
+// holds: the plan is cut there and the log says so before the render lines.
+// The render is stopped after its first chunk.
+TEST_F(Engine, OverlongLoopCountIsCutAtTheWaveLimitWithALogLine) {
+    Describe();
+    host.onProcessMessages = [this] { host.aborted = Chunks() == 1; };
+    ConversionOptions options;
+    options.channels = 1;
+    options.sampleRate = 8820;
+    options.bitsPerSample = 8;
+    options.lengthMode = LengthMode::LoopTimes;
+    options.loopCount = 2236962;
+    QStringList log;
+    const QString source = Source("tune.ptcop");
+    engine.Output(options, &log, source, 0, 0);
+
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0],
+              "「" + source + "」はWAVEファイルの上限を超えるため、486957.74秒で打ち切りました。");
+    EXPECT_EQ(log[2], "「" + Out("tune.wav") + "」に出力しました。");
+    EXPECT_EQ(host.gauges.front().first, 0); // 8820 of 4294967259 frames
+}
+
 TEST_F(Engine, FileAppearingAfterTheNameWasChosenIsNeverOverwritten) {
     Describe(1);
     // Another program takes the name while the status shows it.
@@ -293,6 +316,30 @@ TEST_F(Engine, FileAppearingAfterTheNameWasChosenIsNeverOverwritten) {
     EXPECT_EQ(host.statusTexts.mid(1), QStringList({"「tune.wav」に出力しています..",
                                                     "「tune (1).wav」に出力しています..", "OK."}));
     EXPECT_EQ(log.last(), "「" + Out("tune (1).wav") + "」に出力しました。");
+}
+
+TEST_F(Engine, FolderOrDanglingLinkAtTheNameSendsTheFileToTheNextName) {
+    Describe(1);
+    const QString source = Source("tune.ptcop");
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"folder", [this] { return QDir().mkdir(Out("tune.wav")); }},
+        {"dangling link", [this] { return QFile::link(Out("nowhere"), Out("tune.wav")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().rmdir(Out("tune.wav"));
+        QFile::remove(Out("tune.wav"));
+        QFile::remove(Out("tune (1).wav"));
+        ASSERT_TRUE(c.make());
+        QStringList log;
+        engine.Output(ConversionOptions(), &log, source, 0, 0);
+        EXPECT_EQ(log.last(), "「" + Out("tune (1).wav") + "」に出力しました。");
+        EXPECT_TRUE(ReadWave(Out("tune (1).wav")));
+        EXPECT_TRUE(host.messages.isEmpty());
+    }
 }
 
 TEST_F(Engine, FailedSaveIsReportedAndLeavesNoFile) {

@@ -29,22 +29,30 @@ TEST_F(OutputFile, SavesTheDataIntoANewFile) {
     EXPECT_EQ(ReadAll(Path("tune.wav")), data);
 }
 
-TEST_F(OutputFile, NeverReplacesAFileThatHasTheName) {
+// A file, a folder or a link of that name, also one that leads nowhere, sends
+// the caller on to another name.
+TEST_F(OutputFile, NeverReplacesAnythingThatHasTheName) {
     QFile existing(Path("tune.wav"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("keep me");
     existing.close();
     EXPECT_EQ(SaveNewFile(Path("tune.wav"), "new data"), SaveResult::NameTaken);
     EXPECT_EQ(ReadAll(Path("tune.wav")), "keep me");
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.wav"));
+    ASSERT_TRUE(QFile::link(Path("nowhere"), Path("dangling.wav")));
+    for (const QString& name : {QStringLiteral("folder.wav"), QStringLiteral("dangling.wav")}) {
+        EXPECT_EQ(SaveNewFile(Path(name), "data"), SaveResult::NameTaken) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path("nowhere")));
+    }
 }
 
 TEST_F(OutputFile, FailsWhereNoFileCanBeCreated) {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.wav"));
     QFile plain(Path("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    for (const QString& name : {QStringLiteral("folder.wav"), QStringLiteral("plain/tune.wav"),
-                                QStringLiteral("gone/tune.wav")}) {
+    for (const QString& name :
+         {QStringLiteral("plain/tune.wav"), QStringLiteral("gone/tune.wav")}) {
         EXPECT_EQ(SaveNewFile(Path(name), "data"), SaveResult::Failed) << name.toStdString();
         EXPECT_FALSE(QFileInfo(Path(name)).isFile());
     }

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/QtPrinters.h"
 
 #include "convert/OutputNaming.h"
@@ -39,9 +41,9 @@ TEST(OutputNaming, TuneNameIsDecodedAsUtf8OrShiftJis) {
         bool usable;
     };
     const Case cases[] = {
-        {"\xe6\x98\xa5", QStringLiteral("春"), true},         // UTF-8
-        {"\x95\x5c\x8c\xbb", QStringLiteral("表現"), true},   // trail byte 0x5C
-        {"\x83\x7c\x83\x8b", QStringLiteral("ポル"), true},   // trail byte 0x7C
+        {"\xe6\x98\xa5", QStringLiteral("春"), true},          // UTF-8
+        {"\x95\x5c\x8c\xbb", QStringLiteral("表現"), true},    // trail byte 0x5C
+        {"\x83\x7c\x83\x8b", QStringLiteral("ポル"), true},    // trail byte 0x7C
         {"\x95\x5c/\x8c\xbb", QStringLiteral("表/現"), false}, // a slash of its own
         {"", QString(), false},
     };
@@ -108,7 +110,7 @@ TEST(OutputNaming, OutputFolderEndsInADelimiter) {
     }
 }
 
-TEST(OutputNaming, CounterSkipsExistingFilesButNotFolders) {
+TEST(OutputNaming, CounterSkipsExistingFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path() + u'/';
@@ -117,9 +119,31 @@ TEST(OutputNaming, CounterSkipsExistingFilesButNotFolders) {
     EXPECT_EQ(FreeOutputFileName(folder, "tune"), "tune (1).wav");
     Touch(folder + "tune (1).wav");
     EXPECT_EQ(FreeOutputFileName(folder, "tune"), "tune (2).wav");
+}
 
-    ASSERT_TRUE(QDir(folder).mkdir("song.wav"));
-    EXPECT_EQ(FreeOutputFileName(folder, "song"), "song.wav");
+// No file can be created where a folder or a link stands, so they take the
+// name as a file does.
+TEST(OutputNaming, FoldersAndLinksTakeTheirNameToo) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& at, const QString& folder)> make;
+    };
+    const Case cases[] = {
+        {"folder", [](const QString& at, const QString&) { ASSERT_TRUE(QDir().mkdir(at)); }},
+        {"dangling link",
+         [](const QString& at, const QString& folder) {
+             ASSERT_TRUE(QFile::link(folder + "nowhere", at));
+         }},
+        {"link to a folder",
+         [](const QString& at, const QString& folder) { ASSERT_TRUE(QFile::link(folder, at)); }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.path() + u'/';
+        c.make(folder + "name.wav", folder);
+        EXPECT_EQ(FreeOutputFileName(folder, "name"), "name (1).wav") << c.what;
+    }
 }
 
 TEST(OutputNaming, CounterKeepsPercentSignsOfTheBaseName) {

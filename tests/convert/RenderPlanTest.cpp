@@ -17,6 +17,24 @@ TEST(PlayTimeSeconds, AddsTheLoopStretchForEachLoop) {
     EXPECT_EQ(PlayTimeSeconds(1, 0, 0, 4, 120.0f), 2.0f);
 }
 
+// The count of beats of 8 measures of 4 beats at 120 bpm, looped from the
+// start, passes the signed 32-bit range at 1118481 loops and the unsigned one
+// at 2236962; the time keeps growing with the loop count past both.
+TEST(PlayTimeSeconds, LargeLoopCountsGiveTheirWholeLength) {
+    const struct {
+        int32_t loops;
+        float seconds;
+    } cases[] = {
+        {1, 32.0f},
+        {1118480, 17895696.0f},
+        {1118481, 17895712.0f},
+        {2236962, 35791408.0f},
+        {std::numeric_limits<int32_t>::max(), 34359738368.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayTimeSeconds(8, 0, c.loops, 4, 120.0f), c.seconds) << c.loops;
+}
+
 TEST(PlayTimeSeconds, TempoZeroGivesNoFiniteTime) {
     EXPECT_TRUE(std::isinf(PlayTimeSeconds(8, 0, 0, 4, 0.0f)));
     EXPECT_TRUE(std::isnan(PlayTimeSeconds(0, 0, 0, 4, 0.0f)));
@@ -164,6 +182,23 @@ TEST(RenderPlan, StopsAtTheLargestWholeNumberOfFramesAWaveFileHolds) {
     const RenderPlan over = PlanRender(Seconds(536870907.5L, 2), Tune(8));
     EXPECT_TRUE(over.truncated);
     EXPECT_EQ(over.totalFrames, 1073741814);
+}
+
+TEST(RenderPlan, LoopCountPastThirtyTwoBitsIsCutAtTheWaveLimit) {
+    ConversionOptions options;
+    options.lengthMode = LengthMode::LoopTimes;
+    const struct {
+        int32_t loops;
+        int64_t totalFrames;
+        bool truncated;
+    } cases[] = {{1, 32 * 44100, false}, {2236962, 1073741814, true}};
+    for (const auto& c : cases) {
+        options.loopCount = c.loops;
+        const RenderPlan plan = PlanRender(options, Tune(8));
+        EXPECT_EQ(plan.kind, RenderPlan::Kind::Frames) << c.loops;
+        EXPECT_EQ(plan.totalFrames, c.totalFrames) << c.loops;
+        EXPECT_EQ(plan.truncated, c.truncated) << c.loops;
+    }
 }
 
 TEST(RenderPlan, FadeThatWouldStartPastTheCutIsClampedToTheEnd) {
