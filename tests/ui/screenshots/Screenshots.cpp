@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -13,6 +14,7 @@
 
 #include "support/FakeDialogs.h"
 #include "ui/MiniMain.h"
+#include "ui/uCalc.h"
 
 namespace {
 
@@ -32,9 +34,9 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
         save(name);
     };
     page(0, QStringLiteral("0-main"));
-    window.lbFiles->addItems({QStringLiteral("/home/user/tunes/はじまりの歌.ptcop"),
+    window.fileList().assign({QStringLiteral("/home/user/tunes/はじまりの歌.ptcop"),
                               QStringLiteral("/home/user/tunes/second.pttune")});
-    window.lbFiles->setCurrentRow(0);
+    window.selectFileIndex(0);
     window.EnableControls();
     window.pnlMenu->hide();
     window.pnlProgress->show();
@@ -59,6 +61,18 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
     page(6, QStringLiteral("6-naming"));
     window.tvScreen->expandAll();
     save(QStringLiteral("6-naming-tree"));
+
+    // The calculator in the window's font, after one computation.
+    window.btnCalcMachineClick();
+    TfrmCalc& calc = *window.calcWindow();
+    calc.tfLastMeas->setText(QStringLiteral("32"));
+    calc.tfLoopTimes->setText(QStringLiteral("2"));
+    calc.tfLastMeasKeyDown(calc.tfLastMeas, Qt::Key_Return, Qt::NoModifier);
+    QApplication::processEvents();
+    const QString path = out.filePath(variant + QStringLiteral("-calc.png"));
+    if (!calc.grab().save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    calc.hide();
 }
 
 } // namespace
