@@ -138,11 +138,11 @@ bool IsLoadableLibraryFile(const QString& path) {
     struct stat status;
     if (fd < 0)
         return false;
-    const bool loadable = fstat(fd, &status) == 0 &&
-                          IsLoadable(static_cast<uint64_t>(status.st_size),
-                                     [fd](uint64_t offset, void* out, size_t count) {
-                                         return ReadFully(fd, offset, out, count);
-                                     });
+    const bool loadable =
+        fstat(fd, &status) == 0 && IsLoadable(static_cast<uint64_t>(status.st_size),
+                                              [fd](uint64_t offset, void* out, size_t count) {
+                                                  return ReadFully(fd, offset, out, count);
+                                              });
     close(fd);
     return loadable;
 }

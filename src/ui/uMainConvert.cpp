@@ -149,13 +149,14 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         paths, [this] { return ReadConversionOptions(); }, log ? &*log : nullptr);
 
     if (log) {
+        const QString logPath =
+            PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
         QString error;
-        if (chkLog->isChecked() &&
-            !WriteCrLfLines(
-                PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log")),
-                *log, error))
-            Dlg.message(this, QStringLiteral("ログを出力できませんでした。"), QString(),
-                        MessageIcon::None);
+        if (chkLog->isChecked() && !WriteCrLfLines(logPath, *log, error))
+            Dlg.message(
+                this,
+                QStringLiteral("ログを出力できませんでした。\r\n「%1」\r\n%2").arg(logPath, error),
+                QString(), MessageIcon::None);
         if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {
             if (!frmLog)
                 frmLog = new TfrmLog(this);

@@ -114,7 +114,10 @@ void TfrmSorvMain::btnSaveTxtClick() {
         return;
     QString error;
     if (!WriteCrLfLines(*path, Files.entries(), error))
-        Dlg.message(this, error, ApplicationTitle(), MessageIcon::Error);
+        Dlg.message(this,
+                    QStringLiteral("プレイリストを保存できませんでした。\r\n「%1」\r\n%2")
+                        .arg(*path, error),
+                    ApplicationTitle(), MessageIcon::Error);
 }
 
 // A playlist replaces the list as it is, without the rules of AddFileToList.

@@ -329,7 +329,7 @@ TEST_F(ConvertWindow, LogGoesWhereTheOptionsSay) {
         EXPECT_EQ(dialogs.modalWindows.size(), c.toWindow ? 1u : 0u);
         QStringList messages;
         for (const FakeDialogs::Message& m : dialogs.messages)
-            messages << m.text;
+            messages << m.text.section(QStringLiteral("\r\n"), 0, 0); // the file and reason follow
         EXPECT_EQ(messages, c.messages);
     }
 }

@@ -78,9 +78,8 @@ inline std::vector<BrokenLibrary> BrokenLibraries() {
     if (whole.size() < qsizetype(sizeof(ElfW(Ehdr))))
         return table;
     const auto bytes = [](const QString& name, QByteArray content) {
-        return BrokenLibrary{name, [content](const QString& path) {
-                                 return WriteLibraryFile(path, content);
-                             }};
+        return BrokenLibrary{
+            name, [content](const QString& path) { return WriteLibraryFile(path, content); }};
     };
     const auto patched = [&](const QString& name, qsizetype offset, const void* value,
                              size_t size) {
@@ -106,10 +105,12 @@ inline std::vector<BrokenLibrary> BrokenLibraries() {
                             offsetof(ElfW(Ehdr), e_machine), &otherMachine, 2));
     const unsigned char otherClass =
         header.e_ident[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64;
-    table.push_back(patched(QStringLiteral("ELF of the other word size"), EI_CLASS, &otherClass, 1));
+    table.push_back(
+        patched(QStringLiteral("ELF of the other word size"), EI_CLASS, &otherClass, 1));
     const unsigned char otherOrder =
         header.e_ident[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB;
-    table.push_back(patched(QStringLiteral("ELF of the other byte order"), EI_DATA, &otherOrder, 1));
+    table.push_back(
+        patched(QStringLiteral("ELF of the other byte order"), EI_DATA, &otherOrder, 1));
     const uint16_t relocatable = ET_REL;
     table.push_back(patched(QStringLiteral("object file, not a shared object"),
                             offsetof(ElfW(Ehdr), e_type), &relocatable, 2));
@@ -128,8 +129,8 @@ inline std::vector<BrokenLibrary> BrokenLibraries() {
     table.push_back({QStringLiteral("FIFO"), [](const QString& path) {
                          return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
                      }});
-    table.push_back({QStringLiteral("folder"),
-                     [](const QString& path) { return QDir().mkdir(path); }});
+    table.push_back(
+        {QStringLiteral("folder"), [](const QString& path) { return QDir().mkdir(path); }});
     table.push_back({QStringLiteral("device (a link to /dev/zero)"), [](const QString& path) {
                          return QFile::link(QStringLiteral("/dev/zero"), path);
                      }});

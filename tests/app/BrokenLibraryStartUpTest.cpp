@@ -1,0 +1,34 @@
+// Start-up with a broken "pxtone.dll" beside the program: the program ends
+// with the message of a missing library, without a signal, a wait or a window.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/StartUp.h"
+#include "support/BrokenLibraries.h"
+#include "support/FakeDialogs.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+TEST(BrokenLibraryStartUp, EndsWithTheMessageOfALibraryThatCannotBeLoaded) {
+    const QString notLoaded =
+        QStringLiteral("このソフトを使用するには \"pxtone.dll\" が必要です。\r\n"
+                       "（ピストンコラージュまたはピストンプレイヤーに入っています）");
+    const std::vector<BrokenLibrary> table = BrokenLibraries();
+    ASSERT_FALSE(table.empty());
+    for (const BrokenLibrary& broken : table) {
+        SCOPED_TRACE(broken.name.toStdString());
+        QTemporaryDir program;
+        ASSERT_TRUE(broken.make(program.filePath(QStringLiteral("pxtone.dll"))));
+        FakeDialogs dialogs; // the folder dialog, when asked, is cancelled
+
+        EXPECT_EQ(RunProgram({program.path(), {}, dialogs, QString()}), 1);
+
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, notLoaded);
+        EXPECT_TRUE(dialogs.modalWindows.empty());
+    }
+}
+
+} // namespace
