@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev
+  clang libclang-rt-dev
   fonts-noto-cjk
   xvfb xauth
 )

@@ -1,0 +1,183 @@
+// Writes the seed corpus of every fuzz target into <folder>/<target>/, made
+// with the tests' own fixtures: tune files of TuneFixture, ELF images of
+// ElfFixture, playlists of the program's own line writer.
+//
+//     fuzz_seeds build/fuzz/seeds
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+#include <elf.h>
+#include <link.h>
+
+#include "common/TextLines.h"
+#include "settings/IniFile.h"
+#include "support/ElfFixture.h"
+#include "support/TuneFixture.h"
+
+extern "C" const char __ehdr_start; // this program's own ELF header, from the linker
+
+namespace {
+
+QString Root;
+bool Failed = false;
+
+void Seed(const char* target, const char* name, const QByteArray& bytes) {
+    const QString folder = Root + QLatin1Char('/') + QLatin1String(target);
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        Failed = true;
+}
+
+// Tunes that load, tunes that do not, and the odd cases in between.
+std::vector<std::pair<const char*, TuneFixture>> Tunes() {
+    std::vector<std::pair<const char*, TuneFixture>> tunes;
+    TuneFixture tune;
+    tunes.emplace_back("plain", tune);
+    tune.repeat = 2 * 480 * 4;
+    tunes.emplace_back("looped", tune);
+    tune = TuneFixture();
+    tune.tempo = 960.0f; // a measure in a quarter of a second: loops within a few chunks
+    tune.last = 2 * 480 * 4;
+    tune.repeat = 480 * 4;
+    tunes.emplace_back("fast_loop", tune);
+    tune = TuneFixture();
+    tune.resolution = 96;
+    tune.beats = 3;
+    tune.tempo = 97.5f;
+    tune.last = 96 * 3 * 2 + 1;
+    tune.name = "\xe6\x9b\xb2";
+    tunes.emplace_back("three_four", tune);
+    tune = TuneFixture();
+    tune.tag = "PTCOLLAGE-071119";
+    tune.name = "\x95\x5c\x8c\xbb"; // Shift_JIS
+    tune.blocks = TuneFixture::block("Unknown_", QByteArray(9, '\x42'));
+    tunes.emplace_back("project_with_block", tune);
+    tune = TuneFixture();
+    tune.name.clear();
+    tune.last = 1;
+    tunes.emplace_back("short_unnamed", tune);
+    tune = TuneFixture();
+    tune.end = false;
+    tunes.emplace_back("cut_off", tune);
+    tune = TuneFixture();
+    tune.master = false;
+    tunes.emplace_back("no_master", tune);
+    tune = TuneFixture();
+    tune.tempo = 0.0f;
+    tunes.emplace_back("no_tempo", tune);
+    return tunes;
+}
+
+void SynthLibrarySeeds() {
+    // The options are read from the end: a tail of its own, or none.
+    QByteArray tail;
+    for (int i = 0; i < 32; ++i)
+        tail += char(0x10 + 7 * i);
+    for (const auto& [name, tune] : Tunes()) {
+        Seed("synth_library", name, tune.bytes());
+        Seed("synth_library", (QByteArray(name) + "_with_options").constData(),
+             tune.bytes() + tail);
+    }
+}
+
+void TuneHeaderSeeds() {
+    for (const auto& [name, tune] : Tunes()) {
+        Seed("tune_header", name, tune.bytes());
+        Seed("tune_header", (QByteArray(name) + "_47").constData(), tune.bytes().left(47));
+    }
+    TuneFixture old;
+    old.tag = "PTCOLLAGE-050608";
+    Seed("tune_header", "old_layout", old.bytes().left(47));
+}
+
+void PlaylistSeeds() {
+    Seed("playlist", "paths", FormatCrLfLines({"/tunes/a.ptcop", "/tunes/曲 1.pttune", ""}));
+    Seed("playlist", "bom_lf", "\xef\xbb\xbf/a.ptcop\n/b.ptcop\r/c.ptcop");
+    Seed("playlist", "shift_jis", "/\x95\x5c\x8c\xbb.ptcop\r\n/\xb6\xc5.pttune\r\n");
+    Seed("playlist", "nul", QByteArray("/a.ptcop\r\n\0/b.ptcop\r\n", 22));
+    Seed("playlist", "empty", QByteArray());
+}
+
+// The smallest shared object that the check before loading lets through: a
+// header of this machine, one loadable segment over the whole file and a
+// dynamic segment inside it.
+QByteArray MinimalSharedObject() {
+    const ElfW(Ehdr)* self = reinterpret_cast<const ElfW(Ehdr)*>(&__ehdr_start);
+    ElfW(Ehdr) header;
+    std::memcpy(&header, self, sizeof header);
+    header.e_type = ET_DYN;
+    header.e_phoff = sizeof header;
+    header.e_phnum = 2;
+    header.e_shoff = 0;
+    header.e_shnum = 0;
+    header.e_shstrndx = 0;
+    const size_t size = sizeof header + 2 * sizeof(ElfW(Phdr)) + 32;
+    ElfW(Phdr) segments[2] = {};
+    segments[0].p_type = PT_LOAD;
+    segments[0].p_filesz = segments[0].p_memsz = size;
+    segments[0].p_align = 4096;
+    segments[1].p_type = PT_DYNAMIC;
+    segments[1].p_offset = segments[1].p_vaddr = size - 32;
+    segments[1].p_filesz = segments[1].p_memsz = 32;
+    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(segments), sizeof segments);
+    return bytes + QByteArray(32, '\0');
+}
+
+void LibraryFileSeeds() {
+    Seed("library_file", "minimal_shared_object", MinimalSharedObject());
+    using namespace elf_fixture;
+    const struct {
+        const char* name;
+        Layout layout;
+    } layouts[] = {
+        {"elf64_section", {true, false, Where::Section, 4}},
+        {"elf64_segment_aligned_8", {true, false, Where::Segment, 8}},
+        {"elf32_big_endian_section", {false, true, Where::Section, 4}},
+        {"elf32_segment", {false, false, Where::Segment, 4}},
+    };
+    for (const auto& l : layouts)
+        Seed("library_file", l.name, ElfWithVersion(l.layout, {0, 9, 1, 8}));
+    const Note buildId{3, "GNU", QByteArray(20, '\x5a')};
+    Seed("library_file", "two_notes_malformed",
+         BuildElf(kElf64Section,
+                  NoteBytes({buildId, {1, "PXTONE", QByteArray(4, '\1')}}, kElf64Section)));
+}
+
+void IniFileSeeds() {
+    IniFile settings;
+    settings.WriteValue(QStringLiteral("Main"), QStringLiteral("IniVersion"), QStringLiteral("0"));
+    for (const char* key : {"Channels", "Hz", "Bps", "Build"})
+        settings.WriteValue(QStringLiteral("Build0"), QLatin1String(key), QStringLiteral("1"));
+    settings.WriteValue(QStringLiteral("Build0"), QStringLiteral("SpecifySecond"),
+                        QStringLiteral("0,01"));
+    settings.WriteValue(QStringLiteral("Build1"), QStringLiteral("OutputDir"),
+                        QStringLiteral("/曲/出力"));
+    Seed("ini_file", "written", settings.Serialize());
+    Seed("ini_file", "hand_made",
+         "; a comment\r\nbefore=any section\r\n\r\n  [ build2 ]  \r\n Hz = 3 \r\nno equals\r\n"
+         "[BUILD2]\nHz=1\n[]\n[Main\rNonameStr=\x95\x5c\x8c\xbb\r\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    Root = QFile::decodeName(argv[1]);
+    SynthLibrarySeeds();
+    TuneHeaderSeeds();
+    PlaylistSeeds();
+    LibraryFileSeeds();
+    IniFileSeeds();
+    if (Failed)
+        std::fprintf(stderr, "fuzz_seeds: could not write every seed into %s\n", argv[1]);
+    return Failed ? 1 : 0;
+}
