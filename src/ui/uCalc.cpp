@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,21 +16,20 @@
 
 namespace {
 
-// Limits what the user types to `limit` characters, while text that the
-// program writes stays whole and can still be shortened by the user.
-class TypingLimit final : public QValidator {
-public:
-    TypingLimit(QLineEdit* field, int limit) : QValidator(field), Field(field), Limit(limit) {}
+// The most characters the user may type into a field. Text that the program
+// writes is never cut: the field's length limit grows to hold it, and shrinks
+// back as the user shortens the text.
+constexpr const char* kTypingLimit = "typingLimit";
 
-    State validate(QString& input, int&) const override {
-        return input.size() <= std::max<qsizetype>(Limit, Field->text().size()) ? Acceptable
-                                                                               : Invalid;
-    }
+void FitLengthLimit(QLineEdit* field, qsizetype length) {
+    field->setMaxLength(
+        static_cast<int>(std::max<qsizetype>(field->property(kTypingLimit).toInt(), length)));
+}
 
-private:
-    QLineEdit* Field;
-    int Limit;
-};
+void WriteField(QLineEdit* field, const QString& text) {
+    FitLengthLimit(field, text.size());
+    field->setText(text);
+}
 
 constexpr long double kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr long double kInt32Min = std::numeric_limits<std::int32_t>::min();
@@ -73,7 +71,10 @@ TfrmCalc::TfrmCalc(QWidget* parent) : QDialog(parent) {
         label->setObjectName(QLatin1String(labelName));
         field = new QLineEdit(this);
         field->setObjectName(QLatin1String(fieldName));
-        field->setValidator(new TypingLimit(field, limit));
+        field->setProperty(kTypingLimit, limit);
+        field->setMaxLength(limit);
+        connect(field, &QLineEdit::textEdited, field,
+                [field](const QString& text) { FitLengthLimit(field, text.size()); });
         field->setFixedWidth(110);
         field->installEventFilter(this);
         rows->addWidget(label, index, 0);
@@ -123,13 +124,12 @@ TfrmCalc::TfrmCalc(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmCalc::Init() {
-    const QString separator = systemDecimalSeparator();
-    tfLastMeas->setText(QStringLiteral("1"));
-    tfRepeatMeas->setText(QStringLiteral("0"));
-    tfLoopTimes->setText(QStringLiteral("0"));
-    tfBeats->setText(QStringLiteral("4"));
-    tfTempo->setText(QStringLiteral("120"));
-    tfFadeoutTime->setText(QStringLiteral("0") + separator + QStringLiteral("00"));
+    WriteField(tfLastMeas, QStringLiteral("1"));
+    WriteField(tfRepeatMeas, QStringLiteral("0"));
+    WriteField(tfLoopTimes, QStringLiteral("0"));
+    WriteField(tfBeats, QStringLiteral("4"));
+    WriteField(tfTempo, QStringLiteral("120"));
+    WriteField(tfFadeoutTime, formatFixed2(0, systemDecimalSeparator()));
     pnlResult->setText(QStringLiteral("ここに計算結果が表示されます。"));
 }
 
@@ -145,9 +145,9 @@ void TfrmCalc::CheckRange(QLineEdit* field, bool isInteger, long double lower, l
         // Exponent notation reaches beyond 32 bits ("9e9"); such a value is
         // held at the 32-bit limit so that the formula stays in range.
         value = std::clamp(std::ceil(value), kInt32Min, kInt32Max);
-        field->setText(QString::number(static_cast<std::int32_t>(value)));
+        WriteField(field, QString::number(static_cast<std::int32_t>(value)));
     } else {
-        field->setText(formatFixed2(value, separator));
+        WriteField(field, formatFixed2(value, separator));
     }
 }
 
@@ -165,7 +165,7 @@ void TfrmCalc::tfLastMeasKeyDown(QLineEdit* sender, int key, Qt::KeyboardModifie
     std::int32_t repeat = IntegerOf(tfRepeatMeas);
     if (std::int64_t{last} < std::int64_t{repeat} + 2) {
         repeat = last - 1;
-        tfRepeatMeas->setText(QString::number(repeat));
+        WriteField(tfRepeatMeas, QString::number(repeat));
     }
     const std::int32_t beats = IntegerOf(tfBeats);
     const auto tempo = static_cast<float>(IntegerOf(tfTempo));

@@ -130,11 +130,19 @@ TEST_F(CalcTest, OtherKeysComputeNothingAndTypingIsLimited) {
     Calc->tfBeats->clear();
     QTest::keyClicks(Calc->tfBeats, QStringLiteral("1234"));
     EXPECT_EQ(Calc->tfBeats->text(), QStringLiteral("12")) << "two characters";
-    Calc->tfLastMeas->setText(QStringLiteral("123456"));
-    EXPECT_EQ(Calc->tfLastMeas->text(), QStringLiteral("123456")) << "program text is not cut";
+
+    // Text written by the program is not cut, can be shortened, and then
+    // takes no more than the limit again.
+    Calc->tfLastMeas->setText(QStringLiteral("9e9"));
+    QTest::keyClick(Calc->tfLastMeas, Qt::Key_Return);
+    EXPECT_EQ(Calc->tfLastMeas->text(), QStringLiteral("2147483647"));
     Calc->tfLastMeas->end(false);
-    QTest::keyClick(Calc->tfLastMeas, Qt::Key_Backspace);
-    EXPECT_EQ(Calc->tfLastMeas->text(), QStringLiteral("12345")) << "and can be shortened";
+    QTest::keyClicks(Calc->tfLastMeas, QStringLiteral("1"));
+    EXPECT_EQ(Calc->tfLastMeas->text(), QStringLiteral("2147483647"));
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(Calc->tfLastMeas, Qt::Key_Backspace);
+    QTest::keyClicks(Calc->tfLastMeas, QStringLiteral("345"));
+    EXPECT_EQ(Calc->tfLastMeas->text(), QStringLiteral("213"));
 }
 
 TEST_F(CalcTest, EnterSelectsTheTextOfTheFocusedField) {

@@ -239,7 +239,7 @@ TEST_F(SectionsTest, LoadColoursEveryInputControl) {
 TEST_F(SectionsTest, ABadColourIsReportedAfterTheOtherValues) {
     const QColor textBefore = QColor(Qt::red);
     for (const char* colours : {"ForeColor=clRedd\r\nBackColor=clYellow\r\n",
-                                "ForeColor=clRed\r\nBackColor=$1000000\r\n"}) {
+                                "ForeColor=clRed\r\nBackColor=$100000000\r\n"}) {
         SCOPED_TRACE(colours);
         Dialogs.messages.clear();
         LoadSection(QByteArray(colours) + "Hz=1\r\n");
@@ -274,9 +274,10 @@ TEST_F(SectionsTest, SaveWritesTheControlsIntoTheChosenSection) {
         EXPECT_TRUE(file.contains(line)) << line.toStdString();
 }
 
-// The Save accelerator moves the focus first, so the field's exit rule has
-// made its text a number before the save reads it.
-TEST_F(SectionsTest, SaveByItsAcceleratorSavesTheFieldAsItsExitRuleLeftIt) {
+// The Save accelerator clicks the button while the focus stays in the field
+// being edited, so its exit rule has not made the text a number: the save
+// names the field and writes nothing.
+TEST_F(SectionsTest, SaveByItsAcceleratorWithLettersInTheEditedFieldWritesNothing) {
     Open();
     Window->TreeViewTabIndex(1);
     Window->radioLenLoopTimes->setChecked(true);
@@ -284,10 +285,12 @@ TEST_F(SectionsTest, SaveByItsAcceleratorSavesTheFieldAsItsExitRuleLeftIt) {
     Window->tfLoopTimes->setFocus();
     Window->tfLoopTimes->setText(QStringLiteral("12x"));
     QTest::keyClick(Window.get(), Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(300); // the accelerator's animated click
-    EXPECT_TRUE(Dialogs.messages.empty());
-    EXPECT_EQ(Window->tfLoopTimes->text(), QStringLiteral("0"));
-    EXPECT_TRUE(ReadAll(IniPath()).contains("BuildLoopTimes=0\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialogs.messages.empty(); }));
+    EXPECT_EQ(MessageTexts(),
+              QStringList{QStringLiteral("「ループ回数」の値「12x」は数値ではありません。\r\n"
+                                         "セーブしませんでした。")});
+    EXPECT_FALSE(QFile::exists(IniPath()));
+    EXPECT_EQ(QApplication::focusWidget(), Window->tfLoopTimes);
 }
 
 TEST_F(SectionsTest, SaveWithAFieldThatIsNoNumberWritesNothing) {
