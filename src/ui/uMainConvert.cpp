@@ -155,7 +155,7 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         if (chkLog->isChecked() && !WriteCrLfLines(logPath, *log, error))
             Dlg.message(
                 this,
-                QStringLiteral("ログを出力できませんでした。\r\n「%1」\r\n%2").arg(logPath, error),
+                QStringLiteral("ログを出力できませんでした。\r\n%1\r\n\r\n%2").arg(logPath, error),
                 QString(), MessageIcon::None);
         if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {
             if (!frmLog)

@@ -115,7 +115,7 @@ void TfrmSorvMain::btnSaveTxtClick() {
     QString error;
     if (!WriteCrLfLines(*path, Files.entries(), error))
         Dlg.message(this,
-                    QStringLiteral("プレイリストを保存できませんでした。\r\n「%1」\r\n%2")
+                    QStringLiteral("プレイリストを保存できませんでした。\r\n%1\r\n\r\n%2")
                         .arg(*path, error),
                     ApplicationTitle(), MessageIcon::Error);
 }

@@ -216,7 +216,9 @@ protected:
 TEST_P(MainLayoutTest, EveryControlHasItsKindCaptionHintValueAndState) {
     for (const Control& c : kControls) {
         SCOPED_TRACE(c.name);
-        const auto matches = Window->findChildren<QWidget*>(QLatin1String(c.name));
+        // The calculator, a window of its own, reuses some of the names.
+        auto matches = Window->findChildren<QWidget*>(QLatin1String(c.name));
+        matches.removeIf([&](const QWidget* w) { return w->window() != Window.get(); });
         ASSERT_EQ(matches.size(), 1);
         const QWidget* control = matches.front();
         EXPECT_STREQ(control->metaObject()->className(), c.kind);
@@ -496,6 +498,9 @@ TEST_P(MainLayoutTest, AcceleratorsActOnTheShownPageOnly) {
     };
 
     pressAltC(1, calc);
+    // The calculator that opened takes the focus; back to the main window.
+    Window->calcWindow()->close();
+    ASSERT_TRUE(ShowActive(*Window));
     pressAltC(3, clearDone);
     EXPECT_TRUE(Window->chkClearDone->isChecked());
     pressAltC(0, clear);
