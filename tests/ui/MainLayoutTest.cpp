@@ -24,6 +24,7 @@
 
 #include "MainWindowFixture.h"
 #include "support/QtPrinters.h"
+#include "ui/uCalc.h"
 
 namespace {
 
