@@ -12,6 +12,7 @@
 #include "common/Random.h"
 #include "settings/Settings.h"
 #include "synth/PxtoneUnit.h"
+#include "ui/QtTranslations.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -73,6 +74,7 @@ int RunProgram(const StartUpContext& context) {
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setApplicationDisplayName(kApplicationTitle);
     SetUpHintTiming();
+    InstallJapaneseQtTranslations();
     SeedProgramRandom(MillisecondTick());
 
     TSettings settings(context.settingsPath);

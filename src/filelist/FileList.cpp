@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -22,48 +21,21 @@ struct CloseDir {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// `folderPrefix` (ending in "/") followed by the decoded entry name, built in
-// one allocation.
-QString JoinedPath(const QString& folderPrefix, const char* name) {
-    QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+// `folderPrefix` (ending in "/") followed by the entry name decoded from
+// UTF-8, built in one allocation. `readable` is cleared when the name is not
+// valid UTF-8: the text then holds replacement characters and names no file.
+QString JoinedPath(const QString& folderPrefix, const char* name, bool& readable) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QByteArrayView bytes(name);
     QString path(folderPrefix.size() + decode.requiredSpace(bytes.size()), Qt::Uninitialized);
     QChar* end = std::copy(folderPrefix.cbegin(), folderPrefix.cend(), path.data());
     end = decode.appendToBuffer(end, bytes);
     path.truncate(end - path.constData());
+    readable = !decode.hasError();
     return path;
 }
 
-// The case-folded code point at `index` of `text`; moves `index` past it.
-char32_t NextFolded(QStringView text, qsizetype& index) {
-    char32_t c = text[index++].unicode();
-    if (QChar::isHighSurrogate(c) && index < text.size() && text[index].isLowSurrogate())
-        c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[index++].unicode());
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-    return QChar::toCaseFolded(c);
-}
-
 } // namespace
-
-// FNV-1a over the folded code points.
-FileList::CaseFolded::CaseFolded(const QString& entry) : Text(entry) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (qsizetype i = 0; i < Text.size();)
-        h = (h ^ NextFolded(Text, i)) * 1099511628211ull;
-    Hash = static_cast<size_t>(h);
-}
-
-bool FileList::CaseFolded::operator==(const CaseFolded& other) const {
-    if (Hash != other.Hash)
-        return false;
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < Text.size() && j < other.Text.size())
-        if (NextFolded(Text, i) != NextFolded(other.Text, j))
-            return false;
-    return i == Text.size() && j == other.Text.size();
-}
 
 bool HasTuneExtension(const QString& path) {
     const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
@@ -74,14 +46,16 @@ bool HasTuneExtension(const QString& path) {
     return extension == u".ptcop" || extension == u".pttune";
 }
 
-// One run of `add`. The folders on the current walk stack, by canonical path,
-// guard against links back to an ancestor.
+// One run of `add`: collects the new entries, which join the list together
+// at the end. The folders on the current walk stack, by canonical path, guard
+// against links back to an ancestor.
 class FileList::Walk {
 public:
     Walk(FileList& list, bool onlyPtfiles) : List(list), OnlyPtfiles(onlyPtfiles) {}
 
-    // `native` is `path` in the file system's encoding.
-    void folder(const QString& path, const QByteArray& native) {
+    // `native` is `path` in the file system's encoding; `readable` is false
+    // below a folder whose name could not be decoded.
+    void folder(const QString& path, const QByteArray& native, bool readable) {
         const std::unique_ptr<char, FreeCString> canonical(realpath(native.constData(), nullptr));
         if (!canonical ||
             std::find(Ancestors.begin(), Ancestors.end(), canonical.get()) != Ancestors.end())
@@ -98,9 +72,11 @@ public:
         while (const dirent* entry = readdir(dir.get())) {
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
-            const QString entryPath = JoinedPath(prefix, entry->d_name);
+            bool nameReadable = true;
+            const QString entryPath = JoinedPath(prefix, entry->d_name, nameReadable);
+            nameReadable = nameReadable && readable;
             if (entry->d_type == DT_REG) {
-                file(entryPath, true);
+                file(entryPath, true, nameReadable);
                 continue;
             }
             const QByteArray entryNative = nativePrefix + entry->d_name;
@@ -108,22 +84,29 @@ public:
             const bool exists =
                 entry->d_type == DT_DIR || stat(entryNative.constData(), &target) == 0;
             if (entry->d_type == DT_DIR || (exists && S_ISDIR(target.st_mode)))
-                folder(entryPath, entryNative);
+                folder(entryPath, entryNative, nameReadable);
             else
-                file(entryPath, exists && S_ISREG(target.st_mode));
+                file(entryPath, exists && S_ISREG(target.st_mode), nameReadable);
         }
         Ancestors.pop_back();
     }
 
-    void file(const QString& path, bool isRegularFile) {
-        if (OnlyPtfiles && !HasTuneExtension(path))
+    void file(const QString& path, bool isRegularFile, bool readable) {
+        if (!isRegularFile || (OnlyPtfiles && !HasTuneExtension(path)))
             return;
-        const CaseFolded key(path);
-        if (List.Folded.contains(key) || !isRegularFile)
+        if (!readable) {
+            ++Unreadable;
             return;
-        List.Entries.append(path);
-        List.Folded.insert(key, 1);
+        }
+        int& count = List.Counts[path];
+        if (count > 0)
+            return;
+        count = 1;
+        Found.append(path);
     }
+
+    QStringList Found;
+    int Unreadable = 0;
 
 private:
     FileList& List;
@@ -131,25 +114,43 @@ private:
     std::vector<std::string> Ancestors;
 };
 
-void FileList::add(const QString& path, bool onlyPtfiles) {
+int FileList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant FileList::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    return Entries.at(index.row());
+}
+
+int FileList::add(const QString& path, bool onlyPtfiles) {
     if (path.isEmpty())
-        return;
+        return 0;
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
     const QByteArray native = QFile::encodeName(absolute);
     struct stat target;
     const bool exists = stat(native.constData(), &target) == 0;
     Walk walk(*this, onlyPtfiles);
     if (exists && S_ISDIR(target.st_mode))
-        walk.folder(absolute, native);
+        walk.folder(absolute, native, true);
     else
-        walk.file(absolute, exists && S_ISREG(target.st_mode));
+        walk.file(absolute, exists && S_ISREG(target.st_mode), true);
+    if (!walk.Found.isEmpty()) {
+        beginInsertRows(QModelIndex(), count(), count() + static_cast<int>(walk.Found.size()) - 1);
+        Entries.append(walk.Found);
+        endInsertRows();
+    }
+    return walk.Unreadable;
 }
 
 int FileList::removeAt(int index) {
     if (index < 0 || index >= count())
         return -1;
+    beginRemoveRows(QModelIndex(), index, index);
     forget(Entries.at(index));
     Entries.removeAt(index);
+    endRemoveRows();
     if (index > 0)
         return index - 1;
     return Entries.isEmpty() ? -1 : 0;
@@ -158,35 +159,39 @@ int FileList::removeAt(int index) {
 int FileList::moveUp(int index) {
     if (index <= 0 || index >= count())
         return index;
-    Entries.swapItemsAt(index, index - 1);
+    swapNeighbours(index, index - 1);
     return index - 1;
 }
 
 int FileList::moveDown(int index) {
     if (index < 0 || index >= count() - 1)
         return index;
-    Entries.swapItemsAt(index, index + 1);
+    swapNeighbours(index, index + 1);
     return index + 1;
 }
 
+void FileList::swapNeighbours(int from, int to) {
+    // A row moves before the row at the destination: one further when moving down.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    Entries.swapItemsAt(from, to);
+    endMoveRows();
+}
+
 void FileList::clear() {
-    Entries.clear();
-    Folded.clear();
+    assign(QStringList());
 }
 
 void FileList::assign(const QStringList& entries) {
-    clear();
-    for (const QString& entry : entries)
-        append(entry);
-}
-
-void FileList::append(const QString& path) {
-    Entries.append(path);
-    ++Folded[CaseFolded(path)];
+    beginResetModel();
+    Entries = entries;
+    Counts.clear();
+    for (const QString& entry : Entries)
+        ++Counts[entry];
+    endResetModel();
 }
 
 void FileList::forget(const QString& entry) {
-    const auto it = Folded.find(CaseFolded(entry));
+    const auto it = Counts.find(entry);
     if (--it.value() == 0)
-        Folded.erase(it);
+        Counts.erase(it);
 }

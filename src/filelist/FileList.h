@@ -1,8 +1,9 @@
-// The entries of the file list and the rules by which files enter it. The
-// window's list box shows these entries; every change of the list goes
-// through this class so that the duplicate check stays in step with it.
+// The file list: the entries that a batch converts, in order, and the rules by
+// which files enter it. It is the one record of the entries; the window's
+// list box is a view of this model and changes with it.
 #pragma once
 
+#include <QAbstractListModel>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,19 +12,26 @@
 // case included (the extension is the name from its last "." on).
 bool HasTuneExtension(const QString& path);
 
-class FileList {
+class FileList : public QAbstractListModel {
 public:
     const QStringList& entries() const { return Entries; }
     int count() const { return static_cast<int>(Entries.size()); }
+
+    // The model's rows: one per entry, its text for display.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // Adds the file at `path`, or every file below the folder at `path`, depth
     // first in directory enumeration order with hidden entries. `path` is made
     // absolute against the current directory. A file is appended only when it
     // exists as a regular file (a link to one counts), passes the extension
-    // rule while `onlyPtfiles` is set, and no entry equals it with letter case
-    // ignored. A folder link that leads back to a folder being walked is not
-    // entered again. Skipped paths and unreadable folders report nothing.
-    void add(const QString& path, bool onlyPtfiles);
+    // rule while `onlyPtfiles` is set, and no entry equals it exactly (letter
+    // case counts). A folder link that leads back to a folder being walked is
+    // not entered again. Skipped paths and unreadable folders report nothing,
+    // but a file met in the walk whose name (or a folder's name on its way)
+    // is not valid UTF-8 is left out, since no text names it, and counted:
+    // returns how many such files would otherwise have been added.
+    int add(const QString& path, bool onlyPtfiles);
 
     // Removes the entry at `index` (nothing for an index out of range) and
     // returns the row to select afterwards: the one above, else the one that
@@ -40,23 +48,11 @@ public:
 private:
     class Walk;
 
-    // An entry as a key that hashes and compares with letter case ignored
-    // (simple case folding), without a folded copy of the text. The hash is
-    // taken once, when the key is made.
-    struct CaseFolded {
-        explicit CaseFolded(const QString& entry);
-        bool operator==(const CaseFolded& other) const;
-        friend size_t qHash(const CaseFolded& key, size_t seed) { return key.Hash ^ seed; }
-
-        QString Text;
-        size_t Hash;
-    };
-
-    void append(const QString& path);
+    // Moves the entry at `from` one place to `to` (a neighbour).
+    void swapNeighbours(int from, int to);
     void forget(const QString& entry);
 
     QStringList Entries;
-    // How many entries each case-folded text has (a playlist may list one
-    // path twice).
-    QHash<CaseFolded, int> Folded;
+    // How many entries each text has (a playlist may list one path twice).
+    QHash<QString, int> Counts;
 };

@@ -1,13 +1,19 @@
 #include "filelist/TuneHeader.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/Common.h"
 #include "common/TextLines.h"
@@ -30,6 +36,31 @@ std::uint32_t U32(const QByteArray& header, int offset) {
 }
 
 } // namespace
+
+// Opening without blocking returns at once where a plain open of a FIFO waits
+// for a writer; only then is the kind of file known.
+std::optional<QByteArray> ReadTuneHeaderBytes(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const std::unique_ptr<const int, void (*)(const int*)> closer(
+        &fd, [](const int* f) { ::close(*f); });
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    QByteArray bytes(TuneHeaderSize, '\0');
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EINTR)
+            return std::nullopt;
+        filled += std::max<ssize_t>(got, 0);
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
 
 TuneHeader ReadTuneHeader(const QByteArray& bytes) {
     QByteArray header = bytes.left(TuneHeaderSize);

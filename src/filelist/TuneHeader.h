@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 inline constexpr int TuneHeaderSize = 47;
 
@@ -20,6 +21,11 @@ struct TuneHeader {
     std::uint32_t repeat = 0;     // repeat point, as stored
     std::uint32_t last = 0;       // last point, as stored
 };
+
+// The first TuneHeaderSize bytes (fewer for a shorter file) of the regular
+// file at `path`, or nothing when there is none or it cannot be read. Never
+// waits: a FIFO or a device named by the path is not opened for reading.
+std::optional<QByteArray> ReadTuneHeaderBytes(const QString& path);
 
 // Reads the header from the file's first bytes; bytes missing at the end read
 // as zero, bytes past the 47th are ignored.

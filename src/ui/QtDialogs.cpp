@@ -23,9 +23,13 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 std::unique_ptr<QMessageBox> MakeBox(QWidget* owner, const QString& text, const QString& caption,
                                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+    // The hints are given in full, so that a window manager shows the close
+    // box alone.
     auto box = std::make_unique<QMessageBox>(
         icon, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption,
-        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), buttons, owner);
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), buttons, owner,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box->setTextFormat(Qt::PlainText);
     return box;
 }
@@ -85,6 +89,8 @@ std::unique_ptr<QFileDialog> QtDialogs::MakeFolderDialog(QWidget* owner, const Q
     auto dialog = std::make_unique<QFileDialog>(owner);
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog->setFileMode(QFileDialog::Directory);
+    // The title tells the user to press "[ OK ]".
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
     dialog->setWindowTitle(title.simplified());
     if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
         dialog->setDirectory(startFolder);

@@ -22,7 +22,8 @@ public:
     void runModal(QDialog* window) override;
 
     // A message with an OK button; an empty caption gives the application's
-    // title. Text is shown as plain text, CR LF as a line break.
+    // title. Text is shown as plain text, CR LF as a line break. The box has
+    // a close box and no minimise or maximise button.
     static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& text,
                                                        const QString& caption, MessageIcon icon);
     // Yes and No, no icon, Yes the default.
@@ -36,7 +37,7 @@ public:
     static std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* owner,
                                                        const FileDialogRequest& request);
     // Folders only, opening on `startFolder` when it names a folder, centred
-    // on the primary screen. The title becomes one line.
+    // on the primary screen, accepted with "OK". The title becomes one line.
     static std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* owner, const QString& title,
                                                          const QString& startFolder);
 

@@ -5,8 +5,11 @@
 #include <QVBoxLayout>
 
 TfrmLog::TfrmLog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+    // The hints are given in full, so that a window manager shows no
+    // minimise button.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmLog"));
     setWindowTitle(QStringLiteral("ログ"));
     resize(488, 387);

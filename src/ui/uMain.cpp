@@ -5,9 +5,10 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QUrl>
 
 #include "common/SelectDirectory.h"
@@ -47,26 +48,63 @@ void TfrmSorvMain::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+// The local files and folders that a drag carries.
+QStringList DraggedPaths(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+bool IsDragEvent(const QEvent* event) {
+    return event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+           event->type() == QEvent::Drop;
+}
+
+} // namespace
+
+// Files are taken as a copy only: a source that honours a move would delete
+// them. While a batch runs the list is closed, and so are drops.
+bool TfrmSorvMain::TakeFileDrag(QDropEvent* event) {
+    if (!lbFiles->isEnabled() || !(event->possibleActions() & Qt::CopyAction) ||
+        DraggedPaths(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 void TfrmSorvMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    TakeFileDrag(event);
+}
+
+void TfrmSorvMain::dragMoveEvent(QDragMoveEvent* event) {
+    TakeFileDrag(event);
 }
 
 void TfrmSorvMain::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    if (paths.isEmpty())
-        return;
-    event->acceptProposedAction();
-    DropFilesProc(paths);
+    if (TakeFileDrag(event))
+        DropFilesProc(DraggedPaths(event->mimeData()));
 }
 
 // Routes the events that the handlers of the layout tables react to: focus
 // leaving a number field (its exit rule; Enter never runs it), keys and mouse
-// moves in the file list.
+// moves in the file list. A drag of files over any control is the window's,
+// so that an edit box never takes the paths as its text.
 bool TfrmSorvMain::eventFilter(QObject* watched, QEvent* event) {
+    if (IsDragEvent(event) && watched != this &&
+        !DraggedPaths(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+        if (event->type() == QEvent::Drop)
+            dropEvent(static_cast<QDropEvent*>(event));
+        else
+            TakeFileDrag(static_cast<QDropEvent*>(event));
+        return true;
+    }
     switch (event->type()) {
     case QEvent::FocusOut:
         // Another window taking over, or a popup such as the field's own
@@ -94,6 +132,19 @@ bool TfrmSorvMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
         if (lbFiles && watched == lbFiles->viewport())
             lbFilesMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::ToolTip:
+        // The list's own tooltip, as its mouse moves set it; the view would
+        // ask its rows for theirs, find none, and hide it again.
+        if (lbFiles && watched == lbFiles->viewport()) {
+            if (lbFiles->toolTip().isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                                   lbFiles->toolTip(), lbFiles, QRect(),
+                                   lbFiles->toolTipDuration());
+            return true;
+        }
         break;
     default:
         break;

@@ -19,7 +19,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -70,7 +70,17 @@ public:
     void EnableControls();
     // The selected row of lbFiles (the list box's item index), -1 for none.
     int selectedFileIndex() const;
-    void AddFileToList(const QString& path);
+    // Selects the row (none for -1 or a row past the end) without running a
+    // handler.
+    void selectFileIndex(int row);
+    // Returns how many files were left out because their names could not be
+    // read; the caller reports them with ReportUnreadableNames.
+    int AddFileToList(const QString& path);
+    // One message for the files that a round of additions left out.
+    void ReportUnreadableNames(int count);
+    // The file list; lbFiles shows it and follows its every change.
+    FileList& fileList() { return Files; }
+    const FileList& fileList() const { return Files; }
     void TreeViewTabIndex(int pageIndex);
     int GetRadioItemIndex(QGroupBox* group) const;
     void SetRadioItemIndex(QGroupBox* group, int index);
@@ -98,7 +108,7 @@ public:
     QPushButton* btnSaveTxt = nullptr;
     QPushButton* btnMoveDown = nullptr;
     QPushButton* btnMoveUp = nullptr;
-    QListWidget* lbFiles = nullptr;
+    QListView* lbFiles = nullptr;
     QFrame* pnlOutput = nullptr;
     QPushButton* btnGo = nullptr;
     QPushButton* btnOnlySelected = nullptr;
@@ -282,10 +292,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildLayout(const WindowMetrics& metrics);
+    // Takes a drag of files, from any control, as a copy while no batch runs;
+    // refuses it otherwise. Returns whether it was taken.
+    bool TakeFileDrag(QDropEvent* event);
+    // The open and save dialogs open next in the folder of the file last
+    // chosen in either.
+    void RememberDialogFolder(const QString& chosenFile);
 
     Dialogs& Dlg;
     std::unique_ptr<TPxtoneInterface> Pxtone;
@@ -293,11 +310,11 @@ private:
     bool Aborted = false;
     bool AutoStart = false;
     TfrmLog* frmLog = nullptr; // created on the first batch that shows its log
+    TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses
+    TSettings* AppSettings = nullptr;
     int LastHintIndex = -1;
     FileDialogRequest OpenDialog;
     FileDialogRequest SaveDialog{PlaylistDialogFilter(), QStringLiteral("txt"), QString(), false};
-    // The entries of lbFiles; the file-list handlers change both together.
+    // The model that lbFiles shows.
     FileList Files;
 };
-    TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses
-    TSettings* AppSettings = nullptr;

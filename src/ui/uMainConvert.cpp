@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +23,7 @@
 #include "common/NumberText.h"
 #include "common/TextLines.h"
 #include "convert/ConversionEngine.h"
+#include "ui/InputColors.h"
 #include "ui/uLog.h"
 
 namespace {
@@ -123,7 +124,7 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         if (first < 0)
             return;
     } else if (sender == btnGo) {
-        last = lbFiles->count() - 1;
+        last = Files.count() - 1;
     } else {
         return;
     }
@@ -139,9 +140,7 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     if (chkLog->isChecked() || chkShowLog->isChecked())
         log.emplace();
 
-    QStringList paths;
-    for (int i = first; i <= last; ++i)
-        paths << lbFiles->item(i)->text();
+    const QStringList paths = Files.entries().mid(first, last - first + 1);
     SystemClock clock;
     WindowHost host(*this, Aborted);
     ConversionEngine engine(*Pxtone, clock, host, host, host);
@@ -160,11 +159,12 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {
             if (!frmLog)
                 frmLog = new TfrmLog(this);
-            // The log takes the user's input colours, which tfOutdir carries.
+            // The log takes the user's input colours, which tfOutdir carries:
+            // those of its active state, since its page is disabled now.
             frmLog->taLog->setFont(tfOutdir->font());
             QPalette palette = frmLog->taLog->palette();
-            palette.setColor(QPalette::Text, tfOutdir->palette().color(QPalette::Text));
-            palette.setColor(QPalette::Base, tfOutdir->palette().color(QPalette::Base));
+            palette.setColor(QPalette::Text, InputForeColor(tfOutdir));
+            palette.setColor(QPalette::Base, InputBackColor(tfOutdir));
             frmLog->taLog->setPalette(palette);
             frmLog->taLog->setPlainText(log->join(u'\n'));
             Dlg.runModal(frmLog);

@@ -4,10 +4,10 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -35,38 +35,40 @@ private:
     QWidget* Widget;
 };
 
-// Moves the entry at `from` with `move` (FileList::moveUp or moveDown), in the
-// list and on the screen; the selection follows it.
-void MoveEntry(QListWidget* list, FileList& files, int from, int (FileList::*move)(int)) {
-    const int to = (files.*move)(from);
-    if (to != from) {
-        list->item(from)->setText(files.entries().at(from));
-        list->item(to)->setText(files.entries().at(to));
-    }
-    list->setCurrentRow(to);
-}
-
 QString ApplicationTitle() {
     return QGuiApplication::applicationDisplayName();
 }
 
 } // namespace
 
-void TfrmSorvMain::AddFileToList(const QString& path) {
-    const int before = Files.count();
-    Files.add(path, chkOnlyPtfiles->isChecked());
-    lbFiles->addItems(Files.entries().mid(before));
+int TfrmSorvMain::AddFileToList(const QString& path) {
+    return Files.add(path, chkOnlyPtfiles->isChecked());
+}
+
+void TfrmSorvMain::ReportUnreadableNames(int count) {
+    if (count > 0)
+        Dlg.message(this,
+                    QStringLiteral("名前を読み取れないファイルが%1個あったため、"
+                                   "一覧に追加しませんでした。")
+                        .arg(count),
+                    QString(), MessageIcon::None);
+}
+
+void TfrmSorvMain::selectFileIndex(int row) {
+    lbFiles->setCurrentIndex(Files.index(row));
 }
 
 void TfrmSorvMain::DropFilesProc(const QStringList& paths) {
+    int unreadable = 0;
     for (const QString& path : paths) {
         const UpdatesSuspended suspended(lbFiles);
-        AddFileToList(path);
+        unreadable += AddFileToList(path);
     }
     TreeViewTabIndex(0);
     raise();
     activateWindow();
     EnableControls();
+    ReportUnreadableNames(unreadable);
 }
 
 void TfrmSorvMain::btnAddClick() {
@@ -76,35 +78,35 @@ void TfrmSorvMain::btnAddClick() {
     const QStringList chosen = Dlg.openFiles(this, OpenDialog);
     if (chosen.isEmpty())
         return;
+    RememberDialogFolder(chosen.front());
+    int unreadable = 0;
     {
         const UpdatesSuspended suspended(lbFiles);
         for (const QString& path : chosen)
-            AddFileToList(path);
+            unreadable += AddFileToList(path);
     }
     EnableControls();
+    ReportUnreadableNames(unreadable);
 }
 
 void TfrmSorvMain::btnRemClick() {
-    const int index = selectedFileIndex();
-    const int next = Files.removeAt(index);
-    delete lbFiles->takeItem(index);
-    lbFiles->setCurrentRow(next);
+    selectFileIndex(Files.removeAt(selectedFileIndex()));
     EnableControls();
 }
 
 void TfrmSorvMain::btnClearClick() {
     Files.clear();
-    lbFiles->clear();
     EnableControls();
 }
 
+// The selection follows the moved entry.
 void TfrmSorvMain::btnMoveUpClick() {
-    MoveEntry(lbFiles, Files, selectedFileIndex(), &FileList::moveUp);
+    selectFileIndex(Files.moveUp(selectedFileIndex()));
     EnableControls();
 }
 
 void TfrmSorvMain::btnMoveDownClick() {
-    MoveEntry(lbFiles, Files, selectedFileIndex(), &FileList::moveDown);
+    selectFileIndex(Files.moveDown(selectedFileIndex()));
     EnableControls();
 }
 
@@ -112,6 +114,7 @@ void TfrmSorvMain::btnSaveTxtClick() {
     const std::optional<QString> path = Dlg.saveFile(this, SaveDialog);
     if (!path)
         return;
+    RememberDialogFolder(*path);
     QString error;
     if (!WriteCrLfLines(*path, Files.entries(), error))
         Dlg.message(this,
@@ -128,6 +131,7 @@ void TfrmSorvMain::btnFromTxtClick() {
     const QStringList chosen = Dlg.openFiles(this, OpenDialog);
     if (chosen.isEmpty())
         return;
+    RememberDialogFolder(chosen.front());
     if (Files.count() > 0 &&
         !Dlg.askYesNo(this, QStringLiteral("ファイル一覧をクリアしてもよろしいですか？"),
                       QStringLiteral("確認")))
@@ -141,10 +145,12 @@ void TfrmSorvMain::btnFromTxtClick() {
     {
         const UpdatesSuspended suspended(lbFiles);
         Files.assign(*entries);
-        lbFiles->clear();
-        lbFiles->addItems(*entries);
     }
     EnableControls();
+}
+
+void TfrmSorvMain::RememberDialogFolder(const QString& chosenFile) {
+    OpenDialog.directory = SaveDialog.directory = QFileInfo(chosenFile).absolutePath();
 }
 
 void TfrmSorvMain::lbFilesClick() {
@@ -175,15 +181,16 @@ bool TfrmSorvMain::lbFilesKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 // in the window's font, than the list's client area; it shows at once when
 // the mouse comes onto another such entry.
 void TfrmSorvMain::lbFilesMouseMove(const QPoint& clientPoint) {
-    const QListWidgetItem* item = lbFiles->itemAt(clientPoint);
-    const int index = item ? lbFiles->row(item) : -1;
+    const int index = lbFiles->indexAt(clientPoint).row();
+    const QString text = index >= 0 ? Files.entries().at(index) : QString();
     const bool tooWide =
-        item && fontMetrics().horizontalAdvance(item->text()) > lbFiles->viewport()->width();
+        index >= 0 && fontMetrics().horizontalAdvance(text) > lbFiles->viewport()->width();
     if (!tooWide) {
         lbFiles->setToolTip(QString());
     } else if (index != LastHintIndex) {
-        lbFiles->setToolTip(item->text());
-        QToolTip::showText(lbFiles->viewport()->mapToGlobal(clientPoint), item->text(), lbFiles);
+        lbFiles->setToolTip(text);
+        QToolTip::showText(lbFiles->viewport()->mapToGlobal(clientPoint), text, lbFiles, QRect(),
+                           lbFiles->toolTipDuration());
     }
     LastHintIndex = index;
 }
@@ -205,7 +212,7 @@ void TfrmSorvMain::pmFilesListPopup() {
 }
 
 void TfrmSorvMain::pmiRandomSelectClick() {
-    lbFiles->setCurrentRow(RandomIndex(lbFiles->count()));
+    selectFileIndex(RandomIndex(Files.count()));
     EnableControls();
 }
 
@@ -228,13 +235,10 @@ void TfrmSorvMain::pmiPropClick() {
     if (index < 0)
         return;
     const QString path = Files.entries().at(index);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> header = ReadTuneHeaderBytes(path);
+    if (!header)
         return;
-    const QByteArray header = file.read(TuneHeaderSize);
-    if (file.error() != QFileDevice::NoError)
-        return;
-    Dlg.message(this, TunePropertiesText(path, ReadTuneHeader(header), systemDecimalSeparator()),
+    Dlg.message(this, TunePropertiesText(path, ReadTuneHeader(*header), systemDecimalSeparator()),
                 ApplicationTitle(), MessageIcon::None);
 }
 
@@ -250,8 +254,9 @@ void TfrmSorvMain::btnDirClick(QObject* sender) {
     if (!DirChooser->Execute())
         return;
     if (sender == pmiAddDir) {
-        AddFileToList(DirChooser->Directory);
+        const int unreadable = AddFileToList(DirChooser->Directory);
         EnableControls();
+        ReportUnreadableNames(unreadable);
     } else {
         tfOutdir->setText(DirChooser->Directory);
         tfOutdir->setFocus();

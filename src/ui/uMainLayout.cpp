@@ -12,7 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -73,18 +73,19 @@ private:
     int Height;
 };
 
-// The file list. Only the left button selects (a right click opens the menu on
-// the current selection), and `userSelectionChanged` runs when a mouse or key
-// action of the user changed the selection; changes made from code run nothing.
-class FileListBox final : public QListWidget {
+// The file list, a view of the window's FileList. Only the left button
+// selects (a right click opens the menu on the current selection), and
+// `userSelectionChanged` runs when a mouse or key action of the user changed
+// the selection; changes made from code run nothing.
+class FileListBox final : public QListView {
 public:
-    using QListWidget::QListWidget;
+    using QListView::QListView;
     std::function<void()> userSelectionChanged;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton)
-            QListWidget::mousePressEvent(event);
+            QListView::mousePressEvent(event);
         else
             event->accept();
     }
@@ -95,15 +96,15 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
-            return watchSelection([&] { return QListWidget::viewportEvent(event); });
+            return watchSelection([&] { return QListView::viewportEvent(event); });
         default:
-            return QListWidget::viewportEvent(event);
+            return QListView::viewportEvent(event);
         }
     }
 
     void keyPressEvent(QKeyEvent* event) override {
         watchSelection([&] {
-            QListWidget::keyPressEvent(event);
+            QListView::keyPressEvent(event);
             return true;
         });
     }
@@ -321,6 +322,8 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
 
     auto* fileList = b.named(new FileListBox(tabMain), "lbFiles");
     lbFiles = fileList;
+    lbFiles->setModel(&Files);
+    lbFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     lbFiles->setUniformItemSizes(true);
     lbFiles->setItemDelegate(new FixedHeightDelegate(m.itemHeight, lbFiles));
@@ -702,7 +705,7 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     fileList->userSelectionChanged = [this] { lbFilesClick(); };
     lbFiles->viewport()->setMouseTracking(true);
     lbFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lbFiles, &QListWidget::customContextMenuRequested, this,
+    connect(lbFiles, &QListView::customContextMenuRequested, this,
             [this](const QPoint& at) { pmFilesList->popup(lbFiles->viewport()->mapToGlobal(at)); });
     connect(pmFilesList, &QMenu::aboutToShow, this, [this] { pmFilesListPopup(); });
     for (QPushButton* go : {btnGo, btnOnlySelected})
@@ -763,8 +766,8 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     for (QAction* size : {pmiFs9, pmiFs105, pmiFs11, pmiFs14})
         connect(size, &QAction::triggered, this, [this, size] { pmiFs14Click(size); });
 
-    // Focus leaving a number field, keys and mouse moves of the file list.
-    for (QWidget* w : Widgets{tfVomitbuf, tfSleep, tfLoopTimes, tfSecond, tfFadeInTime,
-                              tfFadeoutTime, tfFadeoutLater, lbFiles, lbFiles->viewport()})
+    // Focus leaving a number field, keys and mouse moves of the file list, and
+    // drags of files over any control.
+    for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }

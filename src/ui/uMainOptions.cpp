@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -35,7 +35,7 @@ int TfrmSorvMain::selectedFileIndex() const {
 
 void TfrmSorvMain::EnableControls() {
     const int selected = selectedFileIndex();
-    const int count = lbFiles->count();
+    const int count = Files.count();
     btnRem->setEnabled(selected != -1);
     btnClear->setEnabled(count > 0);
     btnSaveTxt->setEnabled(btnClear->isEnabled());

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 
 #include "app/ResString.h"
 #include "common/SelectDirectory.h"
@@ -45,13 +45,15 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
     EnableControls();
     TreeViewTabIndex(0);
 
+    int unreadable = 0;
     lbFiles->setUpdatesEnabled(false);
     for (const QString& argument : arguments) {
         if (argument == QLatin1String("/s"))
             AutoStart = true;
         else
-            AddFileToList(argument);
+            unreadable += AddFileToList(argument);
     }
     lbFiles->setUpdatesEnabled(true);
     EnableControls();
+    ReportUnreadableNames(unreadable);
 }

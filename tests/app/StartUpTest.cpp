@@ -68,8 +68,7 @@ protected:
             if (const QTreeWidgetItem* node = main->tvScreen->currentItem())
                 Modal.page = node->data(0, TfrmSorvMain::PageIndexRole).toInt();
             Modal.goEnabled = main->btnGo->isEnabled();
-            for (int i = 0; i < main->lbFiles->count(); ++i)
-                Modal.files << main->lbFiles->item(i)->text();
+            Modal.files = main->fileList().entries();
             if (library)
                 Modal.calls = library->log();
         };

@@ -36,7 +36,7 @@ TEST(CommandLineBatch, SlashSConvertsTheListBeforeTheWindowShows) {
             ++windowsShown;
             for (const QString& wav : {dir.filePath("first.wav"), dir.filePath("second.wav")})
                 EXPECT_EQ(ReadWave(wav).has_value(), c.converted) << wav.toStdString();
-            EXPECT_EQ(window->lbFiles->count(), 2);
+            EXPECT_EQ(window->fileList().count(), 2);
         };
         const int exitCode = RunProgram(
             {QCoreApplication::applicationDirPath(), {first, c.switchArgument, second}, dialogs,

@@ -11,26 +11,29 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "WaveReader.h"
 #include "common/Common.h"
 #include "convert/ConversionOptions.h"
 #include "support/FakeDialogs.h"
+#include "support/FileDrops.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLibrary.h"
 #include "support/TuneFixture.h"
 #include "synth/PxtoneUnit.h"
+#include "ui/InputColors.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -84,7 +87,7 @@ protected:
         for (const QString& path : paths)
             window->AddFileToList(path);
         window->EnableControls();
-        ASSERT_EQ(window->lbFiles->count(), paths.size());
+        ASSERT_EQ(window->fileList().count(), paths.size());
     }
 
     QString Out(const QString& name) const { return dir.filePath(name); }
@@ -167,8 +170,7 @@ TEST_F(ConvertWindow, MissingSecondOfThreeGivesTwoWaveFilesAndASkipLineBetween) 
               "「" + second + "」が見つからなかったため、このファイルをスキップしました。");
     EXPECT_TRUE(shown[3].startsWith("「" + third + "」のビルド .. ")) << shown[3].toStdString();
     EXPECT_EQ(shown[4], "「" + Out("third.wav") + "」に出力しました。");
-    QStringEncoder encode(QStringEncoder::System);
-    const QByteArray logBytes = encode(shown.join("\r\n") + "\r\n");
+    const QByteArray logBytes = (shown.join("\r\n") + "\r\n").toUtf8();
     EXPECT_EQ(ReadAll(LogPath()), logBytes);
 
     auto* taLog = dialogs.modalWindows[0]->findChild<QPlainTextEdit*>("taLog");
@@ -176,8 +178,94 @@ TEST_F(ConvertWindow, MissingSecondOfThreeGivesTwoWaveFilesAndASkipLineBetween) 
     ExpectBatchState(false);
     EXPECT_EQ(window->gaugeProgress->value(), 100);
     EXPECT_EQ(window->txtPfn->text(), "OK.");
-    EXPECT_EQ(window->lbFiles->count(), 3); // chkClearDone is off
+    EXPECT_EQ(window->fileList().count(), 3); // chkClearDone is off
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A file the library cannot load is skipped with a line of its own, whatever
+// the length mode; the batch goes on with the next file.
+TEST_F(ConvertWindow, UnloadableFileBetweenTwoTunesIsSkippedWithALogLine) {
+    Open();
+    const QString first = Tune("first.ptcop", 1);
+    const QString junk = dir.filePath("junk.ptcop");
+    ASSERT_TRUE(TuneFixture::writeFile(junk, "this is a text file\r\n"));
+    const QString third = Tune("third.pttune", 1);
+    List({first, junk, third});
+    window->chkLog->setChecked(true);
+    for (QRadioButton* mode : {window->radioLenNoLoop, window->radioLenSecond}) {
+        SCOPED_TRACE(mode->objectName().toStdString());
+        for (const QString name : {"first.wav", "third.wav"})
+            QFile::remove(Out(name));
+        mode->setChecked(true);
+        window->tfSecond->setText("1.00");
+        window->btnGo->click();
+
+        EXPECT_TRUE(ReadWave(Out("first.wav")));
+        EXPECT_TRUE(ReadWave(Out("third.wav")));
+        EXPECT_FALSE(QFileInfo::exists(Out("junk.wav")));
+        const QStringList logged = QString::fromUtf8(ReadAll(LogPath())).split("\r\n");
+        ASSERT_EQ(logged.size(), 6);
+        EXPECT_EQ(logged[2], "「" + junk + "」を読み込めませんでした。");
+        EXPECT_EQ(logged[4], "「" + Out("third.wav") + "」に出力しました。");
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+}
+
+// While a batch runs the list is closed, and so are drops, on any control: a
+// tune dropped then would be neither converted nor kept.
+TEST_F(ConvertWindow, DropDuringABatchIsRefused) {
+    Open();
+    const QString tune = Tune("a.ptcop", 1);
+    const QString late = Tune("late.ptcop", 1);
+    List({tune});
+    QWidget* const targets[] = {window->lbFiles->viewport(), window->tfFadeInTime, window.get()};
+    std::vector<FileDropResult> results;
+    DuringRenderOf("a.ptcop", [&] {
+        if (results.empty())
+            for (QWidget* target : targets)
+                results.push_back(DropFiles(target, {late}));
+    });
+    window->btnGo->click();
+    ASSERT_EQ(results.size(), std::size(targets));
+    for (const FileDropResult& result : results) {
+        EXPECT_FALSE(result.entered);
+        EXPECT_FALSE(result.dropped);
+    }
+    EXPECT_EQ(window->fileList().entries(), QStringList{tune});
+    EXPECT_TRUE(DropFiles(window.get(), {late}).dropped) << "open again after the batch";
+}
+
+// During the batch the page of tfOutdir is disabled and the field shows its
+// greyed colours; the log window takes the active ones, which the user chose,
+// as they were set (SetInputColors) or left as the system gives them.
+TEST_F(ConvertWindow, LogWindowTakesTheActiveInputColours) {
+    Open();
+    window->chkShowLog->setChecked(true);
+    const struct {
+        const char* what;
+        std::optional<std::pair<QColor, QColor>> input; // text on background
+    } cases[] = {
+        {"system colours", std::nullopt},
+        {"colours set", std::pair{QColor(0x10, 0x20, 0x30), QColor(0xf0, 0xe0, 0xd0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.input)
+            SetInputColors(window.get(), c.input->first, c.input->second);
+        const QPalette input = window->tfOutdir->palette();
+        ASSERT_NE(input.color(QPalette::Active, QPalette::Text),
+                  input.color(QPalette::Disabled, QPalette::Text));
+        QColor text;
+        QColor base;
+        dialogs.onModal = [&](QDialog* log) {
+            const auto* taLog = log->findChild<QPlainTextEdit*>("taLog");
+            text = taLog->palette().color(QPalette::Text);
+            base = taLog->palette().color(QPalette::Base);
+        };
+        window->btnGo->click();
+        EXPECT_EQ(text, input.color(QPalette::Active, QPalette::Text));
+        EXPECT_EQ(base, input.color(QPalette::Active, QPalette::Base));
+    }
 }
 
 TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird) {
@@ -227,7 +315,7 @@ TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird
         ASSERT_GE(logged.size(), 2);
         EXPECT_EQ(logged[logged.size() - 2], "変換を中止しました。");
         EXPECT_EQ(dialogs.modalWindows.size(), c.showAborted ? 1u : 0u);
-        EXPECT_EQ(window->lbFiles->count(), 3); // an aborted batch keeps the list
+        EXPECT_EQ(window->fileList().count(), 3); // an aborted batch keeps the list
         ExpectBatchState(false);
         EXPECT_EQ(window->isVisible(), !c.close);
         window.reset(); // unloads the library before its copy goes
@@ -272,7 +360,7 @@ TEST_F(ConvertWindow, SenderChoosesTheRangeAndOnlyAWholeBatchClearsTheList) {
             QFile::remove(Out(name));
         window->btnClearClick();
         List(paths);
-        window->lbFiles->setCurrentRow(1);
+        window->selectFileIndex(1);
         QObject* const senders[] = {window->btnGo, window->btnOnlySelected, window->pmiOnlySelected,
                                     nullptr};
         window->btnGoClick(senders[c.sender]);
@@ -281,7 +369,7 @@ TEST_F(ConvertWindow, SenderChoosesTheRangeAndOnlyAWholeBatchClearsTheList) {
             if (QFileInfo::exists(Out(name)))
                 written << name;
         EXPECT_EQ(written, c.written);
-        EXPECT_EQ(window->lbFiles->count(), c.entriesAfter);
+        EXPECT_EQ(window->fileList().count(), c.entriesAfter);
     }
 }
 

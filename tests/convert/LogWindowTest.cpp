@@ -26,4 +26,14 @@ TEST(LogWindow, ShowsCentredOnItsOwnerWithTheMemoFillingIt) {
     }
 }
 
+// A close box and a maximise button, never a minimise button: the window is
+// modal, and a minimised one would hide the program.
+TEST(LogWindow, HasNoMinimiseButton) {
+    const TfrmLog log;
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+    EXPECT_EQ(log.windowFlags() & buttons,
+              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "filelist/FileList.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -106,33 +107,50 @@ TEST(FileListAdd, WalksDepthFirstInEnumerationOrderWithHiddenEntries) {
     EXPECT_EQ(list.entries(), expected);
 }
 
-// The second file of each pair exists beside the first; it is a duplicate
-// exactly when the two paths are equal with letter case ignored.
-TEST(FileListAdd, DuplicateIgnoringLetterCaseIsSkipped) {
+// Names that differ in letter case name different files here: both are
+// listed. The same file named another way is listed once, under the absolute,
+// normalized path.
+TEST(FileListAdd, DuplicateIsTheSameAbsolutePathLetterCaseIncluded) {
     const struct {
-        const char* first;
-        const char* second;
+        const char* listed;
+        const char* added; // relative to the tree; the file exists
         bool duplicate;
     } cases[] = {
-        {"tunes/A.ptcop", "Tunes/a.ptcop", true},
-        {"Ä.ptcop", "ä.ptcop", true},
-        {"\U00010400.ptcop", "\U00010428.ptcop", true},
-        {"ΣΑ.ptcop", "σα.ptcop", true},
-        {"a.ptcop", "á.ptcop", false},
-        {"a.ptcop", "ab.ptcop", false},
-        {"ab.ptcop", "a.ptcop", false},
+        {"Song.ptcop", "song.ptcop", false},     {"tunes/A.ptcop", "Tunes/a.ptcop", false},
+        {"Ä.ptcop", "ä.ptcop", false},           {"a.ptcop", "ab.ptcop", false},
+        {"Song.ptcop", "a/../Song.ptcop", true}, {"Song.ptcop", "./Song.ptcop", true},
     };
     for (const auto& c : cases) {
         TempTree tree;
-        const QString first = tree.file(QString::fromUtf8(c.first));
-        const QString second = tree.file(QString::fromUtf8(c.second));
+        tree.folder("a");
+        const QString listed = tree.file(QString::fromUtf8(c.listed));
+        const QString added = tree.path(QString::fromUtf8(c.added));
+        if (!QFileInfo::exists(added))
+            tree.file(QString::fromUtf8(c.added));
         FileList list;
-        list.add(first, true);
-        list.add(second, true);
-        list.add(first, true);
-        EXPECT_EQ(list.entries(), c.duplicate ? QStringList{first} : QStringList({first, second}))
-            << c.first << " " << c.second;
+        list.add(listed, true);
+        list.add(added, true);
+        list.add(listed, true);
+        EXPECT_EQ(list.entries(),
+                  c.duplicate ? QStringList{listed} : QStringList({listed, QDir::cleanPath(added)}))
+            << c.listed << " " << c.added;
     }
+}
+
+// A name that is not valid UTF-8 has no text that opens it again: such a file
+// is left out and counted, and so is every file below a folder of such a name.
+TEST(FileListAdd, NamesThatAreNotUtf8AreLeftOutAndCounted) {
+    TempTree tree;
+    const QString good = tree.file("good.ptcop");
+    for (const char* name :
+         {"\x95\x5c.ptcop", "\xff\xfe/inner.ptcop", "\xff\xfe/deeper/\x82\xa0.pttune", "\xe3\x81.txt"})
+        tree.nativeFile(name);
+    FileList list;
+    EXPECT_EQ(list.add(tree.path(), true), 3);
+    EXPECT_EQ(list.entries(), QStringList{good});
+    FileList all;
+    EXPECT_EQ(all.add(tree.path(), false), 4);
+    EXPECT_EQ(all.entries(), QStringList{good});
 }
 
 TEST(FileListAdd, RelativePathsBecomeAbsolute) {
@@ -243,11 +261,46 @@ TEST(FileListEdit, DuplicateCheckFollowsRemoveClearMoveAndAssign) {
     list.add(b, true);
     EXPECT_EQ(list.entries(), QStringList{b});
 
-    list.assign({a, a.toUpper()});
+    list.assign({a, a});
     list.removeAt(0);
     list.add(a, true);
     EXPECT_EQ(list.count(), 1) << "one of the two listed entries is still there";
     list.removeAt(0);
     list.add(a, true);
     EXPECT_EQ(list.entries(), QStringList{a});
+}
+
+namespace {
+
+// The rows as a view reads them from the model.
+QStringList Rows(const FileList& list) {
+    QStringList rows;
+    for (int row = 0; row < list.rowCount(); ++row)
+        rows << list.index(row).data().toString();
+    return rows;
+}
+
+} // namespace
+
+// Every change reaches a view as the model's signals announce it; the tester
+// checks that the announcements match the rows.
+TEST(FileListModel, RowsFollowEveryChange) {
+    TempTree tree;
+    const QString a = tree.file("a.ptcop");
+    const QString b = tree.file("sub/b.ptcop");
+    const QString c = tree.file("c.pttune");
+    FileList list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const std::function<void()> steps[] = {
+        [&] { list.add(a, true); }, [&] { list.add(tree.path(), true); },
+        [&] { list.moveDown(0); },  [&] { list.moveUp(2); },
+        [&] { list.removeAt(1); },  [&] { list.assign({c, "", c}); },
+        [&] { list.clear(); },
+    };
+    for (const auto& step : steps) {
+        step();
+        EXPECT_EQ(Rows(list), list.entries());
+    }
+    list.add(b, true);
+    EXPECT_EQ(Rows(list), QStringList{b});
 }

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
@@ -15,23 +15,30 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 #include "TempTree.h"
 #include "common/SelectDirectory.h"
 #include "common/TextLines.h"
 #include "filelist/FolderChooserTitle.h"
 #include "support/FakeDialogs.h"
+#include "support/FileDrops.h"
 #include "support/QtPrinters.h"
 #include "support/TuneFixture.h"
 #include "ui/uMain.h"
 
 namespace {
 
-QStringList Texts(const QListWidget* list) {
+// The rows that the list box shows.
+QStringList Texts(const QListView* list) {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        texts << list->model()->index(i, 0).data().toString();
     return texts;
+}
+
+QRect RowRect(const QListView* list, int row) {
+    return list->visualRect(list->model()->index(row, 0));
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -62,14 +69,14 @@ protected:
     }
 
     void Select(int row) {
-        list->setCurrentRow(row);
+        window->selectFileIndex(row);
         window->lbFilesClick();
     }
 
     FakeDialogs dialogs;
     TempTree tree;
     std::unique_ptr<TfrmSorvMain> window;
-    QListWidget* list = nullptr;
+    QListView* list = nullptr;
 };
 
 } // namespace
@@ -111,6 +118,55 @@ TEST_F(FileListWindow, DropAddsFilesAndFoldersAndShowsTheConversionPage) {
         EXPECT_EQ(Texts(list).last(), single) << "each dropped path in turn";
         EXPECT_EQ(window->pcTabs->currentIndex(), 0);
     }
+}
+
+// A drop of files anywhere on the window adds them to the list, whichever
+// control is under it: an edit box never takes the paths as its text. The
+// files are taken as a copy, also when the source proposes a move.
+TEST_F(FileListWindow, DropOnAnyControlAddsToTheListAsACopy) {
+    const QString tune = tree.file("dropped.ptcop");
+    window->chkOutdir->setChecked(true);
+    struct Case {
+        const char* what;
+        QWidget* target;
+        QLineEdit* field; // whose text must stay
+    };
+    const Case cases[] = {
+        {"number field", window->tfFadeInTime, window->tfFadeInTime},
+        {"output folder field", window->tfOutdir, window->tfOutdir},
+        {"list", window->lbFiles->viewport(), nullptr},
+        {"button", window->btnGo, nullptr},
+        {"window", window.get(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->btnClearClick();
+        const QString before = c.field ? c.field->text() : QString();
+        const FileDropResult result = DropFiles(c.target, {tune});
+        EXPECT_TRUE(result.entered);
+        EXPECT_TRUE(result.dropped);
+        EXPECT_EQ(result.action, Qt::CopyAction);
+        EXPECT_EQ(Texts(list), QStringList{tune});
+        if (c.field) {
+            EXPECT_EQ(c.field->text(), before);
+        }
+    }
+}
+
+// Files whose names are not UTF-8 cannot be opened by any text: a walk leaves
+// them out, and one message after the drop says how many.
+TEST_F(FileListWindow, WalkLeavesOutNamesThatAreNotUtf8AndSaysHowMany) {
+    const QString good = tree.file("drop/good.ptcop");
+    for (const char* name : {"drop/\x95\x5c.ptcop", "drop/\xff/inner.pttune"})
+        tree.nativeFile(name);
+    DropFiles(window.get(), {tree.path("drop")});
+    EXPECT_EQ(Texts(list), QStringList{good});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("名前を読み取れないファイルが2個あったため、一覧に追加しませんでした。"));
+
+    DropFiles(window.get(), {tree.path("drop/good.ptcop")});
+    EXPECT_EQ(dialogs.messages.size(), 1u) << "nothing left out, nothing said";
 }
 
 TEST_F(FileListWindow, RemoveSelectsTheNeighbour) {
@@ -196,7 +252,26 @@ TEST_F(FileListWindow, PlaylistRoundTripKeepsEntriesAndOrder) {
 
     // The duplicate check knows the loaded entries.
     window->AddFileToList(a);
-    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(Texts(list).size(), 3);
+}
+
+// The open and save dialogs open in the folder of the file last chosen in
+// either; a cancel changes nothing.
+TEST_F(FileListWindow, FileDialogsOpenWhereTheLastChoiceWas) {
+    const QString tune = tree.file("tunes/a.ptcop");
+    tree.folder("lists");
+    dialogs.openAnswers.push_back({tune});
+    window->btnAddClick();
+    window->btnAddClick();
+    dialogs.saveAnswers.push_back(tree.path("lists/list.txt"));
+    window->btnSaveTxtClick();
+    window->btnFromTxtClick();
+    ASSERT_EQ(dialogs.openRequests.size(), 3u);
+    EXPECT_EQ(dialogs.openRequests[0].directory, QString());
+    EXPECT_EQ(dialogs.openRequests[1].directory, tree.path("tunes"));
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.saveRequests[0].directory, tree.path("tunes"));
+    EXPECT_EQ(dialogs.openRequests[2].directory, tree.path("lists"));
 }
 
 // The question comes only for a list with entries, after a file was chosen;
@@ -307,8 +382,10 @@ TEST_F(FileListWindow, PropertiesOfTheSelectedFile) {
     example.repeat = 48;
     example.last = 96;
     const QString tune = tree.file("dir.ptcop/test.pttune", example.bytes());
-    LoadEntries({tune, tree.path("missing.pttune"), tree.path("dir.ptcop"), QString()});
-    for (int row : {1, 2, 3, -1}) {
+    const QString fifo = tree.path("fifo.ptcop");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    LoadEntries({tune, tree.path("missing.pttune"), tree.path("dir.ptcop"), QString(), fifo});
+    for (int row : {1, 2, 3, 4, -1}) {
         Select(row);
         QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
         window->pmiPropClick();
@@ -332,9 +409,9 @@ TEST_F(FileListWindow, ToolTipOnlyForEntriesWiderThanTheList) {
     const QString wide = QStringLiteral("/") + QString(400, u'w') + QStringLiteral(".ptcop");
     LoadEntries({"/short.ptcop", wide});
     window->show();
-    const QPoint onShort = list->visualItemRect(list->item(0)).center();
-    const QPoint onWide = list->visualItemRect(list->item(1)).center();
-    const QPoint below = list->visualItemRect(list->item(1)).bottomLeft() + QPoint(2, 40);
+    const QPoint onShort = RowRect(list, 0).center();
+    const QPoint onWide = RowRect(list, 1).center();
+    const QPoint below = RowRect(list, 1).bottomLeft() + QPoint(2, 40);
 
     window->lbFilesMouseMove(onWide);
     EXPECT_EQ(list->toolTip(), wide) << "also for the first entry hovered";
@@ -344,6 +421,30 @@ TEST_F(FileListWindow, ToolTipOnlyForEntriesWiderThanTheList) {
         window->lbFilesMouseMove(point);
         EXPECT_TRUE(list->toolTip().isEmpty());
     }
+}
+
+// Long paths are cut off in the list, and the tooltip is the only way to read
+// them: after a real mouse move onto such an entry it stays up.
+TEST_F(FileListWindow, ToolTipOfAWideEntryStaysUp) {
+    const QString wide = QStringLiteral("/") + QString(400, u'w') + QStringLiteral(".ptcop");
+    LoadEntries({"/short.ptcop", wide});
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Through the window system, as the pointer moves: the window passes the
+    // move on to the control under the pointer.
+    const auto moveTo = [&](int row) {
+        QTest::mouseMove(window->windowHandle(),
+                         list->viewport()->mapTo(window.get(),
+                                                 QPoint(10, RowRect(list, row).center().y())));
+    };
+    moveTo(0);
+    moveTo(1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
+    QTest::qWait(1500);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), wide);
+    QToolTip::hideText();
 }
 
 TEST_F(FileListWindow, FontSizeItemsSetTheListFont) {

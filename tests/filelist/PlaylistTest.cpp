@@ -47,8 +47,9 @@ TEST(PlaylistFile, RoundTripKeepsEntriesAndOrder) {
 // here is in UTF-8. Both load the same entries, and saving writes UTF-8.
 TEST(PlaylistFile, ShiftJisAndUtf8LoadTheSameEntriesAndSavingWritesUtf8) {
     const QStringList entries = {"/home/ユーザー/曲 1.pttune", "/表/ｶﾅ.ptcop", ""};
-    const QByteArray utf8 = "/home/\xe3\x83\xa6\xe3\x83\xbc\xe3\x82\xb6\xe3\x83\xbc/"
-                            "\xe6\x9b\xb2 1.pttune\r\n/\xe8\xa1\xa8/\xef\xbd\xb6\xef\xbe\x85.ptcop\r\n\r\n";
+    const QByteArray utf8 =
+        "/home/\xe3\x83\xa6\xe3\x83\xbc\xe3\x82\xb6\xe3\x83\xbc/"
+        "\xe6\x9b\xb2 1.pttune\r\n/\xe8\xa1\xa8/\xef\xbd\xb6\xef\xbe\x85.ptcop\r\n\r\n";
     const struct {
         const char* what;
         QByteArray bytes;

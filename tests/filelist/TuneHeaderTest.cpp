@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <sys/stat.h>
+
+#include "TempTree.h"
 
 #include "support/QtPrinters.h"
 #include "support/TuneFixture.h"
@@ -43,6 +47,30 @@ QString Lines(std::initializer_list<const char*> lines) {
 }
 
 } // namespace
+
+// Only a regular file is read, and never more than the header; a FIFO is
+// not waited on.
+TEST(TuneHeaderBytes, ReadsTheHeaderOfRegularFilesOnly) {
+    TempTree tree;
+    const QByteArray tune = ExampleTune().bytes();
+    ASSERT_EQ(mkfifo(QFile::encodeName(tree.path("fifo.ptcop")).constData(), 0600), 0);
+    const struct {
+        const char* what;
+        QString path;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"tune", tree.file("tune.ptcop", tune), tune.left(TuneHeaderSize)},
+        {"short file", tree.file("short.ptcop", "PTTUNE"), QByteArray("PTTUNE")},
+        {"empty file", tree.file("empty.ptcop"), QByteArray()},
+        {"link to a tune", tree.link("link.ptcop", tree.path("tune.ptcop")),
+         tune.left(TuneHeaderSize)},
+        {"FIFO", tree.path("fifo.ptcop"), std::nullopt},
+        {"folder", tree.folder("folder.ptcop"), std::nullopt},
+        {"missing", tree.path("missing.ptcop"), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadTuneHeaderBytes(c.path), c.bytes) << c.what;
+}
 
 TEST(TuneProperties, ExampleFileShowsTenLines) {
     const QByteArray bytes = ExampleTune().bytes();

@@ -12,7 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -67,10 +67,10 @@ QString Value(const QObject* control) {
             .arg(gauge->minimum())
             .arg(gauge->maximum())
             .arg(gauge->value());
-    if (auto* list = qobject_cast<const QListWidget*>(control))
+    if (auto* list = qobject_cast<const QListView*>(control))
         return QStringLiteral("%1 rows, %2 selected")
-            .arg(list->count())
-            .arg(list->selectedItems().size());
+            .arg(list->model()->rowCount())
+            .arg(list->selectionModel()->selectedRows().size());
     return QString();
 }
 
@@ -108,7 +108,7 @@ const Control kControls[] = {
     {"btnSaveTxt", "QPushButton", "P&S", "プレイリストを保存します。", kNone},
     {"btnMoveDown", "QPushButton", "↓", kNone, kNone},
     {"btnMoveUp", "QPushButton", "↑", kNone, kNone},
-    {"lbFiles", "QListWidget", kNone, kNone, "0 rows, 0 selected"},
+    {"lbFiles", "QListView", kNone, kNone, "0 rows, 0 selected"},
     {"pnlOutput", "QFrame", kNone, kNone, kNone},
     {"btnGo", "QPushButton", "全曲変換(&G)",
      "ファイル一覧に登録されているファイルをすべて変換します。", kNone},
@@ -401,9 +401,9 @@ TEST_P(MainLayoutTest, ConversionPageStacksItsBarsAroundTheList) {
 }
 
 TEST_P(MainLayoutTest, ListRowsAreAtLeastTheDesignItemHeight) {
-    Window->lbFiles->addItem(QStringLiteral("a.ptcop"));
+    Window->fileList().assign({QStringLiteral("a.ptcop")});
     ASSERT_TRUE(ShowActive(*Window));
-    EXPECT_GE(Window->lbFiles->visualItemRect(Window->lbFiles->item(0)).height(), Scale(19, 13));
+    EXPECT_GE(Window->lbFiles->visualRect(Window->fileList().index(0)).height(), Scale(19, 13));
     for (QComboBox* combo :
          {Window->comboChannels, Window->comboHz, Window->comboBps, Window->comboSection})
         EXPECT_FALSE(combo->isEditable()) << combo->objectName().toStdString();
@@ -486,7 +486,7 @@ TEST_P(MainLayoutTest, TabOrderFollowsReadingOrder) {
 // button answers its accelerator with an animated click, which ends shortly
 // after the key.
 TEST_P(MainLayoutTest, AcceleratorsActOnTheShownPageOnly) {
-    Window->lbFiles->addItem(QStringLiteral("a.ptcop"));
+    Window->fileList().assign({QStringLiteral("a.ptcop")});
     Window->EnableControls();
     ASSERT_TRUE(ShowActive(*Window));
     QSignalSpy clear(Window->btnClear, &QPushButton::clicked);

@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,9 +34,11 @@ protected:
     std::unique_ptr<TfrmSorvMain> Window = MakeMainWindow(Variant::Normal, Dialogs);
 
     void FillList(int rows, int selected) {
+        QStringList entries;
         for (int i = 0; i < rows; ++i)
-            Window->lbFiles->addItem(QStringLiteral("/tunes/%1.ptcop").arg(i));
-        Window->lbFiles->setCurrentRow(selected);
+            entries << QStringLiteral("/tunes/%1.ptcop").arg(i);
+        Window->fileList().assign(entries);
+        Window->selectFileIndex(selected);
     }
 
     QString Estimate(const char* kilobytes) const {
@@ -62,7 +64,6 @@ TEST_F(OptionRulesTest, EnableControlsFollowsTheListAndItsSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Window->lbFiles->clear();
         FillList(c.rows, c.selected);
         Window->EnableControls();
         EXPECT_EQ(Window->btnRem->isEnabled(), c.rem);
@@ -458,7 +459,7 @@ protected:
 
     void Click(int row, Qt::MouseButton button) {
         QTest::mouseClick(Window->lbFiles->viewport(), button, {},
-                          Window->lbFiles->visualItemRect(Window->lbFiles->item(row)).center());
+                          Window->lbFiles->visualRect(Window->fileList().index(row)).center());
     }
 };
 
@@ -478,9 +479,9 @@ TEST_F(FileListSelectionTest, UsersKeyRefreshesTheButtons) {
 }
 
 TEST_F(FileListSelectionTest, SelectionFromCodeOrRightClickRefreshesNothing) {
-    Window->lbFiles->setCurrentRow(1);
+    Window->selectFileIndex(1);
     EXPECT_FALSE(Window->btnRem->isEnabled());
-    Window->lbFiles->setCurrentRow(-1);
+    Window->selectFileIndex(-1);
     Window->lbFiles->clearSelection();
     Click(2, Qt::RightButton);
     EXPECT_EQ(Window->selectedFileIndex(), -1);

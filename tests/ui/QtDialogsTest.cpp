@@ -48,6 +48,18 @@ TEST(QtDialogs, QuestionHasYesAndNoWithoutIcon) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
 }
 
+// Messages, the properties view among them, and the question show a close
+// box alone under a window manager.
+TEST(QtDialogs, BoxesHaveACloseBoxOnly) {
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+    const auto message =
+        QtDialogs::MakeMessageBox(nullptr, QStringLiteral("x"), QString(), MessageIcon::None);
+    const auto question = QtDialogs::MakeQuestionBox(nullptr, QStringLiteral("x"), QString());
+    for (const QMessageBox* box : {message.get(), question.get()})
+        EXPECT_EQ(box->windowFlags() & buttons, Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+}
+
 TEST(QtDialogs, FilterPairsBecomeNameFilters) {
     const struct {
         QString filter;
@@ -104,6 +116,7 @@ TEST(QtDialogs, FolderDialogShowsFoldersOnlyOpensOnTheStartFolderAndIsCentred) {
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
     EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("OK"));
 
     dialog->show();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

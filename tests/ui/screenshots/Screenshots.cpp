@@ -1,12 +1,13 @@
 // Draws every page of the normal and the compact main window into PNG files,
 // for looking at the layout: ui_screenshots <output folder>. Each page is drawn
 // in its start state and, where rules show more controls, with all of them.
+// Then the standard dialogs, with Qt's texts in Japanese as the program has them.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -14,6 +15,8 @@
 
 #include "support/FakeDialogs.h"
 #include "ui/MiniMain.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtTranslations.h"
 #include "ui/uCalc.h"
 
 namespace {
@@ -75,6 +78,30 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
     calc.hide();
 }
 
+void drawStandardDialogs(const QDir& out) {
+    if (!InstallJapaneseQtTranslations())
+        std::fprintf(stderr, "Qt's Japanese translations are not installed\n");
+    const auto save = [&](QWidget& dialog, const QString& name) {
+        dialog.show();
+        QApplication::processEvents();
+        const QString path = out.filePath(name + QStringLiteral(".png"));
+        if (!dialog.grab().save(path))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        dialog.hide();
+    };
+    save(*QtDialogs::MakeQuestionBox(nullptr,
+                                     QStringLiteral("ファイル一覧をクリアしてもよろしいですか？"),
+                                     QStringLiteral("確認")),
+         QStringLiteral("dialog-question"));
+    save(*QtDialogs::MakeOpenDialog(
+             nullptr, {QStringLiteral("ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;"),
+                       QString(), QDir::homePath(), true}),
+         QStringLiteral("dialog-open"));
+    save(*QtDialogs::MakeFolderDialog(nullptr, QStringLiteral("フォルダを選んで [ OK ] を押してください"),
+                                      QDir::homePath()),
+         QStringLiteral("dialog-folder"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +118,6 @@ int main(int argc, char** argv) {
     drawPages(normal, QStringLiteral("normal"), out);
     TfrmSorvMainMini compact(dialogs);
     drawPages(compact, QStringLiteral("compact"), out);
+    drawStandardDialogs(out);
     return 0;
 }
