@@ -110,7 +110,7 @@ QChar TSettings::DefaultSeparator() {
 TSettings::TSettings(const QString& iniPath, QChar decimalSeparator)
     : Path(iniPath), Separator(decimalSeparator) {
     QFile file(iniPath);
-    if (file.open(QIODevice::ReadOnly))
+    if (!iniPath.isEmpty() && file.open(QIODevice::ReadOnly))
         Ini = IniFile::Parse(file.readAll());
 }
 

@@ -135,4 +135,34 @@ TEST(NumberText, WritingTheLargestValueAndReadingBack) {
     EXPECT_EQ(parseDecimal(formatFixed2(12.345678L, u','), u','), 12.35L);
 }
 
+// The settings file's decimals: at most 15 significant digits, fixed from
+// 0.00001 up to 15 integer digits, scientific beyond.
+TEST(NumberText, GeneralWriting) {
+    const struct {
+        long double value;
+        QChar separator;
+        const char* text;
+    } cases[] = {
+        {0.01L, u'.', "0.01"},
+        {0.01, u'.', "0.01"},
+        {30, u'.', "30"},
+        {0, u'.', "0"},
+        {-0.0L, u'.', "0"},
+        {-2.5L, u',', "-2,5"},
+        {12.75L, u',', "12,75"},
+        {1.0L / 3, u'.', "0.333333333333333"},
+        {2.0L / 3, u'.', "0.666666666666667"},
+        {0.1 + 0.2, u'.', "0.3"},
+        {123456789012345.0L, u'.', "123456789012345"},
+        {1234567890123456.0L, u'.', "1.23456789012346E15"},
+        {1e20L, u'.', "1E20"},
+        {0.00001L, u'.', "0.00001"},
+        {0.000001L, u'.', "1E-6"},
+        {-0.0000015L, u',', "-1,5E-6"},
+        {9.9999999999999999L, u'.', "10"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatGeneral(c.value, c.separator), QString::fromLatin1(c.text)) << c.text;
+}
+
 } // namespace
