@@ -1,18 +1,21 @@
-// Saving the playlist and the conversion log onto a file system that is full
-// or read-only, through the window's own handlers: the old file stays byte
-// for byte, nothing is left behind, and the message names the file and the
-// system's reason.
+// Saving the playlist, the conversion log and a settings section onto a file
+// system that is full or read-only, through the window's own handlers: the
+// old file stays byte for byte, nothing is left behind, and the message names
+// the file and the system's reason.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "common/Common.h"
 #include "common/TextLines.h"
+#include "settings/Settings.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
 #include "support/SmallFileSystem.h"
@@ -27,41 +30,23 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-struct Trouble {
-    const char* what;
-    bool readOnly; // else full
-    const char* reason;
-};
-const Trouble kTroubles[] = {
-    {"full", false, "No space left on device"},
-    {"read-only", true, "Read-only file system"},
-};
-
-// Mounts a small file system holding `name` with `old` bytes, then makes it
-// full or read-only.
-bool Prepare(SmallFileSystem& fs, const QString& name, const QByteArray& old,
-             const Trouble& trouble) {
-    QFile file(fs.path(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(old) != old.size())
-        return false;
-    file.close();
-    if (trouble.readOnly)
-        return fs.makeReadOnly();
-    fs.fill();
-    return true;
-}
-
-QStringList FilesIn(const SmallFileSystem& fs) {
-    return QDir(fs.path(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 class FullDiskSave : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         window = std::make_unique<TfrmSorvMain>(dialogs);
         window->Initialize(QCoreApplication::applicationDirPath(), {});
         ASSERT_EQ(window->binding()->GetLoadStatus(), 0);
         ASSERT_TRUE(tunes.isValid());
+        TuneFixture tune;
+        tune.last = 480 * 4; // one measure
+        const QString listed = tunes.filePath(QStringLiteral("tune.ptcop"));
+        ASSERT_TRUE(tune.writeTo(listed));
+        window->AddFileToList(listed);
+        window->EnableControls();
     }
 
     FakeDialogs dialogs;
@@ -69,75 +54,91 @@ protected:
     QTemporaryDir tunes;
 };
 
-TEST_F(FullDiskSave, PlaylistKeepsTheOldFile) {
-    QStringList oldEntries;
+// One of the saves: `save` saves onto `target` and gives the path that the
+// message must name.
+struct Save {
+    const char* what;
+    const char* firstLine;
+    std::function<QString(FullDiskSave& test, const QString& target)> save;
+};
+
+TEST_F(FullDiskSave, OldFileStaysAndTheMessageNamesTheFileAndTheReason) {
+    QStringList oldLines;
     for (int i = 0; i < 3000; ++i)
-        oldEntries << QStringLiteral("/tunes/%1.ptcop").arg(i);
-    const QByteArray old = FormatCrLfLines(oldEntries);
-    TuneFixture tune;
-    const QString listed = tunes.filePath(QStringLiteral("new.ptcop"));
-    ASSERT_TRUE(tune.writeTo(listed));
-    window->AddFileToList(listed);
+        oldLines << QStringLiteral("/tunes/%1.ptcop").arg(i);
+    const QByteArray old = FormatCrLfLines(oldLines);
 
-    for (const Trouble& trouble : kTroubles) {
-        SCOPED_TRACE(trouble.what);
-        SmallFileSystem fs(256);
-        if (!fs.mounted())
-            GTEST_SKIP() << "no tmpfs can be mounted here";
-        const QString path = fs.path(QStringLiteral("list.txt"));
-        ASSERT_TRUE(Prepare(fs, QStringLiteral("list.txt"), old, trouble));
-        const QStringList before = FilesIn(fs);
-        dialogs.messages.clear();
+    std::unique_ptr<TSettings> store;
+    const Save saves[] = {
+        {"playlist", "プレイリストを保存できませんでした。",
+         [](FullDiskSave& test, const QString& target) {
+             test.dialogs.saveAnswers.push_back(target);
+             test.window->btnSaveTxtClick();
+             return target;
+         }},
+        // The log lies beside the executable: a link there puts it on the
+        // small file system, as the save follows links to their target.
+        {"log", "ログを出力できませんでした。",
+         [](FullDiskSave& test, const QString& target) {
+             const QString log =
+                 PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
+             QFile::remove(log);
+             EXPECT_TRUE(QFile::link(target, log));
+             test.window->chkLog->setChecked(true);
+             test.window->btnGo->click();
+             test.window->chkLog->setChecked(false);
+             QFile::remove(log);
+             return log;
+         }},
+        {"settings", "設定ファイルに書き込めませんでした。",
+         [&store](FullDiskSave& test, const QString& target) {
+             store = std::make_unique<TSettings>(target);
+             test.window->UseSettings(store.get());
+             test.window->comboSection->setCurrentIndex(1);
+             test.window->btnSave->click();
+             return target;
+         }},
+    };
+    const struct {
+        const char* what;
+        bool readOnly; // else full
+        const char* reason;
+    } troubles[] = {
+        {"full", false, "No space left on device"},
+        {"read-only", true, "Read-only file system"},
+    };
 
-        dialogs.saveAnswers.push_back(path);
-        window->btnSaveTxtClick();
+    for (const Save& save : saves) {
+        for (const auto& trouble : troubles) {
+            SCOPED_TRACE(std::string(save.what) + ", " + trouble.what);
+            SmallFileSystem fs(256);
+            if (!fs.mounted())
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            const QString target = fs.path(QStringLiteral("old.txt"));
+            {
+                QFile file(target);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(old), old.size());
+            }
+            if (trouble.readOnly)
+                ASSERT_TRUE(fs.makeReadOnly());
+            else
+                fs.fill();
+            const QStringList before = FilesIn(fs.path(QString()));
+            dialogs.messages.clear();
 
-        EXPECT_EQ(ReadAll(path), old);
-        EXPECT_EQ(FilesIn(fs), before) << "no temporary file is left";
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        const QString message = dialogs.messages[0].text;
-        EXPECT_TRUE(message.contains(path)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QLatin1String(trouble.reason))) << message.toStdString();
-    }
-}
+            const QString named = save.save(*this, target);
 
-// The log file lies beside the executable; a link there into the small file
-// system puts the log on it, as the save follows links to their target.
-TEST_F(FullDiskSave, LogKeepsTheOldFile) {
-    const QString logPath =
-        PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
-    const QByteArray old = FormatCrLfLines({QStringLiteral("an earlier batch")});
-    TuneFixture tune;
-    tune.last = 480 * 4; // one measure
-    const QString listed = tunes.filePath(QStringLiteral("tune.ptcop"));
-    ASSERT_TRUE(tune.writeTo(listed));
-    window->AddFileToList(listed);
-    window->EnableControls();
-    window->chkLog->setChecked(true);
-
-    for (const Trouble& trouble : kTroubles) {
-        SCOPED_TRACE(trouble.what);
-        SmallFileSystem fs(64);
-        if (!fs.mounted())
-            GTEST_SKIP() << "no tmpfs can be mounted here";
-        const QString target = fs.path(QStringLiteral("puchiporo.log"));
-        ASSERT_TRUE(Prepare(fs, QStringLiteral("puchiporo.log"), old, trouble));
-        const QStringList before = FilesIn(fs);
-        QFile::remove(logPath);
-        ASSERT_TRUE(QFile::link(target, logPath));
-        dialogs.messages.clear();
-
-        window->btnGo->click();
-        QFile::remove(logPath);
-
-        EXPECT_EQ(ReadAll(target), old);
-        EXPECT_EQ(FilesIn(fs), before) << "no temporary file is left";
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        const QString message = dialogs.messages[0].text;
-        EXPECT_TRUE(message.startsWith(QStringLiteral("ログを出力できませんでした。")))
-            << message.toStdString();
-        EXPECT_TRUE(message.contains(logPath)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QLatin1String(trouble.reason))) << message.toStdString();
+            EXPECT_EQ(ReadAll(target), old);
+            EXPECT_EQ(FilesIn(fs.path(QString())), before) << "no temporary file is left";
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            const QString message = dialogs.messages[0].text;
+            EXPECT_TRUE(message.startsWith(QString::fromUtf8(save.firstLine)))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(named)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QLatin1String(trouble.reason))) << message.toStdString();
+            window->UseSettings(nullptr);
+        }
     }
 }
 
