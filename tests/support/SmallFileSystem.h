@@ -37,6 +37,12 @@ public:
         }
     }
 
+    // Remounts the file system read-only, so that no file can be created.
+    bool makeReadOnly() const {
+        return Mounted && ::mount("tmpfs", QFile::encodeName(Dir.path()).constData(), "tmpfs",
+                                  MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
 private:
     QTemporaryDir Dir;
     bool Mounted = false;
