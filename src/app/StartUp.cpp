@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -12,7 +13,9 @@
 #include "common/Random.h"
 #include "settings/Settings.h"
 #include "synth/PxtoneUnit.h"
+#include "ui/MiniMain.h"
 #include "ui/QtTranslations.h"
+#include "ui/WindowFont.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -68,6 +71,33 @@ uint32_t MillisecondTick() {
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// The program-wide settings: the notice about a newer settings file (which
+// then stays unsaved), the window's font, and the section to load.
+void ApplyMainSection(TfrmSorvMain& window, TSettings& settings, bool compact,
+                      Dialogs& dialogs) {
+    if (settings.IniVersion > SettingsVersion) {
+        dialogs.message(nullptr,
+                        QStringLiteral("新しいバージョンの設定ファイルを読み込みました。\r\n"
+                                       "正常に動作しない可能性があります。"),
+                        QStringLiteral("お知らせ"), MessageIcon::None);
+        window.btnSave->setEnabled(false);
+    }
+    if (compact) {
+        settings.FontName = QStringLiteral("MS UI Gothic");
+        settings.FontSize = 9;
+    }
+    QFont font = window.font();
+    font.setFamily(settings.FontName);
+    // A size the font system cannot take leaves the size as it was.
+    if (settings.FontSize > 0)
+        font.setPointSize(settings.FontSize);
+    window.setFont(WithJapaneseFallback(font));
+    if (settings.AutoLoadSection != -1) {
+        window.comboSection->setCurrentIndex(settings.AutoLoadSection);
+        window.btnLoadClick();
+    }
+}
+
 } // namespace
 
 int RunProgram(const StartUpContext& context) {
@@ -78,7 +108,11 @@ int RunProgram(const StartUpContext& context) {
     SeedProgramRandom(MillisecondTick());
 
     TSettings settings(context.settingsPath);
-    const auto window = std::make_unique<TfrmSorvMain>(context.dialogs);
+    const bool mainSection = settings.LoadMain();
+    const bool compact = mainSection && settings.CompactMode;
+    const std::unique_ptr<TfrmSorvMain> window =
+        compact ? std::make_unique<TfrmSorvMainMini>(context.dialogs)
+                : std::make_unique<TfrmSorvMain>(context.dialogs);
     window->UseSettings(&settings);
     window->Initialize(context.programFolder, context.arguments);
 
@@ -96,10 +130,10 @@ int RunProgram(const StartUpContext& context) {
         break;
     }
 
+    if (mainSection)
+        ApplyMainSection(*window, settings, compact, context.dialogs);
     window->comboSectionChange();
-    pxtone.pxtone_Ready(pxtone.OwnerWindow, pxtone.ChannelCount, pxtone.SampleRate,
-                        pxtone.BitsPerSample, pxtone.BufferSeconds, pxtone.ExtraFlag,
-                        pxtone.ExtraPointer);
+    pxtone.Ready();
     if (window->autoStart())
         window->btnGoClick(window->btnGo);
     context.dialogs.runModal(window.get());

@@ -1,5 +1,5 @@
 // The one seam for everything modal: message boxes, the Yes/No question, the
-// file dialogs, the folder chooser and modal windows. The program runs on the
+// file dialogs, the folder chooser and modal windows; and the web browser. The program runs on the
 // Qt implementation (ui/QtDialogs); tests inject a fake that records each call
 // and answers as scripted, so that no test ever blocks on a real dialog.
 #pragma once
@@ -40,4 +40,7 @@ public:
                                                 const QString& startFolder) = 0;
     // Runs a window modally until it closes.
     virtual void runModal(QDialog* window) = 0;
+    // Hands a web address to the desktop's default browser; failures are
+    // not reported.
+    virtual void openUrl(const QString& address) = 0;
 };

@@ -112,9 +112,7 @@ void ConversionEngine::Configure(const ConversionOptions& options, TWaveFile& wa
     Pxtone.pxtone_Tune_SetLoop(-1);
     Pxtone.pxtone_Tune_SetVolume(
         options.changeVolume ? static_cast<float>(options.volumePosition / 100.0L) : 1.0f);
-    Pxtone.pxtone_Reset(Pxtone.OwnerWindow, Pxtone.ChannelCount, Pxtone.SampleRate,
-                        Pxtone.BitsPerSample, Pxtone.BufferSeconds, Pxtone.ExtraFlag,
-                        Pxtone.ExtraPointer);
+    Pxtone.Reset();
     Pxtone.TuneStart(0, FadeInMilliseconds(options));
 }
 

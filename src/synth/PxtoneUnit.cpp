@@ -159,3 +159,13 @@ int32_t TPxtoneInterface::TuneStart(int32_t position, int32_t fadeInMs) {
                                                                          100.0f);
     return reinterpret_cast<pxtone_Tune_Start2_t>(pxtone_Tune_Start)(position, fadeInMs);
 }
+
+int32_t TPxtoneInterface::Ready() {
+    return pxtone_Ready(OwnerWindow, ChannelCount, SampleRate, BitsPerSample, BufferSeconds,
+                        ExtraFlag, ExtraPointer);
+}
+
+int32_t TPxtoneInterface::Reset() {
+    return pxtone_Reset(OwnerWindow, ChannelCount, SampleRate, BitsPerSample, BufferSeconds,
+                        ExtraFlag, ExtraPointer);
+}

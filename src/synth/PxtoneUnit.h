@@ -29,6 +29,9 @@ public:
     uint32_t GetVersion() const { return VersionNumber; }
     // Starts the loaded tune, with the third argument 100.0 from version 918 on.
     int32_t TuneStart(int32_t position, int32_t fadeInMs);
+    // pxtone_Ready and pxtone_Reset with the seven configuration values below.
+    int32_t Ready();
+    int32_t Reset();
 
     // The seven configuration values, in the order of Ready's arguments.
     void* OwnerWindow = nullptr;

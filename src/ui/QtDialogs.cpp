@@ -1,9 +1,11 @@
 #include "ui/QtDialogs.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -141,4 +143,8 @@ std::optional<QString> QtDialogs::chooseFolder(QWidget* owner, const QString& ti
 
 void QtDialogs::runModal(QDialog* window) {
     window->exec();
+}
+
+void QtDialogs::openUrl(const QString& address) {
+    QDesktopServices::openUrl(QUrl(address));
 }

@@ -20,6 +20,7 @@ public:
     std::optional<QString> chooseFolder(QWidget* owner, const QString& title,
                                         const QString& startFolder) override;
     void runModal(QDialog* window) override;
+    void openUrl(const QString& address) override;
 
     // A message with an OK button; an empty caption gives the application's
     // title. Text is shown as plain text, CR LF as a line break. The box has

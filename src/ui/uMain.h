@@ -34,6 +34,7 @@ class TSelectDirectory;
 class TSettings;
 class TfrmCalc;
 class TfrmLog;
+class VersionResource;
 struct ConversionOptions;
 struct WindowMetrics;
 
@@ -279,6 +280,11 @@ public:
     void btnCalcMachineClick();
     void imgAppNameMouseDown();
     void txtUrlClick();
+    // Fills txtVer and txtCopyright from the resource's strings; a missing
+    // resource or string leaves its label as it is.
+    void UpdateVersionInfo(const VersionResource* resource);
+    // Fills txtDllVer from the library's version number.
+    void UpdateLibraryVersionLabel();
     void btnLowQClick(QObject* sender);
     void btnLowQMouseMove(QObject* sender);
     void tabAutoMouseMove();
@@ -290,6 +296,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -1,6 +1,57 @@
-// The About page and its sound check.
+// The About page: the program's and the library's versions, the web address,
+// and the sound check behind the title picture.
 #include "ui/uMain.h"
 
-void TfrmSorvMain::imgAppNameMouseDown() {}
+#include <QAction>
+#include <QLabel>
+#include <QThread>
+#include <dlfcn.h>
 
-void TfrmSorvMain::txtUrlClick() {}
+#include "common/VersionResource.h"
+#include "synth/PxtoneUnit.h"
+
+void TfrmSorvMain::UpdateVersionInfo(const VersionResource* resource) {
+    if (!resource)
+        return;
+    if (const auto version = resource->Query(VersionResource::JapanesePath(QStringLiteral("FileVersion"))))
+        txtVer->setText(QStringLiteral("Ver.") + *version);
+    if (const auto copyright =
+            resource->Query(VersionResource::JapanesePath(QStringLiteral("LegalCopyright"))))
+        txtCopyright->setText(*copyright);
+}
+
+// The version number's four decimal places as four numbers: 918 → 0.9.1.8.
+void TfrmSorvMain::UpdateLibraryVersionLabel() {
+    const uint32_t v = Pxtone->GetVersion();
+    txtDllVer->setText(QStringLiteral("DLL Version: %1.%2.%3.%4")
+                           .arg(v / 1000)
+                           .arg(v / 100 % 10)
+                           .arg(v / 10 % 10)
+                           .arg(v % 10));
+}
+
+void TfrmSorvMain::txtUrlClick() {
+    Dlg.openUrl(txtUrl->text());
+}
+
+// Plays the program's built-in test tune for three quarters of a second with
+// a short buffer, then restores the buffer length of the conversions. The
+// library's results are not looked at. Also shows or hides the random pick
+// of the file list's menu.
+void TfrmSorvMain::imgAppNameMouseDown() {
+    TPxtoneInterface& pxtone = *Pxtone;
+    const float bufferSeconds = pxtone.BufferSeconds;
+    pxtone.BufferSeconds = 0.1f;
+    pxtone.Reset();
+    // The program's own module: the library finds the tune among its symbols.
+    void* program = dlopen(nullptr, RTLD_NOW);
+    pxtone.pxtone_Tune_Load(program, "PTFILE", "TEST");
+    pxtone.TuneStart(0, 0);
+    QThread::msleep(750);
+    pxtone.pxtone_Tune_Stop();
+    pxtone.pxtone_Tune_Release();
+    if (program)
+        dlclose(program);
+    pxtone.BufferSeconds = bufferSeconds;
+    pmiRandomSelect->setVisible(!pmiRandomSelect->isVisible());
+}

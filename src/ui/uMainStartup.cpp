@@ -1,5 +1,5 @@
-// Start-up of the window: library search and binding, drop target, start
-// page, command line.
+// Start-up of the window: library search and binding, version labels, drop
+// target, start page, command line.
 #include "ui/uMain.h"
 
 #include <QFileInfo>
@@ -8,6 +8,7 @@
 
 #include "app/ResString.h"
 #include "common/SelectDirectory.h"
+#include "common/VersionResource.h"
 #include "synth/PxtoneUnit.h"
 
 namespace {
@@ -41,6 +42,7 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
         std::make_unique<TPxtoneInterface>(static_cast<QDialog*>(this), libraryPath, programFolder);
     Pxtone->ReadVersion();
 
+    UpdateLibraryVersionLabel();
     setAcceptDrops(true);
     EnableControls();
     TreeViewTabIndex(0);
@@ -54,6 +56,7 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
             unreadable += AddFileToList(argument);
     }
     lbFiles->setUpdatesEnabled(true);
+    UpdateVersionInfo(&ProgramVersionResource());
     EnableControls();
     ReportUnreadableNames(unreadable);
 }

@@ -31,6 +31,7 @@ public:
     std::vector<FileDialogRequest> saveRequests;
     std::vector<FolderRequest> folderRequests;
     std::vector<QDialog*> modalWindows;
+    QStringList openedUrls;
 
     std::deque<bool> yesNoAnswers;
     std::deque<QStringList> openAnswers;
@@ -65,6 +66,7 @@ public:
         if (onModal)
             onModal(window);
     }
+    void openUrl(const QString& address) override { openedUrls << address; }
 
 private:
     template <typename T> static T pop(std::deque<T>& queue, T fallback) {

@@ -1,0 +1,28 @@
+#include "ui/WindowFont.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace {
+
+// An installed family that writes Japanese, found through fontconfig; Noto
+// Sans CJK JP where it is there. Empty when none is installed.
+QString InstalledJapaneseFamily() {
+    const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+    for (const QString& preferred :
+         {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans Mono CJK JP")})
+        if (families.contains(preferred))
+            return preferred;
+    return families.value(0);
+}
+
+} // namespace
+
+QFont WithJapaneseFallback(QFont font) {
+    static const QString japanese = InstalledJapaneseFamily();
+    QStringList families = {font.family()};
+    if (!japanese.isEmpty() && font.family() != japanese)
+        families << japanese;
+    font.setFamilies(families);
+    return font;
+}
