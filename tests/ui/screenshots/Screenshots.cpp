@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "settings/Settings.h"
 #include "support/FakeDialogs.h"
 #include "ui/MiniMain.h"
 #include "ui/QtDialogs.h"
@@ -22,6 +23,12 @@
 namespace {
 
 void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
+    // The library beside the tool fills the About page's labels.
+    window.Initialize(QCoreApplication::applicationDirPath(), {});
+    // Settings that ask for the presets page's node.
+    TSettings settings{QString()};
+    settings.ForDebug = true;
+    window.UseSettings(&settings);
     window.show();
     window.TreeViewTabIndex(0);
     window.EnableControls();
@@ -57,10 +64,7 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
     save(QStringLiteral("2-prepare-volume"));
     page(3, QStringLiteral("3-program"));
     page(4, QStringLiteral("4-about"));
-    // No tree node leads to page 5 unless the settings ask for it.
-    window.pcTabs->setCurrentIndex(5);
-    window.pnlSection->show();
-    save(QStringLiteral("5-auto"));
+    page(5, QStringLiteral("5-auto"));
     page(6, QStringLiteral("6-naming"));
     window.tvScreen->expandAll();
     save(QStringLiteral("6-naming-tree"));
@@ -100,6 +104,11 @@ void drawStandardDialogs(const QDir& out) {
     save(*QtDialogs::MakeFolderDialog(nullptr, QStringLiteral("フォルダを選んで [ OK ] を押してください"),
                                       QDir::homePath()),
          QStringLiteral("dialog-folder"));
+    save(*QtDialogs::MakeMessageBox(nullptr,
+                                    QStringLiteral("新しいバージョンの設定ファイルを読み込みました。\r\n"
+                                                   "正常に動作しない可能性があります。"),
+                                    QStringLiteral("お知らせ"), MessageIcon::None),
+         QStringLiteral("dialog-notice"));
 }
 
 } // namespace
