@@ -262,7 +262,7 @@ TEST_F(ConvertWindow, LogWindowTakesTheActiveInputColours) {
             text = taLog->palette().color(QPalette::Text);
             base = taLog->palette().color(QPalette::Base);
         };
-        window->btnGo->click();
+        window->btnGoClick(window->btnGo); // an empty batch still shows its log
         EXPECT_EQ(text, input.color(QPalette::Active, QPalette::Text));
         EXPECT_EQ(base, input.color(QPalette::Active, QPalette::Base));
     }
