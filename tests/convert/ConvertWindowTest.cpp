@@ -182,6 +182,24 @@ TEST_F(ConvertWindow, MissingSecondOfThreeGivesTwoWaveFilesAndASkipLineBetween) 
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Names that differ only in letter case are two files here: both are listed
+// and both converted, each to its own WAVE file.
+TEST_F(ConvertWindow, NamesDifferingInLetterCaseAreBothConverted) {
+    Open();
+    const QString upper = Tune("Song.ptcop", 1);
+    const QString lower = Tune("song.ptcop", 2);
+    List({upper, lower});
+    window->AddFileToList(dir.filePath("sub/../Song.ptcop"));
+    EXPECT_EQ(window->fileList().entries(), QStringList({upper, lower}));
+    window->btnGo->click();
+    const auto first = ReadWave(Out("Song.wav"));
+    const auto second = ReadWave(Out("song.wav"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->frames(), 2 * 8820);
+    EXPECT_EQ(second->frames(), 4 * 8820);
+}
+
 // A file the library cannot load is skipped with a line of its own, whatever
 // the length mode; the batch goes on with the next file.
 TEST_F(ConvertWindow, UnloadableFileBetweenTwoTunesIsSkippedWithALogLine) {
