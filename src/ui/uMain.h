@@ -29,6 +29,7 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class LayoutBuilder;
 class TPxtoneInterface;
 class TSelectDirectory;
 class TSettings;
@@ -304,6 +305,17 @@ protected:
 
 private:
     void BuildLayout(const WindowMetrics& metrics);
+    void BuildNavigationTree(const LayoutBuilder& b);
+    void BuildConversionPage(const LayoutBuilder& b);
+    void BuildLengthPage(const LayoutBuilder& b);
+    void BuildQualityPage(const LayoutBuilder& b);
+    void BuildProgramPage(const LayoutBuilder& b);
+    void BuildAboutPage(const LayoutBuilder& b);
+    void BuildPresetsPage(const LayoutBuilder& b);
+    void BuildNamingPage(const LayoutBuilder& b);
+    void BuildSectionBar(const LayoutBuilder& b);
+    void BuildFileListMenu(const LayoutBuilder& b);
+    void ConnectEvents();
     // Takes a drag of files, from any control, as a copy while no batch runs;
     // refuses it otherwise. Returns whether it was taken.
     bool TakeFileDrag(QDropEvent* event);

@@ -1,12 +1,11 @@
-// Builds the controls of the main window from a set of metrics and wires their
-// events to the window's handlers. The normal and the compact window share
-// this one construction path; only the metrics differ.
+// Builds the controls of the main window from a set of metrics, one function
+// per page. The normal and the compact window share this one construction
+// path; only the metrics differ. The events are wired in uMainEvents.cpp.
 #include "ui/uMain.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,17 +13,15 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
-#include <functional>
 
+#include "ui/LayoutWidgets.h"
 #include "ui/WindowMetrics.h"
 
 namespace {
@@ -34,216 +31,13 @@ QString webAddress() {
     return QStringLiteral("https://puchiporo.example/");
 }
 
-// Runs `action` for every event of the listed types that reaches `target`, then
-// lets the target handle the event as usual. Owned by the target.
-class EventHook final : public QObject {
-public:
-    using Action = std::function<void(QEvent*)>;
-
-    EventHook(QObject* target, std::initializer_list<QEvent::Type> types, Action action)
-        : QObject(target), Types(types), Run(std::move(action)) {
-        target->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (Types.contains(event->type()))
-            Run(event);
-        return false;
-    }
-
-private:
-    QList<QEvent::Type> Types;
-    Action Run;
-};
-
-// Rows of one height, for the file list and the drop-down lists.
-class FixedHeightDelegate final : public QStyledItemDelegate {
-public:
-    FixedHeightDelegate(int height, QObject* parent)
-        : QStyledItemDelegate(parent), Height(height) {}
-
-    // A font taller than the design font (a substitute for it, or a size
-    // chosen from the list's menu) makes the rows as tall as its lines.
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(),
-                std::max(Height, option.fontMetrics.height())};
-    }
-
-private:
-    int Height;
-};
-
-// The file list, a view of the window's FileList. Only the left button
-// selects (a right click opens the menu on the current selection), and
-// `userSelectionChanged` runs when a mouse or key action of the user changed
-// the selection; changes made from code run nothing.
-class FileListBox final : public QListView {
-public:
-    using QListView::QListView;
-    std::function<void()> userSelectionChanged;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton)
-            QListView::mousePressEvent(event);
-        else
-            event->accept();
-    }
-
-    bool viewportEvent(QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            return watchSelection([&] { return QListView::viewportEvent(event); });
-        default:
-            return QListView::viewportEvent(event);
-        }
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        watchSelection([&] {
-            QListView::keyPressEvent(event);
-            return true;
-        });
-    }
-
-private:
-    bool watchSelection(const std::function<bool()>& handle) {
-        const QItemSelection before = selectionModel()->selection();
-        const bool result = handle();
-        if (selectionModel()->selection() != before && userSelectionChanged)
-            userSelectionChanged();
-        return result;
-    }
-};
-
-// Creates the controls with the sizes of one set of metrics.
-class Builder {
-public:
-    explicit Builder(const WindowMetrics& metrics) : M(metrics) {}
-
-    template <typename W> W* named(W* widget, const char* name) const {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    }
-
-    // A one-line control of the common height.
-    template <typename W> W* line(W* widget, const char* name) const {
-        widget->setFixedHeight(M.controlHeight);
-        return named(widget, name);
-    }
-
-    QPushButton* button(QWidget* parent, const char* name, const QString& caption) const {
-        auto* b = line(new QPushButton(caption, parent), name);
-        // Enter in an edit box must not press a button, as no button of the
-        // window is a default button.
-        b->setAutoDefault(false);
-        // Where a row is short of room, a button may shrink from the style's
-        // preferred width down to its caption, not below.
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) +
-                           M.buttonPadding);
-        return b;
-    }
-
-    QLabel* label(QWidget* parent, const char* name, const QString& caption) const {
-        return line(new QLabel(caption, parent), name);
-    }
-
-    QLineEdit* edit(QWidget* parent, const char* name, const QString& text) const {
-        return line(new QLineEdit(text, parent), name);
-    }
-
-    QLineEdit* numberEdit(QWidget* parent, const char* name, const QString& text) const {
-        auto* e = edit(parent, name, text);
-        e->setFixedWidth(M.numberFieldWidth);
-        return e;
-    }
-
-    QCheckBox* check(QWidget* parent, const char* name, const QString& caption,
-                     bool checked = false) const {
-        auto* c = line(new QCheckBox(caption, parent), name);
-        c->setChecked(checked);
-        return c;
-    }
-
-    QRadioButton* radio(QWidget* parent, const char* name, const QString& caption,
-                        bool checked = false) const {
-        auto* r = line(new QRadioButton(caption, parent), name);
-        r->setChecked(checked);
-        return r;
-    }
-
-    QComboBox* combo(QWidget* parent, const char* name, const QStringList& items,
-                     int current) const {
-        auto* c = line(new QComboBox(parent), name);
-        c->setItemDelegate(new FixedHeightDelegate(M.itemHeight, c));
-        c->addItems(items);
-        c->setCurrentIndex(current);
-        return c;
-    }
-
-    QFrame* panel(QWidget* parent, const char* name, int height) const {
-        auto* p = named(new QFrame(parent), name);
-        p->setFrameShape(QFrame::NoFrame);
-        p->setFixedHeight(height);
-        return p;
-    }
-
-    QHBoxLayout* row(QBoxLayout* into) const {
-        auto* r = new QHBoxLayout;
-        r->setSpacing(M.spacing);
-        into->addLayout(r);
-        return r;
-    }
-
-    template <typename L> L* layout(QWidget* on) const {
-        auto* l = new L(on);
-        l->setContentsMargins(M.margin, M.margin, M.margin, M.margin);
-        l->setSpacing(M.spacing);
-        return l;
-    }
-
-    QFont font(const QString& name, int pixelHeight) const {
-        QFont f(name);
-        f.setPixelSize(pixelHeight);
-        return f;
-    }
-
-    const WindowMetrics& M;
-};
-
-// Hidden until a rule shows it; its place in the layout stays reserved, so
-// that nothing moves when it appears.
-void hideKeepingPlace(QWidget* widget) {
-    QSizePolicy policy = widget->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    widget->setSizePolicy(policy);
-    widget->hide();
-}
-
-QAction* menuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    item->setData(tag);
-    return item;
-}
-
-QAction* menuSeparator(QMenu* menu, const char* name) {
-    QAction* item = menu->addSeparator();
-    item->setObjectName(QLatin1String(name));
-    item->setData(0);
-    return item;
-}
-
 using Widgets = std::initializer_list<QWidget*>;
 
 } // namespace
 
 void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     Q_INIT_RESOURCE(resources);
-    const Builder b(metrics);
+    const LayoutBuilder b(metrics);
     const WindowMetrics& m = metrics;
 
     setObjectName(QStringLiteral("frmSorvMain"));
@@ -256,8 +50,37 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    BuildNavigationTree(b);
+    root->addWidget(tvScreen);
 
-    // ---- navigation tree ----
+    pnlRight = b.named(new QFrame(this), "pnlRight");
+    pnlRight->setFrameShape(QFrame::NoFrame);
+    root->addWidget(pnlRight, 1);
+    auto* right = new QVBoxLayout(pnlRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+
+    // The pages in the order of their state indexes.
+    pcTabs = b.named(new QStackedWidget(pnlRight), "pcTabs");
+    pcTabs->setFocusPolicy(Qt::NoFocus);
+    right->addWidget(pcTabs, 1);
+    BuildConversionPage(b);
+    BuildLengthPage(b);
+    BuildQualityPage(b);
+    BuildProgramPage(b);
+    BuildAboutPage(b);
+    BuildPresetsPage(b);
+    BuildNamingPage(b);
+
+    BuildSectionBar(b);
+    right->addWidget(pnlSection);
+    BuildFileListMenu(b);
+    ConnectEvents();
+}
+
+// The tree on the left: one node per page, by its state index.
+void TfrmSorvMain::BuildNavigationTree(const LayoutBuilder& b) {
+    const WindowMetrics& m = b.M;
     tvScreen = b.named(new QTreeWidget(this), "tvScreen");
     tvScreen->setFixedWidth(m.treeWidth);
     tvScreen->setHeaderHidden(true);
@@ -275,27 +98,12 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     node(nullptr, QStringLiteral("出力先 / 音質"), 2);
     node(node(nullptr, QStringLiteral("プログラム"), 3), QStringLiteral("ファイル名"), 6);
     node(nullptr, QStringLiteral("バージョン情報"), 4);
-    root->addWidget(tvScreen);
+}
 
-    pnlRight = b.named(new QFrame(this), "pnlRight");
-    pnlRight->setFrameShape(QFrame::NoFrame);
-    root->addWidget(pnlRight, 1);
-    auto* right = new QVBoxLayout(pnlRight);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-
-    pcTabs = b.named(new QStackedWidget(pnlRight), "pcTabs");
-    pcTabs->setFocusPolicy(Qt::NoFocus);
-    right->addWidget(pcTabs, 1);
-    const auto page = [&](const char* name, const QString& title) {
-        auto* p = b.named(new QWidget(pcTabs), name);
-        p->setWindowTitle(title);
-        pcTabs->addWidget(p);
-        return p;
-    };
-
-    // ---- page 0: conversion ----
-    tabMain = page("tabMain", QStringLiteral("変換"));
+// Page 0: the file list between its button bars, and the progress panel of a batch.
+void TfrmSorvMain::BuildConversionPage(const LayoutBuilder& b) {
+    const WindowMetrics& m = b.M;
+    tabMain = b.page(pcTabs, "tabMain", QStringLiteral("変換"));
     auto* mainColumn = new QVBoxLayout(tabMain);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     mainColumn->setSpacing(0);
@@ -320,8 +128,7 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     menuRow->addWidget(btnMoveUp);
     mainColumn->addWidget(pnlMenu);
 
-    auto* fileList = b.named(new FileListBox(tabMain), "lbFiles");
-    lbFiles = fileList;
+    lbFiles = b.named(new FileListBox(tabMain), "lbFiles");
     lbFiles->setModel(&Files);
     lbFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbFiles->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -365,9 +172,11 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     gaugeRow->addWidget(txtCompleted);
     pnlProgress->hide();
     mainColumn->addWidget(pnlProgress);
+}
 
-    // ---- page 1: play length ----
-    tabLength = page("tabLength", QStringLiteral("演奏時間"));
+// Page 1: play length, fade-in and fade-out, and the calculator's button.
+void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
+    tabLength = b.page(pcTabs, "tabLength", QStringLiteral("演奏時間"));
     auto* lengthColumn = b.layout<QVBoxLayout>(tabLength);
 
     gbLength = b.named(new QGroupBox(QStringLiteral(" 演奏時間 "), tabLength), "gbLength");
@@ -425,9 +234,12 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
         b.button(tabLength, "btnCalcMachine", QStringLiteral("「時間計算マシ～ン」を開く(&C)"));
     lengthColumn->addWidget(btnCalcMachine);
     lengthColumn->addStretch(1);
+}
 
-    // ---- page 2: output folder and quality ----
-    tabPrepare = page("tabPrepare", QStringLiteral("出力先 / 音質"));
+// Page 2: output folder, the three quality lists, the volume.
+void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
+    const WindowMetrics& m = b.M;
+    tabPrepare = b.page(pcTabs, "tabPrepare", QStringLiteral("出力先 / 音質"));
     auto* prepareColumn = b.layout<QVBoxLayout>(tabPrepare);
     auto* outdirRow = b.row(prepareColumn);
     chkOutdir = b.check(tabPrepare, "chkOutdir", QStringLiteral("出力先を指定する(&O)"));
@@ -511,9 +323,12 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     hideKeepingPlace(txtVolume);
     hideKeepingPlace(scrollVolume);
     prepareColumn->addStretch(1);
+}
 
-    // ---- page 3: program settings ----
-    tabPrepare2 = page("tabPrepare2", QStringLiteral("プログラムの設定"));
+// Page 3: buffer size and wait, list and log options.
+void TfrmSorvMain::BuildProgramPage(const LayoutBuilder& b) {
+    const WindowMetrics& m = b.M;
+    tabPrepare2 = b.page(pcTabs, "tabPrepare2", QStringLiteral("プログラムの設定"));
     auto* programColumn = b.layout<QVBoxLayout>(tabPrepare2);
     auto* numbers = new QGridLayout;
     numbers->setSpacing(m.spacing);
@@ -562,9 +377,12 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     abortedRow->addWidget(chkShowLogAborted);
     programColumn->addWidget(gbLog);
     programColumn->addStretch(1);
+}
 
-    // ---- page 4: about; its fonts do not follow the window's ----
-    tabAbout = page("tabAbout", QStringLiteral("バージョン情報"));
+// Page 4: about; its fonts do not follow the window's.
+void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
+    const WindowMetrics& m = b.M;
+    tabAbout = b.page(pcTabs, "tabAbout", QStringLiteral("バージョン情報"));
     const QFont aboutFont = b.font(m.aboutFontName, m.aboutFontPixelHeight);
     tabAbout->setFont(aboutFont);
     auto* aboutColumn = b.layout<QVBoxLayout>(tabAbout);
@@ -597,9 +415,12 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     txtUrl->setCursor(Qt::UpArrowCursor);
     txtDllVer = aboutLabel("txtDllVer", QStringLiteral("---"), QStringLiteral("DLLのバージョン"));
     aboutColumn->addStretch(1);
+}
 
-    // ---- page 5: presets ----
-    tabAuto = page("tabAuto", QStringLiteral("おまかせ"));
+// Page 5: the presets, reached only through the node that the settings ask for.
+void TfrmSorvMain::BuildPresetsPage(const LayoutBuilder& b) {
+    const WindowMetrics& m = b.M;
+    tabAuto = b.page(pcTabs, "tabAuto", QStringLiteral("おまかせ"));
     tabAuto->setMouseTracking(true);
     auto* autoColumn = b.layout<QVBoxLayout>(tabAuto);
     const auto preset = [&](const char* name, const QString& caption, int tag) {
@@ -624,9 +445,12 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     txtAutoDesc->setFixedHeight(2 * m.controlHeight);
     txtAutoDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     autoColumn->addWidget(txtAutoDesc);
+}
 
-    // ---- page 6: output file names ----
-    tabNaming = page("tabNaming", QStringLiteral("ファイル名"));
+// Page 6: output file names.
+void TfrmSorvMain::BuildNamingPage(const LayoutBuilder& b) {
+    const WindowMetrics& m = b.M;
+    tabNaming = b.page(pcTabs, "tabNaming", QStringLiteral("ファイル名"));
     auto* namingColumn = b.layout<QVBoxLayout>(tabNaming);
     chkSongName =
         b.check(tabNaming, "chkSongName", QStringLiteral("出力ファイル名に曲名を使用する(&R)"));
@@ -642,8 +466,11 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     nonameRow->addSpacing(m.indent);
     nonameRow->addWidget(tfIfNoname);
     namingColumn->addStretch(1);
+}
 
-    // ---- section bar, below the pages ----
+// The settings section bar below the pages.
+void TfrmSorvMain::BuildSectionBar(const LayoutBuilder& b) {
+    const WindowMetrics& m = b.M;
     pnlSection = b.named(new QFrame(pnlRight), "pnlSection");
     pnlSection->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlSection->setFixedHeight(m.sectionBarHeight);
@@ -662,11 +489,12 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
         sectionRow->addWidget(w);
     }
     sectionRow->addStretch(1);
-    right->addWidget(pnlSection);
     // Page 0 is the page shown first, and it has no section bar.
     pnlSection->hide();
+}
 
-    // ---- popup menu of the file list ----
+// The popup menu of the file list.
+void TfrmSorvMain::BuildFileListMenu(const LayoutBuilder& b) {
     pmFilesList = b.named(new QMenu(this), "pmFilesList");
     pmiAdd = menuItem(pmFilesList, "pmiAdd", QStringLiteral("追加(&A)"));
     pmiAddDir = menuItem(pmFilesList, "pmiAddDir", QStringLiteral("まとめて追加(&D)"));
@@ -686,88 +514,4 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     pmiFs105 = menuItem(pmiCfs, "pmiFs105", QStringLiteral("10.5(&2)"), -14);
     pmiFs11 = menuItem(pmiCfs, "pmiFs11", QStringLiteral("11(&3)"), 11);
     pmiFs14 = menuItem(pmiCfs, "pmiFs14", QStringLiteral("14(&4)"), 14);
-
-    // ---- events ----
-    connect(tvScreen, &QTreeWidget::currentItemChanged, this, [this] { tvScreenChange(); });
-
-    connect(comboSection, &QComboBox::activated, this, [this] { comboSectionChange(); });
-    connect(btnLoad, &QPushButton::clicked, this, [this] { btnLoadClick(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
-    connect(btnInit, &QPushButton::clicked, this, [this] { btnInitClick(); });
-
-    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
-    connect(btnRem, &QPushButton::clicked, this, [this] { btnRemClick(); });
-    connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
-    connect(btnFromTxt, &QPushButton::clicked, this, [this] { btnFromTxtClick(); });
-    connect(btnSaveTxt, &QPushButton::clicked, this, [this] { btnSaveTxtClick(); });
-    connect(btnMoveDown, &QPushButton::clicked, this, [this] { btnMoveDownClick(); });
-    connect(btnMoveUp, &QPushButton::clicked, this, [this] { btnMoveUpClick(); });
-    fileList->userSelectionChanged = [this] { lbFilesClick(); };
-    lbFiles->viewport()->setMouseTracking(true);
-    lbFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lbFiles, &QListView::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmFilesList->popup(lbFiles->viewport()->mapToGlobal(at)); });
-    connect(pmFilesList, &QMenu::aboutToShow, this, [this] { pmFilesListPopup(); });
-    for (QPushButton* go : {btnGo, btnOnlySelected})
-        connect(go, &QPushButton::clicked, this, [this, go] { btnGoClick(go); });
-    connect(btnAbort, &QPushButton::clicked, this, [this] { btnAbortClick(); });
-
-    for (QRadioButton* r : {radioLenNoLoop, radioLenLoopTimes, radioLenSecond})
-        connect(r, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked)
-                radioLenNoLoopClick();
-        });
-    for (QRadioButton* r : {radioNoFadeout, radioBeforeFadeout, radioFadeoutLater})
-        connect(r, &QRadioButton::toggled, this, [this, r](bool checked) {
-            if (checked)
-                radioNoFadeoutClick(r);
-        });
-    connect(btnCalcMachine, &QPushButton::clicked, this, [this] { btnCalcMachineClick(); });
-
-    connect(chkOutdir, &QCheckBox::toggled, this, [this] { chkOutdirClick(); });
-    connect(btnDir, &QPushButton::clicked, this, [this] { btnDirClick(btnDir); });
-    for (QComboBox* c : {comboChannels, comboHz, comboBps})
-        connect(c, &QComboBox::activated, this, [this, c] { comboChannelsChange(c); });
-    connect(chkChangeVolume, &QCheckBox::toggled, this, [this] { chkChangeVolumeClick(); });
-    connect(scrollVolume, &QScrollBar::valueChanged, this, [this] { scrollVolumeChange(); });
-
-    for (QPushButton* help : {btnHelpVomitbuf, btnHelpSleep})
-        connect(help, &QPushButton::clicked, this, [this, help] { btnHelpVomitbufClick(help); });
-    connect(chkShowLog, &QCheckBox::toggled, this, [this] { chkShowLogClick(); });
-
-    // Any mouse button pressed on the picture, a double click's second press too.
-    new EventHook(imgAppName, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick},
-                  [this](QEvent*) { imgAppNameMouseDown(); });
-    new EventHook(txtUrl, {QEvent::MouseButtonRelease}, [this](QEvent* event) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            txtUrl->rect().contains(mouse->position().toPoint()))
-            txtUrlClick();
-    });
-
-    new EventHook(tabAuto, {QEvent::MouseMove}, [this](QEvent*) { tabAutoMouseMove(); });
-    for (QPushButton* q : {btnLowQ, btnMidQ, btnHiQ}) {
-        q->setMouseTracking(true);
-        new EventHook(q, {QEvent::MouseMove}, [this, q](QEvent*) { btnLowQMouseMove(q); });
-        connect(q, &QPushButton::clicked, this, [this, q] { btnLowQClick(q); });
-    }
-    for (QPushButton* l : {btnRepeatOnce, btnHalfMin})
-        connect(l, &QPushButton::clicked, this, [this, l] { btnRepeatOnceClick(l); });
-
-    connect(chkSongName, &QCheckBox::toggled, this, [this] { chkSongNameClick(); });
-
-    connect(pmiAdd, &QAction::triggered, this, [this] { btnAddClick(); });
-    connect(pmiAddDir, &QAction::triggered, this, [this] { btnDirClick(pmiAddDir); });
-    connect(pmiRem, &QAction::triggered, this, [this] { btnRemClick(); });
-    connect(pmiClear, &QAction::triggered, this, [this] { btnClearClick(); });
-    connect(pmiOnlySelected, &QAction::triggered, this, [this] { btnGoClick(pmiOnlySelected); });
-    connect(pmiProp, &QAction::triggered, this, [this] { pmiPropClick(); });
-    connect(pmiRandomSelect, &QAction::triggered, this, [this] { pmiRandomSelectClick(); });
-    for (QAction* size : {pmiFs9, pmiFs105, pmiFs11, pmiFs14})
-        connect(size, &QAction::triggered, this, [this, size] { pmiFs14Click(size); });
-
-    // Focus leaving a number field, keys and mouse moves of the file list, and
-    // drags of files over any control.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
 }
