@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "common/NumberText.h"
+#include "common/ProgramFiles.h"
 #include "common/TextLines.h"
 
 namespace {
@@ -147,6 +148,8 @@ bool TSettings::SaveSection(std::int32_t number, QString& error) {
         if (written)
             write.Write(key, this->*field);
     });
+    // A file in the user's configuration folder may be the first one there.
+    MakeFolderFor(Path);
     return WriteCrLfLines(Path, Ini.Lines(), error);
 }
 

@@ -188,6 +188,7 @@ public:
     QLabel* txtCopyright = nullptr;
     QLabel* txtUrl = nullptr;
     QLabel* txtDllVer = nullptr;
+    QLabel* txtIniFile = nullptr; // the settings file in use
 
     // page 5: presets
     QWidget* tabAuto = nullptr;
@@ -282,7 +283,8 @@ public:
     void imgAppNameMouseDown();
     void txtUrlClick();
     // Fills txtVer and txtCopyright from the resource's strings; a missing
-    // resource or string leaves its label as it is.
+    // resource or string leaves its label as it is. Names the settings
+    // file in use in txtIniFile.
     void UpdateVersionInfo(const VersionResource* resource);
     // Fills txtDllVer from the library's version number.
     void UpdateLibraryVersionLabel();

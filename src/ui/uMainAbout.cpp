@@ -8,9 +8,13 @@
 #include <dlfcn.h>
 
 #include "common/VersionResource.h"
+#include "settings/Settings.h"
 #include "synth/PxtoneUnit.h"
 
 void TfrmSorvMain::UpdateVersionInfo(const VersionResource* resource) {
+    const QString settingsFile = AppSettings ? AppSettings->FilePath() : QString();
+    txtIniFile->setText(QStringLiteral("設定ファイル: ") +
+                        (settingsFile.isEmpty() ? QStringLiteral("なし") : settingsFile));
     if (!resource)
         return;
     if (const auto version = resource->Query(VersionResource::JapanesePath(QStringLiteral("FileVersion"))))

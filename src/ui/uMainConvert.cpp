@@ -19,8 +19,8 @@
 #include <QStackedWidget>
 #include <optional>
 
-#include "common/Common.h"
 #include "common/NumberText.h"
+#include "common/ProgramFiles.h"
 #include "common/TextLines.h"
 #include "convert/ConversionEngine.h"
 #include "ui/InputColors.h"
@@ -149,13 +149,16 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
 
     if (log) {
         const QString logPath =
-            PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
-        QString error;
-        if (chkLog->isChecked() && !WriteCrLfLines(logPath, *log, error))
-            Dlg.message(
-                this,
-                QStringLiteral("ログを出力できませんでした。\r\n%1\r\n\r\n%2").arg(logPath, error),
-                QString(), MessageIcon::None);
+            ProgramFileLocations(QCoreApplication::applicationFilePath()).logPath;
+        if (chkLog->isChecked()) {
+            MakeFolderFor(logPath);
+            QString error;
+            if (!WriteCrLfLines(logPath, *log, error))
+                Dlg.message(this,
+                            QStringLiteral("ログを出力できませんでした。\r\n%1\r\n\r\n%2")
+                                .arg(logPath, error),
+                            QString(), MessageIcon::None);
+        }
         if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {
             if (!frmLog)
                 frmLog = new TfrmLog(this);

@@ -415,6 +415,13 @@ void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
     txtUrl->setCursor(Qt::UpArrowCursor);
     txtDllVer = aboutLabel("txtDllVer", QStringLiteral("---"), QStringLiteral("DLLのバージョン"));
     aboutColumn->addStretch(1);
+    // The settings file in use, at the foot of the page: a long path is cut
+    // off rather than widening the window, and can be selected whole.
+    txtIniFile = b.named(new QLabel(tabAbout), "txtIniFile");
+    txtIniFile->setToolTip(QStringLiteral("使用中の設定ファイル"));
+    txtIniFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    txtIniFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    aboutColumn->addWidget(txtIniFile);
 }
 
 // Page 5: the presets, reached only through the node that the settings ask for.

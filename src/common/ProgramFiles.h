@@ -1,0 +1,30 @@
+// Where the program keeps the files it owns: its settings file and its
+// conversion log. One rule decides both, for the window and for anything else
+// that reads or writes them.
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+struct ProgramFiles {
+    QString settingsPath;
+    QString logPath;
+};
+
+// The files of the program whose executable is `executablePath` (absolute):
+// - beside the executable, as its path with the extension ".ini" or ".log",
+//   when the executable's folder is writable by this process: a build tree or
+//   a copy unpacked into a folder of its own keeps its files with it;
+// - otherwise (an installed copy) in the user's folders of the XDG base
+//   directory rules: $XDG_CONFIG_HOME/puchiporo/puchiporo.ini and
+//   $XDG_STATE_HOME/puchiporo/puchiporo.log, where an unset, empty or relative
+//   variable stands for $HOME/.config or $HOME/.local/state.
+// Nothing is created here; a write makes its folder first (MakeFolderFor).
+ProgramFiles ProgramFileLocations(
+    const QString& executablePath,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// Creates the folder that holds `filePath`, with any missing parents, so that
+// the file can be written there. A folder that cannot be made shows in the
+// write that follows, which fails with the system's reason.
+void MakeFolderFor(const QString& filePath);

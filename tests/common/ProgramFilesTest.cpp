@@ -1,0 +1,149 @@
+// Where the settings file and the conversion log live: beside a program whose
+// folder can be written, in the user's XDG folders otherwise, and the folders
+// made by the first write.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+#include <unistd.h>
+
+#include "common/ProgramFiles.h"
+#include "common/TextLines.h"
+#include "settings/Settings.h"
+#include "support/QtPrinters.h"
+#include "support/SmallFileSystem.h"
+
+namespace {
+
+// A folder that this process cannot write to: a read-only mount for root,
+// whom permission bits do not stop, and a folder without write permission for
+// anyone else.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() {
+        if (::geteuid() == 0) {
+            Mount = std::make_unique<SmallFileSystem>(64);
+            Ready = Mount->makeReadOnly();
+            Path = Mount->path(QString());
+        } else {
+            Ready = Dir.isValid() &&
+                    QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            Path = Dir.path();
+        }
+    }
+    ~ReadOnlyFolder() {
+        QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    bool ready() const { return Ready; }
+    QString path() const { return QDir::cleanPath(Path); }
+
+private:
+    std::unique_ptr<SmallFileSystem> Mount;
+    QTemporaryDir Dir;
+    QString Path;
+    bool Ready = false;
+};
+
+QProcessEnvironment Environment(std::initializer_list<std::pair<const char*, const char*>> vars) {
+    QProcessEnvironment environment;
+    for (const auto& [name, value] : vars)
+        environment.insert(QString::fromLatin1(name), QString::fromUtf8(value));
+    return environment;
+}
+
+TEST(ProgramFileLocations, AWritableProgramFolderKeepsBothFilesBesideTheProgram) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QProcessEnvironment xdg = Environment(
+        {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_STATE_HOME", "/state"}});
+    for (const char* name : {"puchiporo", "puchiporo.bin", "ぷちぽろ"}) {
+        SCOPED_TRACE(name);
+        const QString program = folder.filePath(QString::fromUtf8(name));
+        const ProgramFiles files = ProgramFileLocations(program, xdg);
+        const QString base = folder.filePath(QFileInfo(program).completeBaseName());
+        EXPECT_EQ(files.settingsPath, base + ".ini");
+        EXPECT_EQ(files.logPath, base + ".log");
+    }
+}
+
+TEST(ProgramFileLocations, AnyOtherProgramFolderUsesTheXdgFolders) {
+    ReadOnlyFolder readOnly;
+    if (!readOnly.ready())
+        GTEST_SKIP() << "no read-only folder can be made here";
+    QTemporaryDir writable;
+    ASSERT_TRUE(writable.isValid());
+    const QString missing = writable.filePath(QStringLiteral("no/such/folder"));
+
+    struct Case {
+        const char* what;
+        QString programFolder;
+        QProcessEnvironment environment;
+        QString settings;
+        QString log;
+    };
+    const Case cases[] = {
+        {"XDG variables set", readOnly.path(),
+         Environment(
+             {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_STATE_HOME", "/var/state/"}}),
+         "/cfg/puchiporo/puchiporo.ini", "/var/state/puchiporo/puchiporo.log"},
+        {"XDG variables unset", readOnly.path(), Environment({{"HOME", "/home/u"}}),
+         "/home/u/.config/puchiporo/puchiporo.ini", "/home/u/.local/state/puchiporo/puchiporo.log"},
+        {"XDG variables empty", readOnly.path(),
+         Environment({{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", ""}, {"XDG_STATE_HOME", ""}}),
+         "/home/u/.config/puchiporo/puchiporo.ini", "/home/u/.local/state/puchiporo/puchiporo.log"},
+        {"relative XDG variables are ignored", readOnly.path(),
+         Environment(
+             {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_STATE_HOME", "./state"}}),
+         "/home/u/.config/puchiporo/puchiporo.ini", "/home/u/.local/state/puchiporo/puchiporo.log"},
+        {"a program folder that is gone", missing,
+         Environment({{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}}),
+         "/cfg/puchiporo/puchiporo.ini", "/home/u/.local/state/puchiporo/puchiporo.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramFiles files =
+            ProgramFileLocations(c.programFolder + QStringLiteral("/puchiporo"), c.environment);
+        EXPECT_EQ(files.settingsPath, c.settings);
+        EXPECT_EQ(files.logPath, c.log);
+    }
+}
+
+TEST(ProgramFileLocations, TheFirstWriteMakesTheFolders) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString settingsPath = home.filePath(QStringLiteral(".config/puchiporo/puchiporo.ini"));
+    const QString logPath = home.filePath(QStringLiteral(".local/state/puchiporo/puchiporo.log"));
+
+    TSettings settings(settingsPath);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(".config"))))
+        << "reading makes no folder";
+    QString error;
+    ASSERT_TRUE(settings.SaveSection(0, error)) << error.toStdString();
+    EXPECT_TRUE(TSettings(settingsPath).HasSection(0));
+
+    MakeFolderFor(logPath);
+    ASSERT_TRUE(WriteCrLfLines(logPath, {QStringLiteral("line")}, error)) << error.toStdString();
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("line\r\n"));
+}
+
+TEST(ProgramFileLocations, AFolderThatCannotBeMadeFailsTheWriteWithItsReason) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // A file where the configuration folder should be.
+    QFile blocker(home.filePath(QStringLiteral(".config")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TSettings settings(home.filePath(QStringLiteral(".config/puchiporo/puchiporo.ini")));
+    QString error;
+    EXPECT_FALSE(settings.SaveSection(0, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
