@@ -2,13 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <vector>
 
 #include "common/Common.h"
 #include "common/NumberText.h"
 #include "convert/ConversionLog.h"
-#include "convert/MemoryStream.h"
-#include "convert/OutputFile.h"
 #include "convert/OutputNaming.h"
 #include "convert/RenderPlan.h"
 #include "convert/WaveFile.h"
@@ -22,46 +23,74 @@ int Percent(long double value) {
 
 } // namespace
 
+bool BatchResult::AllConverted() const {
+    return !aborted && std::all_of(tunes.begin(), tunes.end(), [](const TuneResult& tune) {
+        return tune.status == TuneStatus::Converted;
+    });
+}
+
 ConversionEngine::ConversionEngine(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
                                    const AbortFlag& aborted, MessageSink& messages)
     : Pxtone(pxtone), Time(clock), Progress(progress), Aborted(aborted), Messages(messages) {}
 
-void ConversionEngine::RunBatch(const QStringList& paths,
-                                const std::function<ConversionOptions()>& readOptions,
-                                QStringList* log) {
+BatchResult ConversionEngine::RunBatch(const QStringList& paths,
+                                       const std::function<ConversionOptions()>& readOptions) {
+    BatchResult batch;
     const int lastOffset = static_cast<int>(paths.size()) - 1;
     for (int index = 0; index <= lastOffset; ++index) {
         const QString& path = paths[index];
-        if (!QFileInfo(path).isFile()) {
-            AppendLog(log, QStringLiteral(
-                               "「%1」が見つからなかったため、このファイルをスキップしました。")
-                               .arg(path));
-            continue;
+        TuneResult result{path, TuneStatus::Failed, {}};
+        try {
+            result.status = Load(path, &batch.log);
+            if (result.status == TuneStatus::Converted)
+                result = Output(readOptions(), &batch.log, path, lastOffset, index);
+        } catch (const std::exception& error) {
+            result = Fail(&batch.log, path, error.what());
+        } catch (...) {
+            result = Fail(&batch.log, path, "?");
         }
-        Pxtone.pxtone_Tune_Release();
-        // Rendering after a failed load would write silence or a length
-        // the file never had.
-        if (!Pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(path).constData())) {
-            AppendLog(log, QStringLiteral("「%1」を読み込めませんでした。").arg(path));
-            continue;
-        }
-        Pxtone.pxtone_Tune_GetInformation(&Tune.BeatCount, &Tune.Tempo, &Tune.BeatClock,
-                                          &Tune.PlayMeas);
-        Tune.PlayMeas = Pxtone.pxtone_Tune_GetPlayMeas();
-        Tune.RepeatMeas = Pxtone.pxtone_Tune_GetRepeatMeas();
-        Output(readOptions(), log, path, lastOffset, index);
-        if (Aborted.IsAborted()) {
-            AppendLog(log, QStringLiteral("変換を中止しました。"));
+        batch.tunes.push_back(result);
+        if (result.status != TuneStatus::Missing && Aborted.IsAborted()) {
+            AppendLog(&batch.log, QStringLiteral("変換を中止しました。"));
+            batch.aborted = true;
             break;
         }
     }
+    return batch;
 }
 
-void ConversionEngine::Output(const ConversionOptions& options, QStringList* log,
-                              const QString& sourcePath, int lastOffset, int position) {
-    MemoryStream stream;
-    TWaveFile wave(stream);
-    Configure(options, wave);
+TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
+    if (!QFileInfo(path).isFile()) {
+        AppendLog(
+            log,
+            QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。").arg(path));
+        return TuneStatus::Missing;
+    }
+    Pxtone.pxtone_Tune_Release();
+    // Rendering after a failed load would write silence or a length
+    // the file never had.
+    if (!Pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(path).constData())) {
+        AppendLog(log, QStringLiteral("「%1」を読み込めませんでした。").arg(path));
+        return TuneStatus::Unloadable;
+    }
+    Pxtone.pxtone_Tune_GetInformation(&Tune.BeatCount, &Tune.Tempo, &Tune.BeatClock,
+                                      &Tune.PlayMeas);
+    Tune.PlayMeas = Pxtone.pxtone_Tune_GetPlayMeas();
+    Tune.RepeatMeas = Pxtone.pxtone_Tune_GetRepeatMeas();
+    return TuneStatus::Converted;
+}
+
+TuneResult ConversionEngine::Output(const ConversionOptions& options, QStringList* log,
+                                    const QString& sourcePath, int lastOffset, int position) {
+    RenderedTune rendered = Render(options, log, sourcePath, lastOffset, position);
+    return Place(options, log, rendered);
+}
+
+RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringList* log,
+                                      const QString& sourcePath, int lastOffset, int position) {
+    RenderedTune rendered;
+    rendered.sourcePath = sourcePath;
+    Configure(options);
 
     const RenderPlan plan = PlanRender(options, Tune);
     switch (plan.kind) {
@@ -69,11 +98,13 @@ void ConversionEngine::Output(const ConversionOptions& options, QStringList* log
         AppendLog(
             log,
             QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。").arg(sourcePath));
-        return;
+        rendered.status = TuneStatus::NoLength;
+        return rendered;
     case RenderPlan::Kind::Endless:
         AppendLog(log, QStringLiteral("「%1」は演奏時間を計算できないため、出力しませんでした。")
                            .arg(sourcePath));
-        return;
+        rendered.status = TuneStatus::NoLength;
+        return rendered;
     case RenderPlan::Kind::Frames:
         break;
     }
@@ -84,31 +115,77 @@ void ConversionEngine::Output(const ConversionOptions& options, QStringList* log
                       .arg(sourcePath, formatFixed2(seconds, options.decimalSeparator)));
     }
 
-    // Room for the whole file is set aside up front, so the block never moves.
-    stream.Reserve(qint64{sizeof(TWaveHeader)} + plan.totalFrames * BytesPerFrame(options));
+    // The file goes where its name will be, so that naming it is a rename.
+    OutputFolder = OutputFolderFor(sourcePath, options.naming);
+    rendered.file = std::make_unique<OutputFile>(OutputFolder);
+    TWaveFile wave(*rendered.file);
+    wave.Header.ChannelCount = static_cast<quint16>(options.channels);
+    wave.Header.SampleRate = static_cast<quint32>(options.sampleRate);
+    wave.Header.BitsPerSample = static_cast<quint16>(options.bitsPerSample);
     wave.WriteHeader();
     Progress.SetStatusText(FileNamePart(sourcePath) + QStringLiteral("を変換中.."));
-    const uint32_t renderMs = Render(plan, options, stream, lastOffset, position);
-    // An aborted render is saved like a complete one.
-    const QString message = Save(options, sourcePath, wave, stream);
-
-    AppendLog(log,
-              QStringLiteral("「%1」のビルド .. %2秒")
-                  .arg(sourcePath, formatFixed2(renderMs / 1000.0L, options.decimalSeparator)));
-    AppendLog(log, message);
+    rendered.renderMs = RenderFrames(plan, options, *rendered.file, lastOffset, position);
+    // An aborted render is completed and saved like a whole one.
+    rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
+    wave.WriteFormatFields();
+    wave.WriteSizeFields(rendered.file->Size());
+    return rendered;
 }
 
-void ConversionEngine::Configure(const ConversionOptions& options, TWaveFile& wave) {
+TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList* log,
+                                   RenderedTune& rendered) {
+    TuneResult result{rendered.sourcePath, rendered.status, {}};
+    if (!rendered.file)
+        return result;
+    const QString& sourcePath = rendered.sourcePath;
+    OutputFolder = OutputFolderFor(sourcePath, options.naming);
+    const QString baseName = OutputBaseName(sourcePath, rendered.tuneName, options.naming);
+
+    // A file that takes the chosen name before ours gets it sends us on to
+    // the next free name.
+    SaveResult saved;
+    do {
+        const QString fileName = FreeOutputFileName(OutputFolder, baseName);
+        result.outputPath = OutputFolder + fileName;
+        Progress.SetStatusText(QStringLiteral("「%1」に出力しています..").arg(fileName));
+        Progress.ProcessMessages();
+        saved = rendered.file->PlaceAs(result.outputPath);
+    } while (saved == SaveResult::NameTaken);
+    rendered.file.reset(); // removes the temporary file when it was not placed
+
+    QString message;
+    if (saved == SaveResult::Saved) {
+        result.status = TuneStatus::Converted;
+        message = QStringLiteral("「%1」に出力しました。").arg(result.outputPath);
+        Progress.SetStatusText(QStringLiteral("OK."));
+        Progress.ProcessMessages();
+    } else {
+        result.status = TuneStatus::Failed;
+        message = QStringLiteral("「%1」に出力できませんでした。").arg(result.outputPath);
+        Messages.ShowMessage(message);
+    }
+    AppendLog(log, QStringLiteral("「%1」のビルド .. %2秒")
+                       .arg(sourcePath,
+                            formatFixed2(rendered.renderMs / 1000.0L, options.decimalSeparator)));
+    AppendLog(log, message);
+    return result;
+}
+
+TuneResult ConversionEngine::Fail(QStringList* log, const QString& sourcePath, const char* what) {
+    const QString message = QStringLiteral("「%1」を変換できませんでした。（%2）")
+                                .arg(sourcePath, QString::fromLocal8Bit(what));
+    Messages.ShowMessage(message);
+    AppendLog(log, message);
+    return {sourcePath, TuneStatus::Failed, {}};
+}
+
+void ConversionEngine::Configure(const ConversionOptions& options) {
     Pxtone.ChannelCount = options.channels;
     Pxtone.SampleRate = options.sampleRate;
     Pxtone.BitsPerSample = options.bitsPerSample;
     Pxtone.BufferSeconds = 0.0f;
     Pxtone.ExtraFlag = 0;
     Pxtone.ExtraPointer = nullptr;
-    wave.Header.ChannelCount = static_cast<quint16>(options.channels);
-    wave.Header.SampleRate = static_cast<quint32>(options.sampleRate);
-    wave.Header.BitsPerSample = static_cast<quint16>(options.bitsPerSample);
-
     Pxtone.pxtone_Tune_SetLoop(-1);
     Pxtone.pxtone_Tune_SetVolume(
         options.changeVolume ? static_cast<float>(options.volumePosition / 100.0L) : 1.0f);
@@ -116,14 +193,18 @@ void ConversionEngine::Configure(const ConversionOptions& options, TWaveFile& wa
     Pxtone.TuneStart(0, FadeInMilliseconds(options));
 }
 
-uint32_t ConversionEngine::Render(const RenderPlan& plan, const ConversionOptions& options,
-                                  MemoryStream& stream, int lastOffset, int position) {
+uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const ConversionOptions& options,
+                                        OutputFile& file, int lastOffset, int position) {
     const uint32_t startTime = Time.Milliseconds();
     const int64_t bytesPerFrame = BytesPerFrame(options);
     const int32_t chunk = options.chunkFrames > 0 ? options.chunkFrames : options.sampleRate;
     const auto total = static_cast<long double>(plan.totalFrames);
+    // One chunk at a time, never more than the plan holds.
+    std::vector<char> buffer(
+        static_cast<size_t>(std::min<int64_t>(chunk, plan.totalFrames) * bytesPerFrame));
     int64_t done = 0;
     int32_t current = chunk;
+    int32_t filled = chunk; // the chunk size the buffer was last cleared for
     bool fadeStarted = false;
     bool shortened = false;
     for (;;) {
@@ -145,8 +226,14 @@ uint32_t ConversionEngine::Render(const RenderPlan& plan, const ConversionOption
             current = static_cast<int32_t>(plan.totalFrames - done);
             shortened = true;
         }
-        // The library writes straight into the stream's zero-filled tail.
-        Pxtone.pxtone_Tune_Vomit(stream.Append(current * bytesPerFrame), current);
+        const int64_t bytes = current * bytesPerFrame;
+        // A chunk of a new size starts from zeros, as a new buffer would.
+        if (current != filled) {
+            std::fill_n(buffer.begin(), bytes, '\0');
+            filled = current;
+        }
+        Pxtone.pxtone_Tune_Vomit(buffer.data(), current);
+        file.Append(buffer.data(), bytes);
         done += current;
         Progress.SetGauges(Percent(100.0L * done / total),
                            Percent((done / total + position) * 100.0L / (lastOffset + 1)));
@@ -157,38 +244,9 @@ uint32_t ConversionEngine::Render(const RenderPlan& plan, const ConversionOption
             Time.Sleep(1);
             Progress.ProcessMessages();
         }
-        if (last || Aborted.IsAborted())
+        // Nothing more can reach a file that failed a write (a full disk).
+        if (last || Aborted.IsAborted() || file.Failed())
             break;
     }
     return Time.Milliseconds() - startTime;
-}
-
-QString ConversionEngine::Save(const ConversionOptions& options, const QString& sourcePath,
-                               TWaveFile& wave, const MemoryStream& stream) {
-    const QString tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
-    OutputFolder = OutputFolderFor(sourcePath, options.naming);
-    const QString baseName = OutputBaseName(sourcePath, tuneName, options.naming);
-    wave.WriteFormatFields();
-    wave.WriteSizeFields(stream.Size());
-
-    // A file that takes the chosen name before ours is created sends us on to
-    // the next free name.
-    QString outputPath;
-    SaveResult result;
-    do {
-        const QString fileName = FreeOutputFileName(OutputFolder, baseName);
-        outputPath = OutputFolder + fileName;
-        Progress.SetStatusText(QStringLiteral("「%1」に出力しています..").arg(fileName));
-        Progress.ProcessMessages();
-        result = SaveNewFile(outputPath, stream.Data());
-    } while (result == SaveResult::NameTaken);
-
-    if (result != SaveResult::Saved) {
-        const QString message = QStringLiteral("「%1」に出力できませんでした。").arg(outputPath);
-        Messages.ShowMessage(message);
-        return message;
-    }
-    Progress.SetStatusText(QStringLiteral("OK."));
-    Progress.ProcessMessages();
-    return QStringLiteral("「%1」に出力しました。").arg(outputPath);
 }

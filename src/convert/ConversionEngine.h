@@ -1,21 +1,55 @@
 // Converts tunes into WAVE files through the synthesizer library: the batch
-// over a list of files, and the render of one loaded tune with its saving.
-// Runs on the user-interface thread, keeping the interface alive through the
-// progress sink between chunks; never touches a widget.
+// over a list of files, and the render of one loaded tune, streamed into a
+// temporary file in the output folder that is named once it is complete.
+// Runs on one thread, keeping a user interface alive through the progress
+// sink between chunks; never touches a widget.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "convert/ConversionHost.h"
 #include "convert/ConversionOptions.h"
+#include "convert/OutputFile.h"
 #include "convert/TuneInfo.h"
 
-class MemoryStream;
 class TPxtoneInterface;
-class TWaveFile;
 struct RenderPlan;
+
+enum class TuneStatus {
+    Converted,  // a WAVE file was written (also the part rendered before an abort)
+    Missing,    // no file at the listed path
+    Unloadable, // the library could not load it
+    NoLength,   // its plan holds no frames, or endless ones: nothing written
+    Failed,     // its file could not be written, or the conversion threw
+};
+
+struct TuneResult {
+    QString sourcePath;
+    TuneStatus status = TuneStatus::Failed;
+    QString outputPath; // of a Converted or (the name it was meant for) a Failed tune
+};
+
+struct BatchResult {
+    QStringList log; // the conversion log, in the window's words
+    std::vector<TuneResult> tunes;
+    bool aborted = false;
+    bool AllConverted() const;
+};
+
+// A tune rendered into its temporary file, complete with its header, not yet
+// named. `file` is null when nothing was rendered (status is then not
+// Converted).
+struct RenderedTune {
+    QString sourcePath;
+    TuneStatus status = TuneStatus::Converted;
+    std::unique_ptr<OutputFile> file;
+    QString tuneName;      // as the library gave it after the render
+    uint32_t renderMs = 0; // the render loop's time
+};
 
 class ConversionEngine {
 public:
@@ -26,31 +60,40 @@ public:
     // Converts `paths` in order: each existing file is loaded, described in
     // Tune and rendered with the options that `readOptions` gives at that
     // moment; a missing one, or one the library cannot load, is skipped with
-    // a log line. Stops after the tune
-    // during which the abort flag was set. `log` may be null (no log).
-    void RunBatch(const QStringList& paths, const std::function<ConversionOptions()>& readOptions,
-                  QStringList* log);
+    // a log line. Anything thrown during one tune (an allocation that fails)
+    // makes that tune fail with a message and a log line; the batch goes on.
+    // Stops after the tune during which the abort flag was set.
+    BatchResult RunBatch(const QStringList& paths,
+                         const std::function<ConversionOptions()>& readOptions);
+
+    // Releases the previous tune, loads the one at `path` and describes it in
+    // Tune. Missing or Unloadable (with its log line), else Converted.
+    TuneStatus Load(const QString& path, QStringList* log);
 
     // Renders the loaded tune (described by Tune) and saves it as a new WAVE
     // file. `lastOffset` is the batch's file count - 1 and `position` this
     // file's place in it; both drive only the batch gauge.
-    void Output(const ConversionOptions& options, QStringList* log, const QString& sourcePath,
-                int lastOffset, int position);
+    TuneResult Output(const ConversionOptions& options, QStringList* log,
+                      const QString& sourcePath, int lastOffset, int position);
+    // The first half of Output: the render into a temporary file.
+    RenderedTune Render(const ConversionOptions& options, QStringList* log,
+                        const QString& sourcePath, int lastOffset, int position);
+    // The second half: names the rendered file, gives it that name and adds
+    // the two log lines of the render.
+    TuneResult Place(const ConversionOptions& options, QStringList* log, RenderedTune& rendered);
+    // The message and log line of a tune whose conversion threw `what`.
+    TuneResult Fail(QStringList* log, const QString& sourcePath, const char* what);
 
     TuneInfo Tune;
     QString OutputFolder; // of the latest render, ending in "/"
 
 private:
-    // Sets the library's format, loop, volume and fade-in, and the header's format.
-    void Configure(const ConversionOptions& options, TWaveFile& wave);
-    // Pulls the planned frames chunk by chunk into `stream`; stops early on an
-    // abort. Returns the milliseconds it took.
-    uint32_t Render(const RenderPlan& plan, const ConversionOptions& options, MemoryStream& stream,
-                    int lastOffset, int position);
-    // Names the output file, completes the header and saves the stream as a new
-    // file. Returns the result message.
-    QString Save(const ConversionOptions& options, const QString& sourcePath, TWaveFile& wave,
-                 const MemoryStream& stream);
+    // Sets the library's format, loop, volume and fade-in.
+    void Configure(const ConversionOptions& options);
+    // Pulls the planned frames chunk by chunk into `file`; stops early on an
+    // abort or a failed write. Returns the milliseconds it took.
+    uint32_t RenderFrames(const RenderPlan& plan, const ConversionOptions& options,
+                          OutputFile& file, int lastOffset, int position);
 
     TPxtoneInterface& Pxtone;
     Clock& Time;

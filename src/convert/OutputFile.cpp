@@ -1,17 +1,141 @@
 #include "convert/OutputFile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "convert/OutputNaming.h"
 
-SaveResult SaveNewFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return IsTakenName(path) ? SaveResult::NameTaken : SaveResult::Failed;
-    const bool written = file.write(data) == data.size();
-    file.close();
-    if (written && file.error() == QFileDevice::NoError)
+namespace {
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Writes all of `size` bytes at `offset`.
+bool WriteFully(int fd, const char* data, qint64 size, qint64 offset) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+} // namespace
+
+OutputFile::OutputFile(const QString& folder) {
+    // A name of its own that no naming rule can produce: hidden, random.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Path = folder + QStringLiteral(".puchiporo-%1.tmp")
+                            .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
+        Fd = ::open(Native(Path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Fd >= 0 || errno != EEXIST)
+            break;
+    }
+    if (Fd < 0) {
+        Error = errno ? errno : EIO;
+        Done = true; // nothing to remove
+    }
+}
+
+OutputFile::OutputFile(const QString& temporaryPath, qint64 size)
+    : Path(temporaryPath), Length(size) {}
+
+OutputFile::~OutputFile() {
+    Remove();
+}
+
+void OutputFile::Append(const void* data, qint64 size) {
+    if (Failed())
+        return;
+    WriteAt(Length, data, size);
+}
+
+void OutputFile::WriteAt(qint64 offset, const void* data, qint64 size) {
+    if (Failed())
+        return;
+    if (!WriteFully(Fd, static_cast<const char*>(data), size, offset))
+        Error = errno ? errno : ENOSPC;
+    else
+        Length = std::max(Length, offset + size);
+}
+
+SaveResult OutputFile::PlaceAs(const QString& path) {
+    if (Failed() || Done)
+        return SaveResult::Failed;
+    if (Fd >= 0) {
+        // Some file systems report a full disk only when the file is closed.
+        const int closed = ::close(Fd);
+        Fd = -1;
+        if (closed != 0) {
+            Error = errno;
+            return SaveResult::Failed;
+        }
+    }
+    const QByteArray from = Native(Path);
+    const QByteArray to = Native(path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        Done = true;
         return SaveResult::Saved;
-    file.remove();
-    return SaveResult::Failed;
+    }
+    if (errno == EEXIST)
+        return SaveResult::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return SaveResult::Failed;
+    if (::link(from.constData(), to.constData()) == 0) {
+        Remove();
+        return SaveResult::Saved;
+    }
+    if (errno == EEXIST)
+        return SaveResult::NameTaken;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
+        return SaveResult::Failed;
+    return CopyTo(path);
+}
+
+SaveResult OutputFile::CopyTo(const QString& path) {
+    QFile source(Path);
+    QFile target(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return SaveResult::Failed;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return IsTakenName(path) ? SaveResult::NameTaken : SaveResult::Failed;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    bool copied = true;
+    for (qint64 n; copied && (n = source.read(block.data(), block.size())) != 0;)
+        copied = n > 0 && target.write(block.constData(), n) == n;
+    target.close();
+    if (!copied || target.error() != QFileDevice::NoError) {
+        target.remove();
+        return SaveResult::Failed;
+    }
+    Remove();
+    return SaveResult::Saved;
+}
+
+void OutputFile::Release() {
+    if (Fd >= 0)
+        ::close(Fd);
+    Fd = -1;
+    Done = true;
+}
+
+void OutputFile::Remove() {
+    if (Fd >= 0)
+        ::close(Fd);
+    Fd = -1;
+    if (!Done)
+        ::unlink(Native(Path).constData());
+    Done = true;
 }

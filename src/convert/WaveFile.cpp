@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-TWaveFile::TWaveFile(MemoryStream& stream) : Stream(stream) {
+TWaveFile::TWaveFile(ByteSink& stream) : Stream(stream) {
     std::memcpy(Header.RiffTag, "RIFF", 4);
     Header.RiffSize = 0;
     std::memcpy(Header.WaveTag, "WAVE", 4);

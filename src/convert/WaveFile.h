@@ -1,13 +1,18 @@
-// The 44-byte header of a PCM WAVE file whose sample data follows it directly,
-// for a render that builds the whole file in a memory stream: the header goes
-// in first, then the samples, then the fields that depend on the format and
-// the total size are written into place.
+// The 44-byte header of a PCM WAVE file whose sample data follows it directly:
+// the header goes in first, then the samples, then the fields that depend on
+// the format and the total size are written into place.
 #pragma once
 
 #include <QtEndian>
 #include <cstddef>
 
-#include "convert/MemoryStream.h"
+
+// Where the header's bytes go: a file written at absolute offsets.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void WriteAt(qint64 offset, const void* data, qint64 size) = 0;
+};
 
 // The header's byte image: little-endian fields in file order, no padding.
 struct TWaveHeader {
@@ -35,7 +40,7 @@ public:
 
     // Fills Header with the tags, PCM stereo 44100 Hz 16-bit and zero sizes.
     // Writes nothing; `stream` must outlive this object.
-    explicit TWaveFile(MemoryStream& stream);
+    explicit TWaveFile(ByteSink& stream);
 
     // Writes all 44 bytes of Header at the start of the stream.
     void WriteHeader();
@@ -53,5 +58,5 @@ private:
         Stream.WriteAt(static_cast<qint64>(offset), &field, sizeof field);
     }
 
-    MemoryStream& Stream;
+    ByteSink& Stream;
 };

@@ -23,12 +23,15 @@
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
 #include "convert/ConversionEngine.h"
+#include "convert/ProgressThrottle.h"
 #include "ui/InputColors.h"
 #include "ui/uLog.h"
 
 namespace {
 
 // The window as the conversion's progress display, abort flag and message box.
+// Every gauge update repaints at once, so the engine reaches the gauges
+// through a ProgressThrottle.
 class WindowHost : public ProgressSink, public AbortFlag, public MessageSink {
 public:
     WindowHost(TfrmSorvMain& window, const bool& aborted) : Window(window), Aborted(aborted) {}
@@ -136,16 +139,17 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     Aborted = false;
     QCoreApplication::processEvents();
 
-    std::optional<QStringList> log;
-    if (chkLog->isChecked() || chkShowLog->isChecked())
-        log.emplace();
-
     const QStringList paths = Files.entries().mid(first, last - first + 1);
     SystemClock clock;
     WindowHost host(*this, Aborted);
-    ConversionEngine engine(*Pxtone, clock, host, host, host);
-    engine.RunBatch(
-        paths, [this] { return ReadConversionOptions(); }, log ? &*log : nullptr);
+    ProgressThrottle progress(host, clock);
+    ConversionEngine engine(*Pxtone, clock, progress, host, host);
+    const BatchResult batch = engine.RunBatch(paths, [this] { return ReadConversionOptions(); });
+    progress.Flush();
+
+    std::optional<QStringList> log;
+    if (chkLog->isChecked() || chkShowLog->isChecked())
+        log = batch.log;
 
     if (log) {
         const QString logPath =

@@ -433,8 +433,7 @@ TEST_F(Batch, MissingFileIsSkippedWithALogLineBetweenTheOthers) {
     const QString first = Source("first.ptcop");
     const QString missing = Out("missing.ptcop");
     const QString third = Source("third.pttune");
-    QStringList log;
-    engine.RunBatch({first, missing, third}, ReadOptions(), &log);
+    const QStringList log = engine.RunBatch({first, missing, third}, ReadOptions()).log;
 
     EXPECT_EQ(library.log(), TuneCalls(first) + TuneCalls(third));
     EXPECT_EQ(optionReads, 2);
@@ -457,8 +456,7 @@ TEST_F(Batch, AbortDuringTheSecondTuneSavesItAndNeverLoadsTheThird) {
     const QString second = Source("second.ptcop");
     const QString third = Source("third.ptcop");
     host.onProcessMessages = [this] { host.aborted = Chunks() == 3; };
-    QStringList log;
-    engine.RunBatch({first, second, third}, ReadOptions(), &log);
+    const QStringList log = engine.RunBatch({first, second, third}, ReadOptions()).log;
 
     EXPECT_TRUE(library.calls("pxtone_Tune_Load(0x0,null,\"" + third).isEmpty());
     EXPECT_EQ(log.size(), 5);

@@ -1,10 +1,30 @@
 // The WAVE header: its byte image, the format fields and the size fields,
 // each written into place in the stream.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "convert/WaveFile.h"
 
 namespace {
+
+// The bytes a header writes, kept in memory.
+class MemoryStream : public ByteSink {
+public:
+    void WriteAt(qint64 offset, const void* data, qint64 size) override {
+        if (Bytes.size() < offset + size)
+            Bytes.resize(offset + size, '\0');
+        std::memcpy(Bytes.data() + offset, data, static_cast<size_t>(size));
+    }
+    char* Append(qint64 size) {
+        Bytes.resize(Bytes.size() + size, '\0');
+        return Bytes.data() + Bytes.size() - size;
+    }
+    qint64 Size() const { return Bytes.size(); }
+    const QByteArray& Data() const { return Bytes; }
+
+private:
+    QByteArray Bytes;
+};
 
 QByteArray Le32(quint32 v) {
     QByteArray b(4, '\0');
