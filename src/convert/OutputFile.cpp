@@ -37,7 +37,8 @@ bool WriteFully(int fd, const char* data, qint64 size, qint64 offset) {
 OutputFile::OutputFile(const QString& folder) {
     // A name of its own that no naming rule can produce: hidden, random.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Path = folder + QStringLiteral(".puchiporo-%1.tmp")
+        Path = folder + QStringLiteral(".puchiporo-%1-%2.tmp")
+                            .arg(::getpid())
                             .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
         Fd = ::open(Native(Path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Fd >= 0 || errno != EEXIST)
@@ -49,8 +50,8 @@ OutputFile::OutputFile(const QString& folder) {
     }
 }
 
-OutputFile::OutputFile(const QString& temporaryPath, qint64 size)
-    : Path(temporaryPath), Length(size) {}
+OutputFile::OutputFile(const QString& temporaryPath, qint64 size, bool failed)
+    : Path(temporaryPath), Error(failed ? EIO : 0), Length(size), Done(failed) {}
 
 OutputFile::~OutputFile() {
     Remove();

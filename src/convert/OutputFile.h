@@ -21,8 +21,9 @@ public:
     // current folder) with the mode of any new file. A failure shows in
     // Failed(); writes are then ignored.
     explicit OutputFile(const QString& folder);
-    // Takes over a temporary file that another process wrote, of `size` bytes.
-    OutputFile(const QString& temporaryPath, qint64 size);
+    // Takes over a temporary file that another process wrote, of `size` bytes;
+    // with `failed` that process could not write it (and removed it).
+    OutputFile(const QString& temporaryPath, qint64 size, bool failed);
     // Removes the temporary file unless it was placed or released.
     ~OutputFile() override;
     OutputFile(const OutputFile&) = delete;

@@ -140,7 +140,7 @@ TEST_F(OutputFileTest, UnnamedFileIsRemovedUnlessReleased) {
         released = handedOver.TemporaryPath();
     }
     EXPECT_EQ(ReadAll(released), "data");
-    OutputFile adopted(released, 4);
+    OutputFile adopted(released, 4, false);
     EXPECT_EQ(adopted.PlaceAs(Path("tune.wav")), SaveResult::Saved);
     EXPECT_EQ(Entries(), QStringList{"tune.wav"});
 }

@@ -1,0 +1,36 @@
+// The command line of puchiporo-cli: options named after the window's, read
+// into the conversion options of every tune of the batch. A section of the
+// settings file gives the starting values; explicit options override it,
+// wherever they stand.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "convert/ConversionOptions.h"
+
+struct CliRequest {
+    QStringList inputs; // tune files and folders, in order
+    ConversionOptions options;
+    bool onlyPtfiles = true; // the list's extension rule
+    QString logPath;         // empty: no log file
+    int jobs = 1;            // processes rendering at once
+    bool help = false;
+    bool version = false;
+};
+
+struct CliParse {
+    std::optional<CliRequest> request;
+    QString error; // names the bad option or value; set when request is empty
+};
+
+// Reads `arguments` (without the program name). `settingsPath` is the settings
+// file that --section reads unless --settings names another; `cores` is the
+// default of -j. Decimals on the command line use ".", whatever the locale;
+// the log's seconds use `decimalSeparator`, as the window's do.
+CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsPath, int cores,
+                          QChar decimalSeparator);
+
+// The text of --help.
+QString CommandLineHelp();

@@ -1,0 +1,111 @@
+// puchiporo-cli: converts tunes into WAVE files without a window, several at
+// once; see CommandLineHelp for its options.
+#include <QFileInfo>
+#include <QThread>
+#include <cstdio>
+#include <unistd.h>
+
+#include "cli/BatchReport.h"
+#include "cli/CommandLine.h"
+#include "cli/ParallelBatch.h"
+#include "common/NumberText.h"
+#include "common/ProgramFiles.h"
+#include "common/TextLines.h"
+#include "filelist/FileList.h"
+#include "synth/PxtoneUnit.h"
+
+namespace {
+
+void Print(FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+}
+
+// The listed paths of the inputs: what each adds to the list by the window's
+// rules, or the input itself when nothing exists there, so that the batch
+// reports it as missing.
+QStringList ListInputs(const QStringList& inputs, bool onlyPtfiles, int& unreadable) {
+    FileList list;
+    QStringList paths;
+    for (const QString& input : inputs) {
+        if (!QFileInfo::exists(input)) {
+            paths << input;
+            continue;
+        }
+        const int before = list.count();
+        unreadable += list.add(input, onlyPtfiles);
+        paths += list.entries().mid(before);
+    }
+    return paths;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const CliParse parse =
+        ParseCommandLine(arguments, ProgramFileLocations(executable).settingsPath,
+                         QThread::idealThreadCount(), systemDecimalSeparator());
+    if (!parse.request) {
+        Print(stderr, QStringLiteral("puchiporo-cli: %1\n"
+                                     "使い方は puchiporo-cli --help で表示します。\n")
+                          .arg(parse.error));
+        return 2;
+    }
+    const CliRequest& request = *parse.request;
+    if (request.help) {
+        Print(stdout, CommandLineHelp());
+        return 0;
+    }
+
+    TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
+                            QFileInfo(executable).absolutePath());
+    if (pxtone.GetLoadStatus() != 0) {
+        Print(stderr, QStringLiteral("puchiporo-cli: 合成ライブラリ「%1」を%2。\n")
+                          .arg(pxtone.FilePath.isEmpty() ? QStringLiteral("pxtone.dll")
+                                                         : pxtone.FilePath,
+                               pxtone.GetLoadStatus() == 1
+                                   ? QStringLiteral("読み込めませんでした")
+                                   : QStringLiteral("使えません（対応していない DLL です）")));
+        return 1;
+    }
+    pxtone.ReadVersion();
+    if (request.version) {
+        const uint32_t v = pxtone.GetVersion();
+        Print(stdout, QStringLiteral("puchiporo-cli %1\npxtone.dll %2.%3.%4.%5\n")
+                          .arg(QStringLiteral(PUCHIPORO_FILE_VERSION))
+                          .arg(v / 1000)
+                          .arg(v / 100 % 10)
+                          .arg(v / 10 % 10)
+                          .arg(v % 10));
+        return 0;
+    }
+
+    int unreadable = 0;
+    const QStringList paths = ListInputs(request.inputs, request.onlyPtfiles, unreadable);
+    if (unreadable > 0)
+        Print(stderr, QStringLiteral("puchiporo-cli: 名前を UTF-8 として読めないファイル %1 個を"
+                                     "リストに加えませんでした。\n")
+                          .arg(unreadable));
+    pxtone.Ready();
+    InstallInterruptHandler();
+    BatchResult batch;
+    {
+        BatchReport report(paths, ::isatty(STDERR_FILENO) == 1);
+        batch = RunParallelBatch(pxtone, paths, request.options, request.jobs, report);
+    }
+    if (batch.aborted)
+        Print(stdout, batch.log.last() + u'\n');
+
+    bool logWritten = true;
+    if (!request.logPath.isEmpty()) {
+        QString error;
+        logWritten = WriteCrLfLines(request.logPath, batch.log, error);
+        if (!logWritten)
+            Print(stderr, QStringLiteral("puchiporo-cli: ログを出力できませんでした。%1: %2\n")
+                              .arg(request.logPath, error));
+    }
+    return batch.AllConverted() && unreadable == 0 && logWritten ? 0 : 1;
+}

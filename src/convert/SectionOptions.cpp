@@ -1,0 +1,52 @@
+#include "convert/SectionOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "common/NumberText.h"
+
+namespace {
+
+// A stored decimal as its field shows it once loaded: written in general form,
+// read back, raised to the field's lower bound and kept to two decimals.
+long double FieldDecimal(long double stored, std::optional<long double> lowerBound) {
+    const QChar separator = u'.';
+    long double value = parseDecimal(formatGeneral(stored, separator), separator).value_or(0.0L);
+    if (lowerBound)
+        value = std::max(value, *lowerBound);
+    return parseDecimal(formatFixed2(value, separator), separator).value_or(0.0L);
+}
+
+template <size_t N> int32_t ListEntry(const std::array<int32_t, N>& list, int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(N) ? list[static_cast<size_t>(index)] : 0;
+}
+
+} // namespace
+
+void ApplySection(const SettingsFields& s, ConversionOptions& options) {
+    options.channels = ListEntry(std::array<int32_t, 2>{1, 2}, s.Channels);
+    options.sampleRate = ListEntry(std::array<int32_t, 4>{8820, 11025, 22050, 44100}, s.Hz);
+    options.bitsPerSample = ListEntry(std::array<int32_t, 2>{8, 16}, s.Bps);
+    options.chunkFrames = s.VomitBufferSize;
+    options.waitMs = s.SleepTime;
+    constexpr std::array<LengthMode, 3> lengths{LengthMode::WholeTune, LengthMode::LoopTimes,
+                                                LengthMode::Seconds};
+    if (s.Build >= 0 && s.Build < 3)
+        options.lengthMode = lengths[static_cast<size_t>(s.Build)];
+    options.loopCount = s.BuildLoopTimes;
+    options.seconds = FieldDecimal(s.SpecifySecond, 0.01L);
+    constexpr std::array<FadeMode, 3> fades{FadeMode::None, FadeMode::Before, FadeMode::Later};
+    if (s.Fadeout >= 0 && s.Fadeout < 3)
+        options.fadeMode = fades[static_cast<size_t>(s.Fadeout)];
+    options.fadeInSeconds = FieldDecimal(s.FadeinTime, std::nullopt);
+    options.fadeSeconds = static_cast<float>(FieldDecimal(s.FadeoutTime, 0.01L));
+    options.laterSeconds = FieldDecimal(s.FadeoutLater, 0.0L);
+    options.changeVolume = s.ChangeVolume;
+    options.volumePosition = std::clamp(s.Volume, 1, 100);
+    options.naming.useOutputFolder = s.UseOutputDir;
+    options.naming.outputFolder = s.OutputDir;
+    options.naming.useSongName = s.UseSongName;
+    options.naming.ifNoname = s.IfNoname;
+    options.naming.nonameText = s.NonameStr;
+}
