@@ -3,6 +3,7 @@
 // must read back as the tempo, to the 15 digits it keeps.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,14 +13,28 @@
 
 namespace {
 
-void CheckTempoText(float tempo) {
-    const QString text = FormatTempo(tempo, QStringLiteral("."));
-    if (!std::isfinite(tempo))
+const QString kPath = QStringLiteral("/tunes/曲.ptcop");
+
+QString Text(const TuneHeader& header) {
+    return TunePropertiesText(kPath, header, QChar(u'.'));
+}
+
+// The tempo line of a header with a master block.
+void CheckTempoText(const TuneHeader& header) {
+    if (!header.master || !std::isfinite(header.tempo))
         return;
-    bool ok = false;
-    const double back = text.toDouble(&ok);
-    if (!ok || std::fabs(back - double(tempo)) > 1e-14 * std::fabs(double(tempo)))
-        std::abort();
+    const QString bpm = QStringLiteral("BPM: ");
+    for (const QString& line : Text(header).split(QStringLiteral("\r\n"))) {
+        if (!line.startsWith(bpm))
+            continue;
+        bool ok = false;
+        const double back = line.mid(bpm.size()).toDouble(&ok);
+        const double tempo = header.tempo;
+        if (!ok || std::fabs(back - tempo) > 1e-14 * std::fabs(tempo))
+            std::abort();
+        return;
+    }
+    std::abort(); // no tempo line
 }
 
 } // namespace
@@ -27,19 +42,17 @@ void CheckTempoText(float tempo) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const TuneHeader header = ReadTuneHeader(bytes);
-    const QString path = QStringLiteral("/tunes/曲.ptcop");
-    const QString text = TunePropertiesText(path, header, QStringLiteral("."));
-    TunePropertiesText(path, header, QStringLiteral(","));
+    const QString text = Text(header);
+    TunePropertiesText(kPath, header, QChar(u','));
     // Only the first 47 bytes count.
-    if (size > TuneHeaderSize &&
-        TunePropertiesText(path, ReadTuneHeader(bytes.left(TuneHeaderSize)), QStringLiteral(".")) !=
-            text)
+    if (size > TuneHeaderSize && Text(ReadTuneHeader(bytes.left(TuneHeaderSize))) != text)
         std::abort();
-    CheckTempoText(header.tempo);
-    // Any float at all, not only those behind a master block.
+    CheckTempoText(header);
+    // Any float at all as the tempo, not only those the bytes put there.
     if (size >= sizeof(float)) {
-        float any;
-        std::memcpy(&any, data, sizeof any);
+        TuneHeader any;
+        any.master = true;
+        std::memcpy(&any.tempo, data, sizeof any.tempo);
         CheckTempoText(any);
     }
     return 0;

@@ -2,9 +2,12 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -147,41 +150,58 @@ QString formatGeneral(long double value, QChar separator) {
     if (value == 0)
         return QStringLiteral("0");
 
-    // Fifteen significant digits, correctly rounded: "-d.ddddddddddddddde+XX".
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, 14);
-    const std::string text(buffer, result.ptr);
-    const std::size_t e = text.find('e');
-    const bool negative = text.front() == '-';
-    std::string digits;
-    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
-        if (text[i] != '.')
-            digits += text[i];
-    const int exponent = std::stoi(text.substr(e + 1));
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    // The exact decimal value, "d.ddd...e±x": a binary fraction of k bits
+    // after the point has at most k decimal places, and the 64-bit mantissa
+    // adds at most 20 digits before them.
+    int binaryExponent = 0;
+    std::frexp(value, &binaryExponent);
+    const int precision = 24 + std::max(0, 64 - binaryExponent);
+    std::vector<char> exact(static_cast<std::size_t>(precision) + 16);
+    std::snprintf(exact.data(), exact.size(), "%.*Le", precision, std::fabs(value));
+    const char* mark = std::strchr(exact.data(), 'e');
+    int exponent = std::atoi(mark + 1);
 
-    std::string out = negative ? "-" : "";
-    if (exponent >= -5 && exponent < 15) {
-        if (exponent < 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digits;
+    // Fifteen significant digits, a tie rounded away from zero.
+    std::array<int, 15> digits{};
+    digits[0] = exact[0] - '0';
+    for (int i = 1; i < 15; ++i)
+        digits[i] = exact[static_cast<std::size_t>(i) + 1] - '0';
+    if (exact[16] >= '5') {
+        int i = 14;
+        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == 9; --i)
+            digits[static_cast<std::size_t>(i)] = 0;
+        if (i >= 0) {
+            ++digits[static_cast<std::size_t>(i)];
         } else {
-            const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= integerDigits) {
-                out += digits;
-                out.append(integerDigits - digits.size(), '0');
-            } else {
-                out += digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
-            }
+            digits[0] = 1;
+            ++exponent;
+        }
+    }
+    int used = 15;
+    while (used > 1 && digits[static_cast<std::size_t>(used) - 1] == 0)
+        --used;
+
+    QString text = value < 0 ? QStringLiteral("-") : QString();
+    const auto appendDigits = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            text += QChar(u'0' + (i < used ? digits[static_cast<std::size_t>(i)] : 0));
+    };
+    if (exponent >= 15 || exponent < -4) {
+        appendDigits(0, 1);
+        if (used > 1) {
+            text += separator;
+            appendDigits(1, used);
+        }
+        text += QChar(u'E') + QString::number(exponent);
+    } else if (exponent >= 0) {
+        appendDigits(0, exponent + 1);
+        if (used > exponent + 1) {
+            text += separator;
+            appendDigits(exponent + 1, used);
         }
     } else {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
-        out += "E" + std::to_string(exponent);
+        text += QStringLiteral("0") + separator + QString(-exponent - 1, u'0');
+        appendDigits(0, used);
     }
-    return QString::fromLatin1(out).replace(u'.', separator);
+    return text;
 }

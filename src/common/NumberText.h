@@ -33,11 +33,12 @@ std::optional<long double> parseDecimal(const QString& text, QChar separator);
 // sign ("-0.001" → "0.00").
 QString formatFixed(long double value, int decimals, QChar separator);
 
-// Writes `value` in its shortest general form of at most 15 significant
-// digits, as the settings file keeps decimals: fixed notation while the value
-// is at least 0.00001 and has at most 15 integer digits ("0.01", "30",
-// "-2.5"), otherwise scientific with a minimal exponent ("1E-6", "1.5E20").
-// Trailing zeros and a bare separator are dropped.
+// Writes the exact value of `value` rounded to 15 significant digits (a tie
+// away from zero), without trailing zeros, in fixed notation unless the
+// magnitude is 1e15 or more or below 1e-4: then one digit, the separator, the
+// rest and "E" with the exponent ("1.5E-5", "2E15"). Zero is "0"; NaN and the
+// infinities print as "NAN", "INF" and "-INF". The settings file's decimals
+// and the tempo of the properties view are written so.
 QString formatGeneral(long double value, QChar separator);
 
 // The two-decimal form of the decimal option fields.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/Common.h"
+#include "common/NumberText.h"
 #include "common/TextLines.h"
 
 namespace {
@@ -85,63 +86,8 @@ TuneHeader ReadTuneHeader(const QByteArray& bytes) {
     return result;
 }
 
-QString FormatTempo(float value, const QString& decimalSeparator) {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0)
-        return QStringLiteral("0");
-
-    // Every float has at most 112 significant decimal digits, so this prints
-    // its exact value: "d.ddd...e±x".
-    char exact[160];
-    std::snprintf(exact, sizeof exact, "%.120e", std::fabs(static_cast<double>(value)));
-    const char* mark = std::strchr(exact, 'e');
-    const int exponent = std::atoi(mark + 1);
-    std::array<int, 15> digits{};
-    digits[0] = exact[0] - '0';
-    for (int i = 1; i < 15; ++i)
-        digits[i] = exact[i + 1] - '0';
-    // Rounding never carries past the first digit: no float other than a
-    // power of ten itself lies within 5e-15 of one.
-    if (exact[16] >= '5') {
-        int i = 14;
-        for (; digits[i] == 9; --i)
-            digits[i] = 0;
-        ++digits[i];
-    }
-    int used = 15;
-    while (used > 1 && digits[used - 1] == 0)
-        --used;
-
-    QString text = value < 0 ? QStringLiteral("-") : QString();
-    const auto appendDigits = [&](int from, int to) {
-        for (int i = from; i < to; ++i)
-            text += QChar(u'0' + (i < used ? digits[i] : 0));
-    };
-    if (exponent >= 15 || exponent < -4) {
-        appendDigits(0, 1);
-        if (used > 1) {
-            text += decimalSeparator;
-            appendDigits(1, used);
-        }
-        text += QChar(u'E') + QString::number(exponent);
-    } else if (exponent >= 0) {
-        appendDigits(0, exponent + 1);
-        if (used > exponent + 1) {
-            text += decimalSeparator;
-            appendDigits(exponent + 1, used);
-        }
-    } else {
-        text += QStringLiteral("0") + decimalSeparator + QString(-exponent - 1, u'0');
-        appendDigits(0, used);
-    }
-    return text;
-}
-
 QString TunePropertiesText(const QString& path, const TuneHeader& header,
-                           const QString& decimalSeparator) {
+                           QChar decimalSeparator) {
     QString details;
     if (!header.oldLayout) {
         details += QStringLiteral("\r\nピストンコラージュのバージョン: ") +
@@ -151,7 +97,7 @@ QString TunePropertiesText(const QString& path, const TuneHeader& header,
                        QStringLiteral("クロック");
             details += QStringLiteral("\r\n拍子: ") + QString::number(header.beats) +
                        QStringLiteral("拍子");
-            details += QStringLiteral("\r\nBPM: ") + FormatTempo(header.tempo, decimalSeparator);
+            details += QStringLiteral("\r\nBPM: ") + formatGeneral(header.tempo, decimalSeparator);
             details += QStringLiteral("\r\nREPEAT: ") + QString::number(header.repeat);
             details += QStringLiteral("\r\nLAST: ") + QString::number(header.last);
         }

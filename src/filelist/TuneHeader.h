@@ -31,15 +31,9 @@ std::optional<QByteArray> ReadTuneHeaderBytes(const QString& path);
 // as zero, bytes past the 47th are ignored.
 TuneHeader ReadTuneHeader(const QByteArray& bytes);
 
-// The exact value of `value` rounded to 15 significant digits (ties away from
-// zero), without trailing zeros, in fixed notation unless the magnitude is
-// 1e15 or more or below 1e-4: then one digit, the separator, the rest and "E"
-// with the exponent ("1.5E-5", "2E15"). Zero is "0"; NaN and the infinities
-// print as "NAN", "INF" and "-INF".
-QString FormatTempo(float value, const QString& decimalSeparator);
 
 // The message of the properties view: the file name part of `path`, the tag,
 // an empty line, then the version and the master block's fields as far as
 // the header has them, and a closing line; lines end with CR LF.
 QString TunePropertiesText(const QString& path, const TuneHeader& header,
-                           const QString& decimalSeparator);
+                           QChar decimalSeparator);

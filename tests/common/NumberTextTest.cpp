@@ -135,9 +135,11 @@ TEST(NumberText, WritingTheLargestValueAndReadingBack) {
     EXPECT_EQ(parseDecimal(formatFixed2(12.345678L, u','), u','), 12.35L);
 }
 
-// The settings file's decimals: at most 15 significant digits, fixed from
-// 0.00001 up to 15 integer digits, scientific beyond.
+// The settings file's decimals and the tempo of the properties view: 15
+// significant digits of the exact value, fixed from 1e-4 up to 15 integer
+// digits, scientific beyond.
 TEST(NumberText, GeneralWriting) {
+    const float inf = std::numeric_limits<float>::infinity();
     const struct {
         long double value;
         QChar separator;
@@ -146,20 +148,39 @@ TEST(NumberText, GeneralWriting) {
         {0.01L, u'.', "0.01"},
         {0.01, u'.', "0.01"},
         {30, u'.', "30"},
-        {0, u'.', "0"},
-        {-0.0L, u'.', "0"},
-        {-2.5L, u',', "-2,5"},
         {12.75L, u',', "12,75"},
         {1.0L / 3, u'.', "0.333333333333333"},
         {2.0L / 3, u'.', "0.666666666666667"},
         {0.1 + 0.2, u'.', "0.3"},
+        {9.9999999999999999L, u'.', "10"},
+        {999999999999999.9L, u'.', "1E15"},
         {123456789012345.0L, u'.', "123456789012345"},
         {1234567890123456.0L, u'.', "1.23456789012346E15"},
         {1e20L, u'.', "1E20"},
-        {0.00001L, u'.', "0.00001"},
-        {0.000001L, u'.', "1E-6"},
+        {0.0001L, u'.', "0.0001"},
+        {0.00001L, u'.', "1E-5"},
         {-0.0000015L, u',', "-1,5E-6"},
-        {9.9999999999999999L, u'.', "10"},
+        {std::numeric_limits<long double>::denorm_min(), u'.', "3.64519953188247E-4951"},
+        // Floats as the properties view shows a tempo.
+        {120.0f, u'.', "120"},
+        {133.3f, u'.', "133.300003051758"},
+        {133.3f, u',', "133,300003051758"},
+        {0.0f, u'.', "0"},
+        {-0.0f, u'.', "0"},
+        {-1.5f, u'.', "-1.5"},
+        {0.5f, u',', "0,5"},
+        {0.001f, u'.', "0.00100000004749745"},
+        {100000000376832.0f, u'.', "100000000376832"},
+        {1e15f, u'.', "999999986991104"},
+        {1125899906842624.0f * 2, u'.', "2.25179981368525E15"},
+        {-3e20f, u'.', "-3.00000006012263E20"},
+        {0.0001f, u'.', "9.99999974737875E-5"},
+        {0.00025f, u'.', "0.000250000011874363"},
+        {1.0f / 32768 + 1.0f, u'.', "1.00003051757813"}, // a tie rounds away from zero
+        {std::numeric_limits<float>::denorm_min(), u',', "1,40129846432482E-45"},
+        {inf, u'.', "INF"},
+        {-inf, u'.', "-INF"},
+        {std::numeric_limits<float>::quiet_NaN(), u'.', "NAN"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatGeneral(c.value, c.separator), QString::fromLatin1(c.text)) << c.text;

@@ -35,8 +35,7 @@ TuneFixture WithFirstBlock(const QByteArray& blockTag, const QByteArray& data) {
 }
 
 QString Message(const QByteArray& bytes) {
-    return TunePropertiesText(QStringLiteral("/tunes/test.pttune"), ReadTuneHeader(bytes),
-                              QStringLiteral("."));
+    return TunePropertiesText(QStringLiteral("/tunes/test.pttune"), ReadTuneHeader(bytes), u'.');
 }
 
 QString Lines(std::initializer_list<const char*> lines) {
@@ -147,34 +146,3 @@ TEST(TuneProperties, ShortFilesReadAsZeroPadded) {
     EXPECT_FALSE(header.oldLayout);
 }
 
-TEST(FormatTempo, FifteenSignificantDigitsOfTheExactValue) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const struct {
-        float value;
-        const char* separator;
-        const char* text;
-    } cases[] = {
-        {120.0f, ".", "120"},
-        {133.3f, ".", "133.300003051758"},
-        {133.3f, ",", "133,300003051758"},
-        {0.0f, ".", "0"},
-        {-0.0f, ".", "0"},
-        {-1.5f, ".", "-1.5"},
-        {0.5f, ",", "0,5"},
-        {0.001f, ".", "0.00100000004749745"},
-        {100000000376832.0f, ".", "100000000376832"},
-        {1e15f, ".", "999999986991104"},
-        {1125899906842624.0f * 2, ".", "2.25179981368525E15"},
-        {-3e20f, ".", "-3.00000006012263E20"},
-        {0.0001f, ".", "9.99999974737875E-5"},
-        {0.00025f, ".", "0.000250000011874363"},
-        {1.0f / 32768 + 1.0f, ".", "1.00003051757813"}, // a tie rounds away from zero
-        {std::numeric_limits<float>::denorm_min(), ",", "1,40129846432482E-45"},
-        {inf, ".", "INF"},
-        {-inf, ".", "-INF"},
-        {std::numeric_limits<float>::quiet_NaN(), ".", "NAN"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatTempo(c.value, QString::fromUtf8(c.separator)), QString::fromUtf8(c.text))
-            << c.text;
-}
