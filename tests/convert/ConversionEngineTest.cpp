@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <new>
+#include <optional>
 
 #include "FakeHost.h"
 #include "FileSizeLimit.h"
@@ -15,6 +17,7 @@
 #include "convert/ConversionEngine.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLibrary.h"
+#include "support/SmallFileSystem.h"
 #include "synth/PxtoneUnit.h"
 
 namespace {
@@ -466,6 +469,99 @@ TEST_F(Batch, AbortDuringTheSecondTuneSavesItAndNeverLoadsTheThird) {
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->frames(), 8820);
     EXPECT_FALSE(QFileInfo::exists(Out("third.wav")));
+}
+
+// The hidden temporary files a render leaves in `folder`.
+QStringList TemporaryFiles(const QString& folder) {
+    return QDir(folder).entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden);
+}
+
+// A tune whose render cannot be completed fails alone: a write that fails
+// part-way (a full disk, a file size limit) or anything thrown (an allocation
+// that fails) gives a message and a log line, leaves neither a file under the
+// final name nor a temporary file, and the next tune is converted.
+TEST_F(Batch, FailedTuneLeavesNoFileAndTheNextIsConverted) {
+    SmallFileSystem small(64);
+    struct Case {
+        const char* what;
+        bool onSmallFileSystem;
+        rlim_t sizeLimit;
+        bool throws;
+        QString line; // the failed tune's last log line, after its folder
+    };
+    std::vector<Case> cases{
+        {"file size limit", false, 10000, false, "first.wav」に出力できませんでした。"},
+        {"allocation failure", false, RLIM_INFINITY, true,
+         "first.ptcop」を変換できませんでした。（std::bad_alloc）"},
+    };
+    if (small.mounted())
+        cases.push_back({"full disk", true, RLIM_INFINITY, false, "first.wav」に出力できませんでした。"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        library.clear();
+        host.messages.clear();
+        const QString folder = c.onSmallFileSystem ? small.path("x").chopped(1) : Out("");
+        const QString first = Source("first.ptcop");
+        const QString second = Source("second.ptcop");
+        QFile::remove(Out("first.wav"));
+        QFile::remove(Out("second.wav"));
+        host.onProcessMessages = [&] {
+            if (Chunks() != 1 || !host.statusTexts.last().startsWith("first"))
+                return;
+            if (c.onSmallFileSystem)
+                small.fill();
+            if (c.throws)
+                throw std::bad_alloc();
+        };
+        int tunes = 0;
+        std::optional<FileSizeLimit> limit;
+        const BatchResult batch = engine.RunBatch({first, second}, [&] {
+            ConversionOptions options = ReadOptions()();
+            // The failing tune goes to its folder, the next one beside its source.
+            options.naming.useOutputFolder = tunes == 0;
+            options.naming.outputFolder = folder;
+            if (tunes++ == 0)
+                limit.emplace(c.sizeLimit);
+            else
+                limit.reset();
+            return options;
+        });
+        host.onProcessMessages = nullptr;
+        ASSERT_EQ(batch.tunes.size(), 2u);
+        EXPECT_EQ(batch.tunes[0].status, TuneStatus::Failed);
+        EXPECT_EQ(batch.tunes[1].status, TuneStatus::Converted);
+        EXPECT_FALSE(batch.AllConverted());
+        const QString failedLine = "「" + (c.throws ? Out("") : folder) + c.line;
+        EXPECT_EQ(host.messages, QStringList{failedLine});
+        EXPECT_TRUE(batch.log.contains(failedLine)) << batch.log.join("\n").toStdString();
+        EXPECT_EQ(batch.log.last(), "「" + Out("second.wav") + "」に出力しました。");
+        EXPECT_FALSE(QFileInfo::exists(folder + "first.wav"));
+        EXPECT_TRUE(TemporaryFiles(folder).isEmpty());
+        EXPECT_TRUE(TemporaryFiles(Out("")).isEmpty());
+        EXPECT_TRUE(ReadWave(Out("second.wav")));
+        if (c.onSmallFileSystem)
+            QFile::remove(small.path(".filler"));
+    }
+}
+
+// The render streams into a hidden file beside its final name, which an
+// abort turns into the partial file: nothing else is left.
+TEST_F(Batch, RenderStreamsIntoAHiddenFileThatAnAbortStillNames) {
+    const QString first = Source("first.ptcop");
+    QStringList seen;
+    host.onProcessMessages = [&] {
+        if (Chunks() == 1 && !host.aborted) {
+            seen = TemporaryFiles(Out(""));
+            host.aborted = true;
+        }
+    };
+    const BatchResult batch = engine.RunBatch({first}, ReadOptions());
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_TRUE(batch.aborted);
+    EXPECT_TRUE(TemporaryFiles(Out("")).isEmpty());
+    const auto partial = ReadWave(Out("first.wav"));
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->frames(), 8820);
 }
 
 } // namespace
