@@ -1,0 +1,218 @@
+// puchiporo-cli end to end: the program beside the test, run on tunes written
+// into a temporary folder, against the stand-in synthesizer library.
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <csignal>
+
+#include "support/FakeDialogs.h"
+#include "settings/Settings.h"
+#include "support/TuneFixture.h"
+#include "ui/uMain.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QString CliPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/puchiporo-cli");
+}
+
+CliRun RunCli(const QStringList& arguments) {
+    QProcess process;
+    process.start(CliPath(), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Every file below `folder` by its path relative to it, with a digest of its
+// bytes; hidden files included.
+QMap<QString, QByteArray> Files(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        files[QDir(folder).relativeFilePath(path)] =
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+    }
+    return files;
+}
+
+class CommandLine : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // A tune of `measures` measures of 4 beats at 120 bpm (2 seconds each).
+    QString Tune(const QString& name, uint32_t measures, const QByteArray& tuneName = "Fixture") {
+        TuneFixture tune;
+        tune.last = measures * 4 * 480;
+        tune.name = tuneName;
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(tune.writeTo(path));
+        return path;
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CommandLine, BadUsageNamesTheOptionAndConvertsNothing) {
+    const QString tune = Tune("a.ptcop", 1);
+    const QString settings = Path("settings.ini");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Build0]\r\nChannels=0\r\n");
+    file.close();
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "不明なオプション「--frobnicate」です。"},
+        {{"--rate", "12345"}, "--rate の値「12345」は使えません"},
+        {{"--volume", "0"}, "--volume の値「0」は使えません"},
+        {{"--length=loops:-1"}, "--length の値「loops:-1」は使えません"},
+        {{"--fade-out", "after:1"}, "--fade-out の値「after:1」は使えません"},
+        {{"-j", "0"}, "-j の値「0」は使えません"},
+        {{"--channels"}, "--channels には値が必要です。"},
+        {{"--settings", settings, "--section", "1"}, "にそのセクションは存在しません。"},
+        {{"--output-folder", Path("nowhere")}, "が見つかりませんでした。続行できません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun run = RunCli(QStringList{tune} + c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith("puchiporo-cli: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path("a.wav")));
+    }
+    const CliRun none = RunCli({});
+    EXPECT_EQ(none.exitCode, 2);
+}
+
+TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
+    const QString first = Tune("list/a.ptcop", 1);
+    ASSERT_TRUE(TuneFixture::writeFile(Path("list/b.ptcop"), "not a tune"));
+    const QString third = Tune("list/c.pttune", 1);
+    Tune("list/notes.txt", 1); // left out by the extension rule
+    const QString log = Path("cli.log");
+    const CliRun run = RunCli({"--rate", "8820", "--channels", "1", "--bits", "8", "--log", log,
+                            "-j", "2", Path("list")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QFileInfo::exists(Path("list/a.wav")));
+    EXPECT_FALSE(QFileInfo::exists(Path("list/b.wav")));
+    EXPECT_TRUE(QFileInfo::exists(Path("list/c.wav")));
+    EXPECT_FALSE(QFileInfo::exists(Path("list/notes.wav")));
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(logFile.readAll()).split("\r\n");
+    EXPECT_TRUE(lines.contains("「" + Path("list/b.ptcop") + "」を読み込めませんでした。"));
+    EXPECT_TRUE(lines.contains("「" + Path("list/c.wav") + "」に出力しました。"));
+    EXPECT_EQ(run.out.split('\n'), lines) << run.out.toStdString();
+
+    const CliRun good = RunCli({"--rate", "8820", "--output-folder", Path("list"), first, third});
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Path("list/a (1).wav")));
+}
+
+// Tunes of different lengths finish out of order with several jobs; names
+// that collide (two tunes named alike, a source name and a tune name) still
+// come out as a sequential run names them.
+TEST_F(CommandLine, ParallelJobsGiveTheFilesAndNamesOfASequentialRun) {
+    const QStringList options = {"--rate", "11025", "--song-name", "--no-name-text", "no name",
+                                 "--fade-out", "after:0.5:0.5"};
+    QMap<QString, QByteArray> results[2];
+    for (int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        const QString folder = QStringLiteral("j%1").arg(jobs);
+        Tune(folder + "/1-long.ptcop", 3, "Song");
+        Tune(folder + "/2-short.ptcop", 1, "Song");
+        Tune(folder + "/3-short.pttune", 1, "no name");
+        Tune(folder + "/Song.ptcop", 1, "");
+        const CliRun run = RunCli(options + QStringList{"-j", QString::number(jobs), Path(folder)});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        results[jobs - 1] = Files(Path(folder));
+    }
+    EXPECT_EQ(results[0].keys(),
+              QStringList({"1-long.ptcop", "2-short.ptcop", "3-short.pttune", "3-short.wav",
+                           "Song (1).wav", "Song (2).wav", "Song.ptcop", "Song.wav"}));
+    EXPECT_EQ(results[0], results[1]);
+}
+
+// A section of the settings file gives the files that the window gives after
+// loading that section, the decimal fields' rules included.
+TEST_F(CommandLine, SectionGivesTheFilesOfTheWindowAfterLoadingIt) {
+    const QString settings = Path("puchiporo.ini");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Build1]\r\nChannels=0\r\nHz=2\r\nBps=0\r\nVomitBufferSize=1000\r\n"
+               "Build=1\r\nBuildLoopTimes=1\r\nSpecifySecond=0.003\r\nFadeout=1\r\n"
+               "FadeoutTime=0.755\r\nFadeinTime=0.125\r\nFadeoutLater=-3\r\n"
+               "ChangeVolume=1\r\nVolume=250\r\nUseSongName=1\r\nIfNoname=1\r\n"
+               "NonameStr=Fixture\r\nOnlyPtfiles=1\r\n");
+    file.close();
+    for (const QString folder : {"cli", "window"}) {
+        Tune(folder + "/a.ptcop", 2, "Song");
+        Tune(folder + "/b.pttune", 1);
+    }
+
+    const CliRun run = RunCli({"--settings", settings, "--section", "1", Path("cli")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    TSettings store(settings);
+    FakeDialogs dialogs;
+    TfrmSorvMain window(dialogs);
+    window.UseSettings(&store);
+    window.Initialize(QCoreApplication::applicationDirPath(), {});
+    window.comboSection->setCurrentIndex(1);
+    window.btnLoadClick();
+    window.AddFileToList(Path("window"));
+    window.EnableControls();
+    window.btnGo->click();
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    const auto cli = Files(Path("cli"));
+    EXPECT_EQ(cli.keys(), QStringList({"Song.wav", "a.ptcop", "b.pttune", "b.wav"}));
+    EXPECT_EQ(cli, Files(Path("window")));
+}
+
+// Ctrl+C stops the jobs: the tune under way leaves no file of any name.
+TEST_F(CommandLine, InterruptLeavesNoTemporaryFile) {
+    Tune("long.ptcop", 2000);
+    QProcess process;
+    process.start(CliPath(), {"--rate", "8820", "--chunk", "100", "-j", "1", Path("long.ptcop")});
+    ASSERT_TRUE(process.waitForStarted());
+    // Until the render has begun, its temporary file shows.
+    for (int i = 0; i < 2000 && QDir(dir.path())
+                                    .entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden)
+                                    .isEmpty();
+         ++i)
+        QThread::msleep(5);
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains("変換を中止しました。"));
+    EXPECT_EQ(Files(dir.path()).keys(), QStringList{"long.ptcop"});
+}
+
+} // namespace
