@@ -3,7 +3,11 @@
  *
  * Every integer is 32 bits wide and every float is IEEE single precision.
  * Results are nonzero on success unless said otherwise; the program ignores
- * them except where noted. All calls come from one thread. */
+ * them except where noted. All calls come from one thread.
+ *
+ * The library holds one tune (and one output configuration) per process, in
+ * state of its own: tunes are rendered side by side only in separate
+ * processes, each with its own copy of the library (puchiporo-cli -j). */
 #ifndef PUCHIPORO_PXTONE_API_H
 #define PUCHIPORO_PXTONE_API_H
 
