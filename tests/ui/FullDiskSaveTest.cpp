@@ -13,7 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "common/Common.h"
+#include "common/ProgramFiles.h"
 #include "common/TextLines.h"
 #include "settings/Settings.h"
 #include "support/FakeDialogs.h"
@@ -76,12 +76,13 @@ TEST_F(FullDiskSave, OldFileStaysAndTheMessageNamesTheFileAndTheReason) {
              test.window->btnSaveTxtClick();
              return target;
          }},
-        // The log lies beside the executable: a link there puts it on the
-        // small file system, as the save follows links to their target.
+        // The log lies beside the test program, whose folder is writable: a
+        // link there puts it on the small file system, as the save follows
+        // links to their target.
         {"log", "ログを出力できませんでした。",
          [](FullDiskSave& test, const QString& target) {
              const QString log =
-                 PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
+                 ProgramFileLocations(QCoreApplication::applicationFilePath()).logPath;
              QFile::remove(log);
              EXPECT_TRUE(QFile::link(target, log));
              test.window->chkLog->setChecked(true);
