@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -32,7 +33,7 @@ TEST(SettingsFileLabel, TheAboutPageNamesTheSettingsFileInUse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.ini.isEmpty()) {
-            ASSERT_TRUE(dir.mkpath(QStringLiteral("設定")));
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("設定")));
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.ini);
