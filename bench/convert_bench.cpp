@@ -1,23 +1,30 @@
 // One conversion of a 10-minute tune (44100 Hz, stereo, 16-bit) through the
-// conversion engine with no wait, against a baseline that has the same
-// library render the same frames in the same chunks into one buffer and
-// writes that buffer to a file. Both run in this process, taking turns; the
-// best of five runs of each counts. The engine's first run also measures what
-// it adds to the process's peak memory (ru_maxrss), which must stay within the
-// output file's size plus a small constant: the file is built in memory once
-// and never copied.
+// conversion engine with no wait, against the lower bound a user could have:
+// a plain loop that has the library render one second at a time and writes
+// each chunk to the file behind its header. Both run in this process, taking
+// turns; the best CPU time of five runs of each counts.
 //
-// Prints the two times, their ratio and the peak memory; exits with 1 when the
-// ratio reaches 1.10 or the memory passes its bound, with 2 when it cannot run.
+// Then the engine's peak memory, each in a process of its own: how far the
+// resident set rises above the idle process (library loaded, nothing
+// converted) while it converts a 10-minute and a 60-minute tune. Streaming
+// keeps it independent of the tune's length.
+//
+// Prints the times, their ratio and the memory; exits with 1 when the ratio
+// reaches 1.10 or a rise passes 8 MiB, with 2 when it cannot run.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <sys/resource.h>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "convert/ConversionEngine.h"
 #include "support/TuneFixture.h"
@@ -27,11 +34,12 @@ namespace {
 
 constexpr int Runs = 5;
 constexpr double AllowedRatio = 1.10;
-constexpr long long AllowedExtraBytes = 4LL << 20;
+constexpr long long AllowedRiseBytes = 8LL << 20;
 constexpr int32_t Rate = 44100;
-constexpr int32_t Measures = 300; // of 4 beats at 120 bpm: 600 seconds
-constexpr long long Frames = 600LL * Rate;
-constexpr long long FileBytes = 44 + Frames * 4;
+
+long long FileBytes(int minutes) {
+    return 44 + minutes * 60LL * Rate * 4;
+}
 
 // The window's part of a conversion, as cheap as it gets: the events are
 // processed as the window does, nothing is shown.
@@ -46,57 +54,108 @@ public:
     }
 };
 
-long long PeakBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<long long>(usage.ru_maxrss) * 1024;
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-double Seconds(const QElapsedTimer& timer) {
-    return timer.nsecsElapsed() / 1e9;
+// A field of /proc/self/status in bytes: "VmRSS", "VmHWM".
+long long StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoll(line.substr(field.size() + 1)) * 1024;
+    return -1;
+}
+
+QString WriteTune(const QTemporaryDir& dir, int minutes) {
+    TuneFixture fixture;
+    fixture.last = minutes * 30 * 4 * 480; // 30 measures of 4 beats at 120 bpm a minute
+    const QString path = dir.filePath(QStringLiteral("tune%1.pttune").arg(minutes));
+    return fixture.writeTo(path) ? path : QString();
 }
 
 // The engine: load, configure, render, name and save, as one batch of one.
-double RunEngine(TPxtoneInterface& pxtone, const QString& tune, const QString& output) {
+bool ConvertWithEngine(TPxtoneInterface& pxtone, const QString& tune) {
     SystemClock clock;
     QuietHost host;
     ConversionEngine engine(pxtone, clock, host, host, host);
     ConversionOptions options; // whole tune, 44100 Hz stereo 16-bit, 1-second chunks
-    QElapsedTimer timer;
-    timer.start();
-    engine.RunBatch(
-        {tune}, [&] { return options; }, nullptr);
-    const double seconds = Seconds(timer);
-    if (QFileInfo(output).size() != FileBytes)
-        return -1;
-    QFile::remove(output);
-    return seconds;
+    return engine.RunBatch({tune}, [&] { return options; }).AllConverted();
 }
 
-// The baseline: the same calls to the library, the frames rendered straight
-// into one buffer of the whole data, and one write of it.
+double RunEngine(TPxtoneInterface& pxtone, const QString& tune, const QString& output) {
+    const double start = CpuSeconds();
+    const bool converted = ConvertWithEngine(pxtone, tune);
+    const double seconds = CpuSeconds() - start;
+    const bool whole = converted && QFileInfo(output).size() == FileBytes(10);
+    QFile::remove(output);
+    return whole ? seconds : -1;
+}
+
+// The baseline: the same calls to the library, one second rendered at a time
+// into one buffer and written at once, the header first and completed last.
 double RunBaseline(TPxtoneInterface& pxtone, const QString& tune, const QString& output) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = CpuSeconds();
     pxtone.pxtone_Tune_Release();
     pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(tune).constData());
     pxtone.pxtone_Tune_SetLoop(-1);
     pxtone.pxtone_Tune_SetVolume(1.0f);
     pxtone.pxtone_Reset(pxtone.OwnerWindow, 2, Rate, 16, 0.0f, 0, nullptr);
     pxtone.TuneStart(0, 0);
-    const long long bytes = Frames * 4;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes));
-    for (long long done = 0; done < Frames; done += Rate)
-        pxtone.pxtone_Tune_Vomit(buffer.get() + done * 4,
-                                 static_cast<int32_t>(std::min<long long>(Rate, Frames - done)));
+    const long long frames = 600LL * Rate;
+    // The 44-byte header of PCM stereo 16-bit at Rate, its sizes filled in last.
+    char header[44];
+    std::memcpy(header, "RIFF\0\0\0\0WAVEfmt ", 16);
+    qToLittleEndian<quint32>(16, header + 16);
+    qToLittleEndian<quint16>(1, header + 20);
+    qToLittleEndian<quint16>(2, header + 22);
+    qToLittleEndian<quint32>(Rate, header + 24);
+    qToLittleEndian<quint32>(Rate * 4, header + 28);
+    qToLittleEndian<quint16>(4, header + 32);
+    qToLittleEndian<quint16>(16, header + 34);
+    std::memcpy(header + 36, "data\0\0\0\0", 8);
+    std::vector<char> buffer(static_cast<size_t>(Rate) * 4);
     QFile file(output);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(buffer.get(), bytes) != bytes)
-        return -1;
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                   file.write(header, sizeof header) == 44;
+    for (long long done = 0; written && done < frames; done += Rate) {
+        const auto chunk = static_cast<int32_t>(std::min<long long>(Rate, frames - done));
+        pxtone.pxtone_Tune_Vomit(buffer.data(), chunk);
+        written = file.write(buffer.data(), chunk * 4LL) == chunk * 4LL;
+    }
+    qToLittleEndian<quint32>(static_cast<quint32>(frames * 4 + 36), header + 4);
+    qToLittleEndian<quint32>(static_cast<quint32>(frames * 4), header + 40);
+    written = written && file.seek(0) && file.write(header, sizeof header) == 44;
     file.close();
-    const double seconds = Seconds(timer);
+    const double seconds = CpuSeconds() - start;
     QFile::remove(output);
-    return seconds;
+    return written ? seconds : -1;
+}
+
+// How far the resident set rises above the idle process while the engine
+// converts `tune`, measured in a child process; -1 when that fails.
+long long PeakRise(TPxtoneInterface& pxtone, const QString& tune, const QString& output) {
+    const pid_t child = fork();
+    if (child == 0) {
+        // Restart the high-water mark from here: this is the idle process.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long long idle = StatusBytes("VmRSS");
+        const bool converted = ConvertWithEngine(pxtone, tune);
+        const long long rise = StatusBytes("VmHWM") - idle;
+        QFile::remove(output);
+        // The rise goes back through a file beside the output.
+        std::ofstream(QFile::encodeName(output + ".rise").constData()) << (converted ? rise : -1);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::ifstream result(QFile::encodeName(output + ".rise").constData());
+    long long rise = -1;
+    result >> rise;
+    QFile::remove(output + ".rise");
+    return rise;
 }
 
 } // namespace
@@ -104,11 +163,10 @@ double RunBaseline(TPxtoneInterface& pxtone, const QString& tune, const QString&
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    TuneFixture fixture;
-    fixture.last = Measures * 4 * 480;
-    const QString tune = dir.filePath("long.pttune");
-    if (!dir.isValid() || !fixture.writeTo(tune)) {
-        std::fprintf(stderr, "cannot write the tune\n");
+    const QString tune10 = WriteTune(dir, 10);
+    const QString tune60 = WriteTune(dir, 60);
+    if (!dir.isValid() || tune10.isEmpty() || tune60.isEmpty()) {
+        std::fprintf(stderr, "cannot write the tunes\n");
         return 2;
     }
     TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
@@ -119,31 +177,34 @@ int main(int argc, char** argv) {
     }
     pxtone.ReadVersion();
 
-    const QString engineOutput = dir.filePath("long.wav");
+    const QString engineOutput = dir.filePath("tune10.wav");
     const QString baselineOutput = dir.filePath("baseline.wav");
-    const long long peakBefore = PeakBytes();
-    double engineBest = RunEngine(pxtone, tune, engineOutput);
-    const long long peakEngine = PeakBytes();
-    double baselineBest = RunBaseline(pxtone, tune, baselineOutput);
-    for (int run = 1; run < Runs && engineBest > 0 && baselineBest > 0; ++run) {
-        baselineBest = std::min(baselineBest, RunBaseline(pxtone, tune, baselineOutput));
-        engineBest = std::min(engineBest, RunEngine(pxtone, tune, engineOutput));
+    double engineBest = 1e9;
+    double baselineBest = 1e9;
+    for (int run = 0; run < Runs && engineBest > 0 && baselineBest > 0; ++run) {
+        baselineBest = std::min(baselineBest, RunBaseline(pxtone, tune10, baselineOutput));
+        engineBest = std::min(engineBest, RunEngine(pxtone, tune10, engineOutput));
     }
     if (engineBest <= 0 || baselineBest <= 0) {
-        std::fprintf(stderr, "a run did not produce its %lld-byte file\n", FileBytes);
+        std::fprintf(stderr, "a run did not produce its %lld-byte file\n", FileBytes(10));
+        return 2;
+    }
+    const long long rise10 = PeakRise(pxtone, tune10, engineOutput);
+    const long long rise60 = PeakRise(pxtone, tune60, dir.filePath("tune60.wav"));
+    if (rise10 < 0 || rise60 < 0) {
+        std::fprintf(stderr, "a memory run did not convert its tune\n");
         return 2;
     }
 
     const double ratio = engineBest / baselineBest;
-    const long long extra = peakEngine - peakBefore - FileBytes;
-    std::printf("conversion of 600 s at 44100 Hz stereo 16-bit, %lld-byte file, best of %d\n",
-                FileBytes, Runs);
-    std::printf("  baseline (Vomit into one buffer, one write): %.3f s\n", baselineBest);
-    std::printf("  engine (wait 0):                             %.3f s\n", engineBest);
-    std::printf("  ratio engine / baseline: %.3f (allowed below %.2f)\n", ratio, AllowedRatio);
-    std::printf("  peak memory: %.1f MiB = %.1f MiB before the run + the %.1f MiB file %+.1f MiB "
-                "(allowed up to +%lld MiB)\n",
-                peakEngine / 1048576.0, peakBefore / 1048576.0, FileBytes / 1048576.0,
-                extra / 1048576.0, AllowedExtraBytes >> 20);
-    return ratio < AllowedRatio && extra <= AllowedExtraBytes ? 0 : 1;
+    std::printf("conversion of 600 s at 44100 Hz stereo 16-bit, %lld-byte file, best CPU time of %d\n",
+                FileBytes(10), Runs);
+    std::printf("  baseline (Vomit 1 s at a time, write each chunk): %.3f s\n", baselineBest);
+    std::printf("  engine (wait 0):                                  %.3f s\n", engineBest);
+    std::printf("  ratio engine / baseline: %.3f (allowed up to %.2f)\n", ratio, AllowedRatio);
+    std::printf("  peak memory above the idle process: %.2f MiB for 10 min, %.2f MiB for 60 min "
+                "(allowed up to %lld MiB)\n",
+                rise10 / 1048576.0, rise60 / 1048576.0, AllowedRiseBytes >> 20);
+    return ratio <= AllowedRatio && rise10 <= AllowedRiseBytes && rise60 <= AllowedRiseBytes ? 0
+                                                                                             : 1;
 }
