@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-dev
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
+  librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan,
-# runs every test through CTest, then each fuzz target for a short while.
+# builds the Release tree and its package, runs every test through CTest, then
+# each fuzz target for a short while.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,6 +10,9 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPUCHIPORO_TESTS=ON -DPUCHIPORO_SANITIZE=ON -DPUCHIPORO_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
+# The Release tree and its Debian package, which the package test checks; built
+# before the tests so that it does not compete with them.
+"$root/scripts/package.sh"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"

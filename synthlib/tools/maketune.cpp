@@ -1,0 +1,90 @@
+// puchiporo-maketune: writes a tune of a given tempo, beat, length and name in
+// the format that the stand-in synthesizer library reads, to try the program
+// with tunes of any length:
+//     puchiporo-maketune --tempo 150 --beats 3 --measures 8 --repeat 2 waltz.ptcop
+// The file's extension picks the kind: ".pttune" a tune, anything else a
+// project. The library plays it as a beat grid.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <limits>
+
+#include "support/TuneFixture.h"
+
+namespace {
+
+constexpr uint16_t kResolution = 480; // clocks per beat
+
+int Fail(const QString& message) {
+    std::fprintf(stderr, "puchiporo-maketune: %s\n", qUtf8Printable(message));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes a tune for the stand-in synthesizer library: a beat grid of the given tempo,\n"
+        "beats per measure and length, looping from the repeat measure."));
+    parser.addHelpOption();
+    const QCommandLineOption tempo(QStringLiteral("tempo"), QStringLiteral("Beats per minute."),
+                                   QStringLiteral("bpm"), QStringLiteral("120"));
+    const QCommandLineOption beats(QStringLiteral("beats"),
+                                   QStringLiteral("Beats per measure, 1 to 255."),
+                                   QStringLiteral("count"), QStringLiteral("4"));
+    const QCommandLineOption measures(QStringLiteral("measures"),
+                                      QStringLiteral("Measures to play, at least 1."),
+                                      QStringLiteral("count"), QStringLiteral("4"));
+    const QCommandLineOption repeat(
+        QStringLiteral("repeat"),
+        QStringLiteral("Measure where a loop resumes, from 0, below the measure count."),
+        QStringLiteral("measure"), QStringLiteral("0"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The tune's name."),
+                                  QStringLiteral("text"), QStringLiteral("Test Tune"));
+    parser.addOptions({tempo, beats, measures, repeat, name});
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("The tune file to write (*.ptcop or *.pttune)."));
+    parser.process(app);
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1)
+        return Fail(QStringLiteral("give one file to write (see --help)"));
+    bool ok = false;
+    const float bpm = parser.value(tempo).toFloat(&ok);
+    if (!ok || !(bpm > 0) || bpm > 10000)
+        return Fail(QStringLiteral("the tempo must be a number above 0, up to 10000"));
+    const uint beatCount = parser.value(beats).toUInt(&ok);
+    if (!ok || beatCount < 1 || beatCount > 255)
+        return Fail(QStringLiteral("the beats per measure must be 1 to 255"));
+    // The last point, in clocks, is a 32-bit number.
+    const uint64_t maxMeasures = std::numeric_limits<uint32_t>::max() / (beatCount * kResolution);
+    const uint measureCount = parser.value(measures).toUInt(&ok);
+    if (!ok || measureCount < 1 || measureCount > maxMeasures)
+        return Fail(
+            QStringLiteral("the measure count must be 1 to %1 at this beat").arg(maxMeasures));
+    const uint repeatMeasure = parser.value(repeat).toUInt(&ok);
+    if (!ok || repeatMeasure >= measureCount)
+        return Fail(QStringLiteral("the repeat measure must be 0 to %1").arg(measureCount - 1));
+
+    TuneFixture tune;
+    const bool project =
+        QFileInfo(files.front()).suffix().compare(QLatin1String("pttune"), Qt::CaseInsensitive) !=
+        0;
+    tune.tag = project ? "PTCOLLAGE-071119" : "PTTUNE--20071119";
+    tune.version = project ? 918 : 915;
+    tune.resolution = kResolution;
+    tune.beats = static_cast<uint8_t>(beatCount);
+    tune.tempo = bpm;
+    tune.repeat = repeatMeasure * beatCount * kResolution;
+    tune.last = measureCount * beatCount * kResolution;
+    tune.name = parser.value(name).toUtf8();
+    if (!tune.writeTo(files.front()))
+        return Fail(QStringLiteral("cannot write %1").arg(files.front()));
+    std::printf("%s: %u measures of %u beats at %g BPM, %.2f seconds\n",
+                qUtf8Printable(files.front()), measureCount, beatCount, double(bpm),
+                measureCount * beatCount * 60.0 / bpm);
+    return 0;
+}
