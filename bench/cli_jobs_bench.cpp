@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     TuneFixture fixture;
     fixture.last = 30 * 4 * 480; // 30 measures of 4 beats at 120 bpm: one minute
     for (int i = 0; i < Tunes; ++i) {
-        if (!dir.isValid() || !fixture.writeTo(dir.filePath(QStringLiteral("tune%1.ptcop").arg(i)))) {
+        if (!dir.isValid() ||
+            !fixture.writeTo(dir.filePath(QStringLiteral("tune%1.ptcop").arg(i)))) {
             std::fprintf(stderr, "cannot write the tunes\n");
             return 2;
         }
@@ -69,8 +70,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double speedUp = one / two;
-    std::printf("puchiporo-cli on %d one-minute tunes, 44100 Hz stereo 16-bit, best of %d\n",
-                Tunes, Runs);
+    std::printf("puchiporo-cli on %d one-minute tunes, 44100 Hz stereo 16-bit, best of %d\n", Tunes,
+                Runs);
     std::printf("  -j 1: %.3f s\n  -j 2: %.3f s\n", one, two);
     std::printf("  speed-up: %.2f (required at least %.1f)\n", speedUp, RequiredSpeedUp);
     std::printf("  load average before / after: %s / %s\n", qPrintable(before),

@@ -197,8 +197,9 @@ int main(int argc, char** argv) {
     }
 
     const double ratio = engineBest / baselineBest;
-    std::printf("conversion of 600 s at 44100 Hz stereo 16-bit, %lld-byte file, best CPU time of %d\n",
-                FileBytes(10), Runs);
+    std::printf(
+        "conversion of 600 s at 44100 Hz stereo 16-bit, %lld-byte file, best CPU time of %d\n",
+        FileBytes(10), Runs);
     std::printf("  baseline (Vomit 1 s at a time, write each chunk): %.3f s\n", baselineBest);
     std::printf("  engine (wait 0):                                  %.3f s\n", engineBest);
     std::printf("  ratio engine / baseline: %.3f (allowed up to %.2f)\n", ratio, AllowedRatio);

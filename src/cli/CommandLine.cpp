@@ -12,10 +12,10 @@
 namespace {
 
 // Options that take a value, and the ones that stand alone.
-const QStringList kValued = {"--channels", "--rate",   "--bits",          "--length",
-                             "--fade-in",  "--fade-out", "--volume",      "--no-name-text",
-                             "--output-folder", "--chunk", "--section",   "--settings",
-                             "--log",      "-j"};
+const QStringList kValued = {"--channels",      "--rate",     "--bits",    "--length",
+                             "--fade-in",       "--fade-out", "--volume",  "--no-name-text",
+                             "--output-folder", "--chunk",    "--section", "--settings",
+                             "--log",           "-j"};
 const QStringList kFlags = {"--song-name", "--help", "--version"};
 
 QString Bad(const QString& option, const QString& value, const QString& expected) {
@@ -58,7 +58,8 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
         }
         QString name = argument;
         std::optional<QString> value;
-        if (const qsizetype eq = argument.indexOf(u'='); argument.startsWith(QLatin1String("--")) && eq > 0) {
+        if (const qsizetype eq = argument.indexOf(u'=');
+            argument.startsWith(QLatin1String("--")) && eq > 0) {
             name = argument.left(eq);
             value = argument.mid(eq + 1);
         } else if (argument.startsWith(QLatin1String("-j")) && argument.size() > 2) {
@@ -96,9 +97,10 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
     if (section) {
         TSettings settings(settingsFile);
         if (!settings.LoadSection(*section))
-            return {std::nullopt, QStringLiteral("--section %1: 「%2」にそのセクションは存在しません。")
-                                      .arg(*section)
-                                      .arg(settingsFile)};
+            return {std::nullopt,
+                    QStringLiteral("--section %1: 「%2」にそのセクションは存在しません。")
+                        .arg(*section)
+                        .arg(settingsFile)};
         ApplySection(settings, request.options);
         request.onlyPtfiles = settings.OnlyPtfiles;
     }
@@ -119,7 +121,8 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
         } else if (name == QLatin1String("--rate")) {
             const auto n = parseInteger(value);
             if (!n || (*n != 8820 && *n != 11025 && *n != 22050 && *n != 44100))
-                return {std::nullopt, Bad(name, value, QStringLiteral("8820, 11025, 22050, 44100"))};
+                return {std::nullopt,
+                        Bad(name, value, QStringLiteral("8820, 11025, 22050, 44100"))};
             o.sampleRate = *n;
         } else if (name == QLatin1String("--bits")) {
             const auto n = parseInteger(value);
@@ -208,7 +211,8 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
         return {std::nullopt, QStringLiteral("出力先「%1」が見つかりませんでした。続行できません。")
                                   .arg(o.naming.outputFolder)};
     if (request.inputs.isEmpty())
-        return {std::nullopt, QStringLiteral("変換する曲ファイルまたはフォルダを指定してください。")};
+        return {std::nullopt,
+                QStringLiteral("変換する曲ファイルまたはフォルダを指定してください。")};
     return {request, {}};
 }
 

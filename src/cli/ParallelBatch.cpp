@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 #include <fcntl.h>
 #include <map>
 #include <memory>

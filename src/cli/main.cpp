@@ -63,12 +63,12 @@ int main(int argc, char** argv) {
     TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
                             QFileInfo(executable).absolutePath());
     if (pxtone.GetLoadStatus() != 0) {
-        Print(stderr, QStringLiteral("puchiporo-cli: 合成ライブラリ「%1」を%2。\n")
-                          .arg(pxtone.FilePath.isEmpty() ? QStringLiteral("pxtone.dll")
-                                                         : pxtone.FilePath,
-                               pxtone.GetLoadStatus() == 1
-                                   ? QStringLiteral("読み込めませんでした")
-                                   : QStringLiteral("使えません（対応していない DLL です）")));
+        Print(stderr,
+              QStringLiteral("puchiporo-cli: 合成ライブラリ「%1」を%2。\n")
+                  .arg(pxtone.FilePath.isEmpty() ? QStringLiteral("pxtone.dll") : pxtone.FilePath,
+                       pxtone.GetLoadStatus() == 1
+                           ? QStringLiteral("読み込めませんでした")
+                           : QStringLiteral("使えません（対応していない DLL です）")));
         return 1;
     }
     pxtone.ReadVersion();

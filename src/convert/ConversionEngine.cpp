@@ -61,9 +61,9 @@ BatchResult ConversionEngine::RunBatch(const QStringList& paths,
 
 TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
     if (!QFileInfo(path).isFile()) {
-        AppendLog(
-            log,
-            QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。").arg(path));
+        AppendLog(log,
+                  QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。")
+                      .arg(path));
         return TuneStatus::Missing;
     }
     Pxtone.pxtone_Tune_Release();

@@ -73,8 +73,8 @@ public:
     // Renders the loaded tune (described by Tune) and saves it as a new WAVE
     // file. `lastOffset` is the batch's file count - 1 and `position` this
     // file's place in it; both drive only the batch gauge.
-    TuneResult Output(const ConversionOptions& options, QStringList* log,
-                      const QString& sourcePath, int lastOffset, int position);
+    TuneResult Output(const ConversionOptions& options, QStringList* log, const QString& sourcePath,
+                      int lastOffset, int position);
     // The first half of Output: the render into a temporary file.
     RenderedTune Render(const ConversionOptions& options, QStringList* log,
                         const QString& sourcePath, int lastOffset, int position);

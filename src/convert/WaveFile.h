@@ -6,7 +6,6 @@
 #include <QtEndian>
 #include <cstddef>
 
-
 // Where the header's bytes go: a file written at absolute offsets.
 class ByteSink {
 public:

@@ -10,11 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 
-#include "support/FakeDialogs.h"
 #include "settings/Settings.h"
+#include "support/FakeDialogs.h"
 #include "support/TuneFixture.h"
 #include "ui/uMain.h"
 
@@ -117,7 +117,7 @@ TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
     Tune("list/notes.txt", 1); // left out by the extension rule
     const QString log = Path("cli.log");
     const CliRun run = RunCli({"--rate", "8820", "--channels", "1", "--bits", "8", "--log", log,
-                            "-j", "2", Path("list")});
+                               "-j", "2", Path("list")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(QFileInfo::exists(Path("list/a.wav")));
     EXPECT_FALSE(QFileInfo::exists(Path("list/b.wav")));
@@ -139,8 +139,8 @@ TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
 // that collide (two tunes named alike, a source name and a tune name) still
 // come out as a sequential run names them.
 TEST_F(CommandLine, ParallelJobsGiveTheFilesAndNamesOfASequentialRun) {
-    const QStringList options = {"--rate", "11025", "--song-name", "--no-name-text", "no name",
-                                 "--fade-out", "after:0.5:0.5"};
+    const QStringList options = {"--rate",  "11025",      "--song-name",  "--no-name-text",
+                                 "no name", "--fade-out", "after:0.5:0.5"};
     QMap<QString, QByteArray> results[2];
     for (int jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
@@ -203,15 +203,16 @@ TEST_F(CommandLine, InterruptLeavesNoTemporaryFile) {
     process.start(CliPath(), {"--rate", "8820", "--chunk", "100", "-j", "1", Path("long.ptcop")});
     ASSERT_TRUE(process.waitForStarted());
     // Until the render has begun, its temporary file shows.
-    for (int i = 0; i < 2000 && QDir(dir.path())
-                                    .entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden)
-                                    .isEmpty();
+    for (int i = 0;
+         i < 2000 &&
+         QDir(dir.path()).entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden).isEmpty();
          ++i)
         QThread::msleep(5);
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains("変換を中止しました。"));
+    EXPECT_TRUE(
+        QString::fromUtf8(process.readAllStandardOutput()).contains("変換を中止しました。"));
     EXPECT_EQ(Files(dir.path()).keys(), QStringList{"long.ptcop"});
 }
 

@@ -495,7 +495,8 @@ TEST_F(Batch, FailedTuneLeavesNoFileAndTheNextIsConverted) {
          "first.ptcop」を変換できませんでした。（std::bad_alloc）"},
     };
     if (small.mounted())
-        cases.push_back({"full disk", true, RLIM_INFINITY, false, "first.wav」に出力できませんでした。"});
+        cases.push_back(
+            {"full disk", true, RLIM_INFINITY, false, "first.wav」に出力できませんでした。"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         library.clear();

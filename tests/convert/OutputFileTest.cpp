@@ -26,8 +26,9 @@ protected:
     QString Folder() const { return dir.path() + u'/'; }
     // Every entry of the folder, hidden ones included.
     QStringList Entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
     SaveResult Save(const QString& name, const QByteArray& data) {
         OutputFile file(Folder());
@@ -53,7 +54,7 @@ TEST_F(OutputFileTest, StreamsIntoAHiddenFileAndGivesItItsNameWhenComplete) {
     EXPECT_EQ(file.PlaceAs(Path("tune.wav")), SaveResult::Saved);
     EXPECT_EQ(Entries(), QStringList{"tune.wav"});
     EXPECT_EQ(ReadAll(Path("tune.wav")), "RIFF1234 more");
-    struct stat entry{};
+    struct stat entry {};
     ASSERT_EQ(::stat(QFile::encodeName(Path("tune.wav")).constData(), &entry), 0);
     EXPECT_EQ(entry.st_mode & 0777, 0666 & ~mask);
 }
@@ -118,9 +119,8 @@ TEST_F(OutputFileTest, WriteThatFailsPartWayLeavesNoFile) {
         }
         EXPECT_EQ(result, SaveResult::Failed);
         EXPECT_FALSE(QFileInfo::exists(c.folder + "tune.wav"));
-        EXPECT_TRUE(QDir(c.folder)
-                        .entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden)
-                        .isEmpty());
+        EXPECT_TRUE(
+            QDir(c.folder).entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 }
 

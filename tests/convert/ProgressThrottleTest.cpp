@@ -10,21 +10,20 @@ namespace {
 
 TEST(ProgressThrottle, GaugesShowOnChangeAtMostEveryGapAndBeforeEachStatusText) {
     struct Step {
-        uint32_t at;    // clock in ms
-        int tune;       // -1: a status text instead of gauges
-        bool shown;     // the display got this step's gauges (or text) at once
+        uint32_t at; // clock in ms
+        int tune;    // -1: a status text instead of gauges
+        bool shown;  // the display got this step's gauges (or text) at once
     };
     const Step steps[] = {
-        {0, -1, true},    // status text
-        {0, 10, true},    // first gauges after it
-        {10, 20, false},  // too soon
-        {33, 20, true},   // the gap has passed: the held value
-        {40, 20, false},  // unchanged
-        {100, 20, false}, // unchanged, however late
-        {101, 30, true},
-        {110, 40, false}, // held back ...
-        {111, -1, true},  // ... and shown before the next status text
-        {112, 50, true},  // first after the text
+        {0, -1, true},                      // status text
+        {0, 10, true},                      // first gauges after it
+        {10, 20, false},                    // too soon
+        {33, 20, true},                     // the gap has passed: the held value
+        {40, 20, false},                    // unchanged
+        {100, 20, false},                   // unchanged, however late
+        {101, 30, true},  {110, 40, false}, // held back ...
+        {111, -1, true},                    // ... and shown before the next status text
+        {112, 50, true},                    // first after the text
     };
     FakeHost display;
     FakeHost clock;
