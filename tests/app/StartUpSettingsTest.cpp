@@ -67,12 +67,6 @@ protected:
 
     QString IniPath() const { return Dir.filePath(QStringLiteral("puchiporo.ini")); }
 
-    QStringList MessageTexts() const {
-        QStringList texts;
-        for (const auto& m : Dialogs.messages)
-            texts << m.text;
-        return texts;
-    }
 
     QTemporaryDir Dir;
     FakeDialogs Dialogs;
@@ -173,7 +167,7 @@ TEST_F(StartUpSettingsTest, AnAutoLoadSectionOutsideTheListChoosesNone) {
     EXPECT_FALSE(Window.loadEnabled);
     EXPECT_EQ(Window.rate, 3);
     // Once at start-up, once from our own Load in the shown window.
-    EXPECT_EQ(MessageTexts(), QStringList(2, QStringLiteral("そのセクションは存在しません。")));
+    EXPECT_EQ(Dialogs.messageTexts(), QStringList(2, QStringLiteral("そのセクションは存在しません。")));
 }
 
 } // namespace

@@ -68,6 +68,14 @@ public:
     }
     void openUrl(const QString& address) override { openedUrls << address; }
 
+    // The texts of the messages shown so far, in order.
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const Message& m : messages)
+            texts << m.text;
+        return texts;
+    }
+
 private:
     template <typename T> static T pop(std::deque<T>& queue, T fallback) {
         if (queue.empty())

@@ -72,12 +72,6 @@ protected:
         QTest::mouseClick(Window->btnLoad, Qt::LeftButton);
     }
 
-    QStringList MessageTexts() const {
-        QStringList texts;
-        for (const auto& m : Dialogs.messages)
-            texts << m.text;
-        return texts;
-    }
 
     QTemporaryDir Dir;
     FakeDialogs Dialogs;
@@ -180,7 +174,7 @@ TEST_F(SectionsTest, AMissingOrUnchosenSectionIsReportedAndChangesNothing) {
         Dialogs.messages.clear();
         Window->comboSection->setCurrentIndex(section);
         Window->btnLoadClick();
-        EXPECT_EQ(MessageTexts(), QStringList{kMissingSection});
+        EXPECT_EQ(Dialogs.messageTexts(), QStringList{kMissingSection});
         EXPECT_EQ(Window->comboHz->currentIndex(), 3);
     }
 }
@@ -243,7 +237,7 @@ TEST_F(SectionsTest, ABadColourIsReportedAfterTheOtherValues) {
         SCOPED_TRACE(colours);
         Dialogs.messages.clear();
         LoadSection(QByteArray(colours) + "Hz=1\r\n");
-        EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("色の変更に失敗しました。")});
+        EXPECT_EQ(Dialogs.messageTexts(), QStringList{QStringLiteral("色の変更に失敗しました。")});
         EXPECT_EQ(Window->comboHz->currentIndex(), 1);
         EXPECT_NE(Window->tfOutdir->palette().color(QPalette::Active, QPalette::Text), textBefore);
         EXPECT_NE(Window->tfOutdir->palette().color(QPalette::Active, QPalette::Base),
@@ -286,7 +280,7 @@ TEST_F(SectionsTest, SaveByItsAcceleratorWithLettersInTheEditedFieldWritesNothin
     Window->tfLoopTimes->setText(QStringLiteral("12x"));
     QTest::keyClick(Window.get(), Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialogs.messages.empty(); }));
-    EXPECT_EQ(MessageTexts(),
+    EXPECT_EQ(Dialogs.messageTexts(),
               QStringList{QStringLiteral("「ループ回数」の値「12x」は数値ではありません。\r\n"
                                          "セーブしませんでした。")});
     EXPECT_FALSE(QFile::exists(IniPath()));
@@ -393,7 +387,7 @@ TEST_F(SectionsTest, ABatchWithoutAChosenFormatStopsWithAMessage) {
     Window->EnableControls();
     Dialogs.messages.clear();
     Window->btnGoClick(Window->btnGo);
-    EXPECT_EQ(MessageTexts(),
+    EXPECT_EQ(Dialogs.messageTexts(),
               QStringList{QStringLiteral("出力形式が選ばれていません。続行できません。")});
     EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("tune.wav"))));
     EXPECT_TRUE(Window->btnGo->isEnabled()) << "the window stays idle";
