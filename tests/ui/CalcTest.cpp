@@ -14,11 +14,6 @@
 
 namespace {
 
-// A decimal text as the locale writes it: "." stands for its separator.
-QString Local(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', systemDecimalSeparator());
-}
-
 class CalcTest : public ::testing::Test {
 protected:
     void SetUp() override {

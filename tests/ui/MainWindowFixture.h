@@ -5,6 +5,7 @@
 #include <QTest>
 #include <memory>
 
+#include "common/NumberText.h"
 #include "support/FakeDialogs.h"
 #include "ui/MiniMain.h"
 #include "ui/uMain.h"
@@ -27,4 +28,9 @@ inline bool ShowActive(QWidget& window) {
     window.show();
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
+}
+
+// A decimal text as the locale writes it: "." stands for its separator.
+inline QString Local(const char* text) {
+    return QString::fromUtf8(text).replace(u'.', systemDecimalSeparator());
 }

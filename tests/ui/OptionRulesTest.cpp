@@ -23,11 +23,6 @@
 
 namespace {
 
-// A decimal text as the user types it: "." stands for the locale's separator.
-QString Typed(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', systemDecimalSeparator());
-}
-
 class OptionRulesTest : public ::testing::Test {
 protected:
     FakeDialogs Dialogs;
@@ -42,7 +37,7 @@ protected:
     }
 
     QString Estimate(const char* kilobytes) const {
-        return QStringLiteral("1秒間の最大バッファサイズ: 約%1KB").arg(Typed(kilobytes));
+        return QStringLiteral("1秒間の最大バッファサイズ: 約%1KB").arg(Local(kilobytes));
     }
 };
 
@@ -394,7 +389,7 @@ TEST_F(ExitRuleTest, DecimalFieldsBecomeTwoDecimalsAboveTheirBounds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.field->objectName() + ": " + c.typed).toStdString());
-        EXPECT_EQ(TypeAndLeave(c.field, Typed(c.typed)), Typed(c.result));
+        EXPECT_EQ(TypeAndLeave(c.field, Local(c.typed)), Local(c.result));
     }
 }
 
@@ -444,7 +439,7 @@ TEST_F(ExitRuleTest, SwitchingToAnotherWindowIsNoExit) {
     ASSERT_TRUE(ShowActive(*Window));
     EXPECT_TRUE(Window->tfFadeInTime->hasFocus());
     Window->btnCalcMachine->setFocus();
-    EXPECT_EQ(Window->tfFadeInTime->text(), Typed("0.00"));
+    EXPECT_EQ(Window->tfFadeInTime->text(), Local("0.00"));
 }
 
 // The list: a click or a key of the user refreshes the buttons; a selection

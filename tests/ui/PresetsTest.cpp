@@ -19,10 +19,6 @@
 
 namespace {
 
-QString Local(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', systemDecimalSeparator());
-}
-
 class PresetsTest : public ::testing::Test {
 protected:
     void SetUp() override {

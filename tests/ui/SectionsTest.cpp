@@ -30,11 +30,6 @@ namespace {
 
 const QString kMissingSection = QStringLiteral("そのセクションは存在しません。");
 
-// A decimal text as the locale writes it: "." stands for its separator.
-QString Local(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', systemDecimalSeparator());
-}
-
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
