@@ -104,18 +104,17 @@ ConversionOptions TfrmSorvMain::ReadConversionOptions() const {
 }
 
 void TfrmSorvMain::btnGoClick(QObject* sender) {
-    if (chkOutdir->isChecked() && !QFileInfo(tfOutdir->text()).isDir()) {
-        Dlg.message(this, QStringLiteral("出力先が見つかりませんでした。続行できません。"),
-                    QString(), MessageIcon::None);
-        TreeViewTabIndex(2);
-        return;
-    }
+    // Both settings live on the output page, which is shown with the reason.
     // Only a stored index outside its list leaves a format list with no entry
     // chosen; converting then would write files of rate or bit depth 0.
-    if (comboChannels->currentIndex() < 0 || comboHz->currentIndex() < 0 ||
-        comboBps->currentIndex() < 0) {
-        Dlg.message(this, QStringLiteral("出力形式が選ばれていません。続行できません。"),
-                    QString(), MessageIcon::None);
+    QString refusal;
+    if (chkOutdir->isChecked() && !QFileInfo(tfOutdir->text()).isDir())
+        refusal = QStringLiteral("出力先が見つかりませんでした。続行できません。");
+    else if (comboChannels->currentIndex() < 0 || comboHz->currentIndex() < 0 ||
+             comboBps->currentIndex() < 0)
+        refusal = QStringLiteral("出力形式が選ばれていません。続行できません。");
+    if (!refusal.isEmpty()) {
+        Dlg.message(this, refusal, QString(), MessageIcon::None);
         TreeViewTabIndex(2);
         return;
     }
