@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "convert/ConversionLog.h"
+#include "convert/OutputNaming.h"
 #include "convert/ProgressThrottle.h"
 #include "synth/PxtoneUnit.h"
 
@@ -79,9 +81,25 @@ private:
     SystemClock Time;
 };
 
-// The job's part, in the new process: load and render, hand the file over.
-[[noreturn]] void RunJob(TPxtoneInterface& pxtone, const QString& path,
-                         const ConversionOptions& options, int fd) {
+// Reads a whole value of `size` bytes; false at the end of the stream, on an
+// error, or when the interrupt came while it waited.
+bool ReadFully(int fd, void* data, size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, bytes, size);
+        if (n < 0 && errno == EINTR && !Interrupted)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// One tune, in a worker: load and render it, hand the file over.
+void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptions& options,
+            int fd) {
     JobHost host(fd);
     ProgressThrottle progress(host, host);
     ConversionEngine engine(pxtone, host, progress, host, host);
@@ -117,13 +135,22 @@ private:
     out << qint8{ResultRecord} << result.status << result.lines << result.temporaryPath
         << result.size << result.writeFailed << result.tuneName << result.renderMs;
     WriteRecord(fd, payload);
-    ::_exit(0);
 }
 
-struct Job {
-    int index = 0;
+// A worker process: renders the tunes whose indexes the batch sends, one at
+// a time with its own copy of the library, until the batch closes its end.
+[[noreturn]] void RunWorker(TPxtoneInterface& pxtone, const QStringList& paths,
+                            const ConversionOptions& options, int fd) {
+    qint32 index = 0;
+    while (!Interrupted && ReadFully(fd, &index, sizeof index))
+        RunJob(pxtone, paths[index], options, fd);
+    ::_exit(Interrupted ? 1 : 0);
+}
+
+struct Worker {
     pid_t pid = -1;
-    int fd = -1;
+    int fd = -1;        // the batch's end of the socket pair
+    int index = -1;     // the tune it renders; -1 while it waits for one
     QByteArray pending; // bytes of records not yet whole
 };
 
@@ -157,13 +184,15 @@ BatchResult RunParallelBatch(TPxtoneInterface& pxtone, const QStringList& paths,
     std::vector<std::optional<JobResult>> finished(static_cast<size_t>(count));
     // Files handed over but not yet placed; removed when they are dropped.
     std::map<int, std::unique_ptr<OutputFile>> handedOver;
-    std::vector<Job> running;
+    std::vector<Worker> workers;
     int next = 0;
     int placed = 0;
 
-    const auto start = [&](int index) {
+    // A worker is started when there is a tune for it, so that a short batch
+    // starts no more processes than it has tunes.
+    const auto start = [&]() {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
             return false;
         std::fflush(stdout);
         std::fflush(stderr);
@@ -174,77 +203,101 @@ BatchResult RunParallelBatch(TPxtoneInterface& pxtone, const QStringList& paths,
             return false;
         }
         if (pid == 0) {
+            // The other workers must see the end of their streams when the
+            // batch closes its ends, so no worker keeps a copy of them.
             ::close(fds[0]);
-            RunJob(pxtone, paths[index], options, fds[1]);
+            for (const Worker& other : workers)
+                ::close(other.fd);
+            RunWorker(pxtone, paths, options, fds[1]);
         }
         ::close(fds[1]);
-        running.push_back({index, pid, fds[0], {}});
+        workers.push_back({pid, fds[0], -1, {}});
         return true;
     };
-    // Reads what a job sent; false once it has closed its end.
-    const auto read = [&](Job& job) {
+    const auto assign = [&](Worker& worker) {
+        const qint32 index = next;
+        if (::send(worker.fd, &index, sizeof index, MSG_NOSIGNAL) != sizeof index)
+            return false;
+        worker.index = next++;
+        return true;
+    };
+    // Reads what a worker sent; false once it has closed its end.
+    const auto read = [&](Worker& worker) {
         char buffer[4096];
-        const ssize_t n = ::read(job.fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             return true;
         if (n <= 0)
             return false;
-        job.pending.append(buffer, n);
+        worker.pending.append(buffer, n);
         for (;;) {
             quint32 size = 0;
-            if (job.pending.size() < 4)
+            if (worker.pending.size() < 4)
                 break;
-            std::memcpy(&size, job.pending.constData(), 4);
-            if (job.pending.size() < 4 + static_cast<qsizetype>(size))
+            std::memcpy(&size, worker.pending.constData(), 4);
+            if (worker.pending.size() < 4 + static_cast<qsizetype>(size))
                 break;
-            QDataStream in(job.pending.mid(4, size));
-            job.pending.remove(0, 4 + size);
+            QDataStream in(worker.pending.mid(4, size));
+            worker.pending.remove(0, 4 + size);
             qint8 type = 0;
             in >> type;
-            if (type == ProgressRecord) {
+            if (type == ProgressRecord && worker.index >= 0) {
                 qint32 percent = 0;
                 in >> percent;
-                display.TuneProgress(job.index, percent);
-            } else if (type == ResultRecord) {
+                display.TuneProgress(worker.index, percent);
+            } else if (type == ResultRecord && worker.index >= 0) {
                 JobResult result;
                 in >> result.status >> result.lines >> result.temporaryPath >> result.size >>
                     result.writeFailed >> result.tuneName >> result.renderMs;
                 if (!result.temporaryPath.isEmpty())
-                    handedOver[job.index] = std::make_unique<OutputFile>(
+                    handedOver[worker.index] = std::make_unique<OutputFile>(
                         result.temporaryPath, result.size, result.writeFailed);
-                finished[static_cast<size_t>(job.index)] = std::move(result);
+                finished[static_cast<size_t>(worker.index)] = std::move(result);
+                worker.index = -1;
             }
         }
         return true;
     };
+    // Closes a worker's stream and waits for its end. A tune it had not
+    // handed over fails, and the file it was writing is removed.
+    const auto reap = [&](size_t i) {
+        Worker& worker = workers[i];
+        ::close(worker.fd);
+        int status = 0;
+        while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (worker.index >= 0) {
+            const QString& path = paths[worker.index];
+            OutputFile::RemoveFilesOf(OutputFolderFor(path, options.naming), worker.pid);
+            if (!Interrupted) {
+                JobResult failure;
+                engine.Fail(&failure.lines, path, "変換プロセスが途中で終了しました");
+                finished[static_cast<size_t>(worker.index)] = failure;
+            }
+        }
+        workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
+    };
 
     while (placed < count && !Interrupted) {
-        while (static_cast<int>(running.size()) < jobs && next < count && start(next))
-            ++next;
-        if (running.empty() && next < count) {
+        for (size_t i = workers.size(); i-- > 0 && next < count;) {
+            if (workers[i].index < 0 && !assign(workers[i]))
+                reap(i); // it is gone: another takes its place
+        }
+        while (static_cast<int>(workers.size()) < jobs && next < count && start())
+            assign(workers.back());
+        if (workers.empty() && next < count) {
             // No process could be started: the tune fails.
             JobResult failure;
-            engine.Fail(&failure.lines, paths[next], "fork");
+            engine.Fail(&failure.lines, paths[next], "変換プロセスを起動できませんでした");
             finished[static_cast<size_t>(next++)] = failure;
         }
         std::vector<pollfd> fds;
-        for (const Job& job : running)
-            fds.push_back({job.fd, POLLIN, 0});
+        for (const Worker& worker : workers)
+            fds.push_back({worker.fd, POLLIN, 0});
         if (!fds.empty() && ::poll(fds.data(), fds.size(), 200) > 0) {
             for (size_t i = fds.size(); i-- > 0;) {
-                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) || read(running[i]))
-                    continue;
-                Job& job = running[i];
-                ::close(job.fd);
-                int status = 0;
-                while (::waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
-                }
-                if (!finished[static_cast<size_t>(job.index)] && !Interrupted) {
-                    JobResult failure;
-                    engine.Fail(&failure.lines, paths[job.index], "job ended");
-                    finished[static_cast<size_t>(job.index)] = failure;
-                }
-                running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+                if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !read(workers[i]))
+                    reap(i);
             }
         }
         // Place what is finished, in the order of the list.
@@ -266,16 +319,19 @@ BatchResult RunParallelBatch(TPxtoneInterface& pxtone, const QStringList& paths,
     }
 
     if (Interrupted) {
-        for (const Job& job : running)
-            ::kill(job.pid, SIGTERM);
-        for (Job& job : running) {
-            while (read(job)) {
-            }
-            ::close(job.fd);
-            int status = 0;
-            while (::waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
-            }
+        for (const Worker& worker : workers)
+            ::kill(worker.pid, SIGTERM);
+    }
+    // A worker still busy hands its tune over (or, interrupted, removes its
+    // file); one waiting for a tune sees the end of its stream and ends.
+    while (!workers.empty()) {
+        Worker& worker = workers.back();
+        ::shutdown(worker.fd, SHUT_WR);
+        while (read(worker)) {
         }
+        reap(workers.size() - 1);
+    }
+    if (Interrupted) {
         handedOver.clear(); // removes every file not placed
         const QString line = QStringLiteral("変換を中止しました。");
         AppendLog(&batch.log, line);

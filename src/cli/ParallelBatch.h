@@ -1,8 +1,9 @@
-// The command line's batch: each tune is loaded and rendered in a process of
-// its own (the library holds one tune per process), at most `jobs` at once;
-// this process then names and places the finished files in the order of the
-// list, so that the files and their names are exactly those of a sequential
-// run, whatever the number of jobs.
+// The command line's batch: up to `jobs` worker processes, each with its own
+// copy of the library (which holds one tune per process), load and render
+// one tune at a time; this process then names and places the finished files
+// in the order of the list, so that the files and their names are exactly
+// those of a sequential run, whatever the number of jobs. A worker that dies
+// fails only its tune, and the file it was writing is removed.
 #pragma once
 
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "convert/OutputFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -15,6 +16,12 @@ namespace {
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
+}
+
+// Temporary files are hidden and carry the creating process's number, then a
+// random part, so that no naming rule can produce them.
+QString TemporaryPrefix(qint64 pid) {
+    return QStringLiteral(".puchiporo-%1-").arg(pid);
 }
 
 // Writes all of `size` bytes at `offset`.
@@ -35,11 +42,10 @@ bool WriteFully(int fd, const char* data, qint64 size, qint64 offset) {
 } // namespace
 
 OutputFile::OutputFile(const QString& folder) {
-    // A name of its own that no naming rule can produce: hidden, random.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Path = folder + QStringLiteral(".puchiporo-%1-%2.tmp")
-                            .arg(::getpid())
-                            .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
+        Path = folder + TemporaryPrefix(::getpid()) +
+               QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                            QChar(u'0'));
         Fd = ::open(Native(Path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Fd >= 0 || errno != EEXIST)
             break;
@@ -52,6 +58,14 @@ OutputFile::OutputFile(const QString& folder) {
 
 OutputFile::OutputFile(const QString& temporaryPath, qint64 size, bool failed)
     : Path(temporaryPath), Error(failed ? EIO : 0), Length(size), Done(failed) {}
+
+void OutputFile::RemoveFilesOf(const QString& folder, qint64 pid) {
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList names = dir.entryList({TemporaryPrefix(pid) + QStringLiteral("*.tmp")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        ::unlink(Native(dir.filePath(name)).constData());
+}
 
 OutputFile::~OutputFile() {
     Remove();

@@ -196,18 +196,50 @@ TEST_F(CommandLine, SectionGivesTheFilesOfTheWindowAfterLoadingIt) {
     EXPECT_EQ(cli, Files(Path("window")));
 }
 
+// Waits until a render has begun in `folder`: the process number in the name
+// of its temporary file; 0 when none showed.
+pid_t RenderingProcess(const QString& folder) {
+    for (int i = 0; i < 2000; ++i) {
+        const QStringList names =
+            QDir(folder).entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden);
+        if (!names.isEmpty())
+            return static_cast<pid_t>(names.first().section(u'-', 1, 1).toInt());
+        QThread::msleep(5);
+    }
+    return 0;
+}
+
+// A job that dies (the library crashed on its tune) fails that tune alone,
+// its half-written file is removed, and a new job converts the rest.
+TEST_F(CommandLine, JobThatDiesFailsOnlyItsTune) {
+    Tune("list/1-long.ptcop", 2000);
+    Tune("list/2-short.ptcop", 1);
+    Tune("list/3-short.ptcop", 1);
+    QProcess process;
+    process.start(CliPath(), {"--rate", "8820", "--chunk", "100", "-j", "1", Path("list")});
+    ASSERT_TRUE(process.waitForStarted());
+    const pid_t job = RenderingProcess(Path("list"));
+    ASSERT_NE(job, 0);
+    ASSERT_NE(job, static_cast<pid_t>(process.processId()));
+    ::kill(job, SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("「" + Path("list/1-long.ptcop") +
+                             "」を変換できませんでした。（変換プロセスが途中で終了しました）"))
+        << out.toStdString();
+    EXPECT_EQ(Files(Path("list")).keys(),
+              QStringList({"1-long.ptcop", "2-short.ptcop", "2-short.wav", "3-short.ptcop",
+                           "3-short.wav"}));
+}
+
 // Ctrl+C stops the jobs: the tune under way leaves no file of any name.
 TEST_F(CommandLine, InterruptLeavesNoTemporaryFile) {
     Tune("long.ptcop", 2000);
     QProcess process;
     process.start(CliPath(), {"--rate", "8820", "--chunk", "100", "-j", "1", Path("long.ptcop")});
     ASSERT_TRUE(process.waitForStarted());
-    // Until the render has begun, its temporary file shows.
-    for (int i = 0;
-         i < 2000 &&
-         QDir(dir.path()).entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden).isEmpty();
-         ++i)
-        QThread::msleep(5);
+    ASSERT_NE(RenderingProcess(dir.path()), 0);
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 1);
