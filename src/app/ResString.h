@@ -6,8 +6,7 @@
 
 namespace ResString {
 
-// The synthesizer library's file name; the window's library search uses it
-// too, so it needs no link to this unit.
+// The synthesizer library's file name.
 inline constexpr char DllFileName[] = "pxtone.dll";
 
 // The library could not be loaded, with the file name filled in.

@@ -9,10 +9,9 @@
 #include <chrono>
 #include <memory>
 
-#include "app/ResString.h"
 #include "common/Random.h"
 #include "settings/Settings.h"
-#include "synth/PxtoneUnit.h"
+#include "synth/ProgramLibrary.h"
 #include "ui/MiniMain.h"
 #include "ui/QtTranslations.h"
 #include "ui/WindowFont.h"
@@ -73,8 +72,7 @@ uint32_t MillisecondTick() {
 
 // The program-wide settings: the notice about a newer settings file (which
 // then stays unsaved), the window's font, and the section to load.
-void ApplyMainSection(TfrmSorvMain& window, TSettings& settings, bool compact,
-                      Dialogs& dialogs) {
+void ApplyMainSection(TfrmSorvMain& window, TSettings& settings, bool compact, Dialogs& dialogs) {
     if (settings.IniVersion > SettingsVersion) {
         dialogs.message(nullptr,
                         QStringLiteral("新しいバージョンの設定ファイルを読み込みました。\r\n"
@@ -117,17 +115,9 @@ int RunProgram(const StartUpContext& context) {
     window->Initialize(context.programFolder, context.arguments);
 
     TPxtoneInterface& pxtone = *window->binding();
-    switch (pxtone.GetLoadStatus()) {
-    case 1:
-        context.dialogs.message(nullptr, ResString::DllNotFoundMessage(), QString(),
-                                MessageIcon::Exclamation);
+    if (const QString failure = LibraryStatusMessage(pxtone); !failure.isEmpty()) {
+        context.dialogs.message(nullptr, failure, QString(), MessageIcon::Exclamation);
         return 1;
-    case 2:
-        context.dialogs.message(nullptr, ResString::DllUnsupportedMessage(), QString(),
-                                MessageIcon::Exclamation);
-        return 1;
-    default:
-        break;
     }
 
     if (mainSection)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "app/ResString.h"
 #include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
 #include "cli/ParallelBatch.h"
@@ -12,7 +13,7 @@
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
 #include "filelist/FileList.h"
-#include "synth/PxtoneUnit.h"
+#include "synth/ProgramLibrary.h"
 
 namespace {
 
@@ -60,22 +61,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
-                            QFileInfo(executable).absolutePath());
-    if (pxtone.GetLoadStatus() != 0) {
-        Print(stderr,
-              QStringLiteral("puchiporo-cli: 合成ライブラリ「%1」を%2。\n")
-                  .arg(pxtone.FilePath.isEmpty() ? QStringLiteral("pxtone.dll") : pxtone.FilePath,
-                       pxtone.GetLoadStatus() == 1
-                           ? QStringLiteral("読み込めませんでした")
-                           : QStringLiteral("使えません（対応していない DLL です）")));
+    const std::unique_ptr<TPxtoneInterface> binding = OpenProgramLibrary(
+        nullptr, QLatin1String(ResString::DllFileName), QFileInfo(executable).absolutePath());
+    TPxtoneInterface& pxtone = *binding;
+    if (QString failure = LibraryStatusMessage(pxtone); !failure.isEmpty()) {
+        failure.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (!pxtone.FilePath.isEmpty())
+            failure += QStringLiteral("\n%1").arg(pxtone.FilePath);
+        Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(failure));
         return 1;
     }
-    pxtone.ReadVersion();
     if (request.version) {
         const uint32_t v = pxtone.GetVersion();
-        Print(stdout, QStringLiteral("puchiporo-cli %1\npxtone.dll %2.%3.%4.%5\n")
-                          .arg(QStringLiteral(PUCHIPORO_FILE_VERSION))
+        Print(stdout, QStringLiteral("puchiporo-cli %1\n%2 %3.%4.%5.%6\n")
+                          .arg(QStringLiteral(PUCHIPORO_FILE_VERSION),
+                               QLatin1String(ResString::DllFileName))
                           .arg(v / 1000)
                           .arg(v / 100 % 10)
                           .arg(v / 10 % 10)

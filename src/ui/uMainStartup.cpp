@@ -9,7 +9,7 @@
 #include "app/ResString.h"
 #include "common/SelectDirectory.h"
 #include "common/VersionResource.h"
-#include "synth/PxtoneUnit.h"
+#include "synth/ProgramLibrary.h"
 
 namespace {
 
@@ -38,9 +38,7 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
             break;
         libraryPath = WithTrailingDelimiter(DirChooser->Directory) + fileName;
     }
-    Pxtone =
-        std::make_unique<TPxtoneInterface>(static_cast<QDialog*>(this), libraryPath, programFolder);
-    Pxtone->ReadVersion();
+    Pxtone = OpenProgramLibrary(static_cast<QDialog*>(this), libraryPath, programFolder);
 
     UpdateLibraryVersionLabel();
     setAcceptDrops(true);

@@ -15,6 +15,7 @@
 
 #include "settings/Settings.h"
 #include "support/FakeDialogs.h"
+#include "support/QtPrinters.h"
 #include "support/TuneFixture.h"
 #include "ui/uMain.h"
 
@@ -133,6 +134,51 @@ TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
     const CliRun good = RunCli({"--rate", "8820", "--output-folder", Path("list"), first, third});
     EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Path("list/a (1).wav")));
+}
+
+// The library beside the program decides whether anything runs: one that is
+// missing, broken or unsupported ends the run with the window's start-up
+// message and converts nothing; --version gives the version of the one in use.
+TEST_F(CommandLine, LibraryBesideTheProgram) {
+    const QString notLoaded = "このソフトを使用するには \"pxtone.dll\" が必要です。\n"
+                              "（ピストンコラージュまたはピストンプレイヤーに入っています）\n";
+    const QString testLibs = QCoreApplication::applicationDirPath() + "/testlibs/";
+    const struct {
+        const char* name;
+        QString library; // copied beside the program; empty: none
+        QStringList arguments;
+        int exitCode;
+        QString err;
+        QString out;
+    } cases[] = {
+        {"none", {}, {"a.ptcop"}, 1, "puchiporo-cli: " + notLoaded, {}},
+        {"not a library", Path("a.ptcop"), {"a.ptcop"}, 1, "puchiporo-cli: " + notLoaded, {}},
+        {"an entry point missing",
+         testLibs + "recording_no_quality.dll",
+         {"a.ptcop"},
+         1,
+         "puchiporo-cli: \"pxtone.dll\" は、対応していないDLLです。\n",
+         {}},
+        {"version", testLibs + "recording.dll", {"--version"}, 0, {}, "pxtone.dll 0.9.1.8\n"},
+    };
+    Tune("a.ptcop", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir program;
+        ASSERT_TRUE(QFile::copy(CliPath(), program.filePath("puchiporo-cli")));
+        if (!c.library.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(c.library, program.filePath("pxtone.dll")));
+        }
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(program.filePath("puchiporo-cli"), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(c.err)) << err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).endsWith(c.out));
+        EXPECT_FALSE(QFileInfo::exists(Path("a.wav")));
+    }
 }
 
 // Tunes of different lengths finish out of order with several jobs; names

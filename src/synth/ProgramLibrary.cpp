@@ -1,0 +1,21 @@
+#include "synth/ProgramLibrary.h"
+
+#include "app/ResString.h"
+
+std::unique_ptr<TPxtoneInterface> OpenProgramLibrary(void* ownerWindow, const QString& libraryPath,
+                                                     const QString& programFolder) {
+    auto binding = std::make_unique<TPxtoneInterface>(ownerWindow, libraryPath, programFolder);
+    binding->ReadVersion();
+    return binding;
+}
+
+QString LibraryStatusMessage(const TPxtoneInterface& binding) {
+    switch (binding.GetLoadStatus()) {
+    case 0:
+        return QString();
+    case 2:
+        return ResString::DllUnsupportedMessage();
+    default:
+        return ResString::DllNotFoundMessage();
+    }
+}
