@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "common/NumberText.h"
 
 namespace {
 
 // A stored decimal as its field shows it once loaded: written in general form,
-// read back, raised to the field's lower bound and kept to two decimals.
-long double FieldDecimal(long double stored, std::optional<long double> lowerBound) {
+// then left.
+long double FieldDecimal(long double stored, SecondsField field) {
     const QChar separator = u'.';
-    long double value = parseDecimal(formatGeneral(stored, separator), separator).value_or(0.0L);
-    if (lowerBound)
-        value = std::max(value, *lowerBound);
-    return parseDecimal(formatFixed2(value, separator), separator).value_or(0.0L);
+    return parseDecimal(LeftSecondsText(formatGeneral(stored, separator), field, separator),
+                        separator)
+        .value_or(0.0L);
 }
 
 template <size_t N> int32_t ListEntry(const std::array<int32_t, N>& list, int32_t index) {
@@ -23,6 +21,22 @@ template <size_t N> int32_t ListEntry(const std::array<int32_t, N>& list, int32_
 }
 
 } // namespace
+
+QString LeftSecondsText(const QString& text, SecondsField field, QChar separator) {
+    long double value = parseDecimal(text, separator).value_or(0.0L);
+    switch (field) {
+    case SecondsField::PlayTime:
+    case SecondsField::FadeOut:
+        value = std::max(value, 0.01L);
+        break;
+    case SecondsField::FadeOutDelay:
+        value = std::max(value, 0.0L);
+        break;
+    case SecondsField::FadeIn:
+        break;
+    }
+    return formatFixed2(value, separator);
+}
 
 void ApplySection(const SettingsFields& s, ConversionOptions& options) {
     options.channels = ListEntry(std::array<int32_t, 2>{1, 2}, s.Channels);
@@ -35,13 +49,13 @@ void ApplySection(const SettingsFields& s, ConversionOptions& options) {
     if (s.Build >= 0 && s.Build < 3)
         options.lengthMode = lengths[static_cast<size_t>(s.Build)];
     options.loopCount = s.BuildLoopTimes;
-    options.seconds = FieldDecimal(s.SpecifySecond, 0.01L);
+    options.seconds = FieldDecimal(s.SpecifySecond, SecondsField::PlayTime);
     constexpr std::array<FadeMode, 3> fades{FadeMode::None, FadeMode::Before, FadeMode::Later};
     if (s.Fadeout >= 0 && s.Fadeout < 3)
         options.fadeMode = fades[static_cast<size_t>(s.Fadeout)];
-    options.fadeInSeconds = FieldDecimal(s.FadeinTime, std::nullopt);
-    options.fadeSeconds = static_cast<float>(FieldDecimal(s.FadeoutTime, 0.01L));
-    options.laterSeconds = FieldDecimal(s.FadeoutLater, 0.0L);
+    options.fadeInSeconds = FieldDecimal(s.FadeinTime, SecondsField::FadeIn);
+    options.fadeSeconds = static_cast<float>(FieldDecimal(s.FadeoutTime, SecondsField::FadeOut));
+    options.laterSeconds = FieldDecimal(s.FadeoutLater, SecondsField::FadeOutDelay);
     options.changeVolume = s.ChangeVolume;
     options.volumePosition = std::clamp(s.Volume, 1, 100);
     options.naming.useOutputFolder = s.UseOutputDir;

@@ -5,8 +5,17 @@
 // line's --section uses it, so both give the same files.
 #pragma once
 
+#include <QString>
+
 #include "convert/ConversionOptions.h"
 #include "settings/Settings.h"
+
+// The four seconds fields of the options, each with its lower bound.
+enum class SecondsField { PlayTime, FadeIn, FadeOut, FadeOutDelay };
+
+// A seconds field's text once the field is left: read as a decimal (0 when it
+// does not read), raised to the field's lower bound, written with two decimals.
+QString LeftSecondsText(const QString& text, SecondsField field, QChar separator);
 
 // Applies `section` to `options`. A list index outside its list gives 0 for
 // that value (no format chosen: the batch refuses to start); a length or

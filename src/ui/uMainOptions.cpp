@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "common/NumberText.h"
+#include "convert/SectionOptions.h"
 #include "ui/InputColors.h"
 #include "ui/uCalc.h"
 
@@ -120,13 +121,11 @@ void TfrmSorvMain::tfSecondExit(QObject* sender) {
     auto* field = qobject_cast<QLineEdit*>(sender);
     if (!field)
         return;
-    const QChar separator = systemDecimalSeparator();
-    long double value = parseDecimal(field->text(), separator).value_or(0.0L);
-    if (field == tfSecond || field == tfFadeoutTime)
-        value = std::max(value, 0.01L);
-    else if (field == tfFadeoutLater)
-        value = std::max(value, 0.0L);
-    field->setText(formatFixed2(value, separator));
+    const SecondsField kind = field == tfSecond         ? SecondsField::PlayTime
+                              : field == tfFadeoutTime  ? SecondsField::FadeOut
+                              : field == tfFadeoutLater ? SecondsField::FadeOutDelay
+                                                        : SecondsField::FadeIn;
+    field->setText(LeftSecondsText(field->text(), kind, systemDecimalSeparator()));
 }
 
 void TfrmSorvMain::chkChangeVolumeClick() {
