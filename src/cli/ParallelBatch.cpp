@@ -213,13 +213,6 @@ BatchResult RunParallelBatch(TPxtoneInterface& pxtone, const QStringList& paths,
         workers.push_back({pid, fds[0], -1, {}});
         return true;
     };
-    const auto assign = [&](Worker& worker) {
-        const qint32 index = next;
-        if (::send(worker.fd, &index, sizeof index, MSG_NOSIGNAL) != sizeof index)
-            return false;
-        worker.index = next++;
-        return true;
-    };
     // Reads what a worker sent; false once it has closed its end.
     const auto read = [&](Worker& worker) {
         char buffer[4096];
@@ -276,20 +269,32 @@ BatchResult RunParallelBatch(TPxtoneInterface& pxtone, const QStringList& paths,
         }
         workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
     };
+    // The next tune fails as one that no process could take.
+    const auto failToStart = [&]() {
+        JobResult failure;
+        engine.Fail(&failure.lines, paths[next], "変換プロセスを起動できませんでした");
+        finished[static_cast<size_t>(next++)] = failure;
+    };
+    // Hands the next tune to an idle worker; one that cannot take it is gone.
+    const auto assign = [&](size_t i) {
+        const qint32 index = next;
+        if (::send(workers[i].fd, &index, sizeof index, MSG_NOSIGNAL) == sizeof index) {
+            workers[i].index = next++;
+            return;
+        }
+        failToStart();
+        reap(i);
+    };
 
     while (placed < count && !Interrupted) {
         for (size_t i = workers.size(); i-- > 0 && next < count;) {
-            if (workers[i].index < 0 && !assign(workers[i]))
-                reap(i); // it is gone: another takes its place
+            if (workers[i].index < 0)
+                assign(i);
         }
         while (static_cast<int>(workers.size()) < jobs && next < count && start())
-            assign(workers.back());
-        if (workers.empty() && next < count) {
-            // No process could be started: the tune fails.
-            JobResult failure;
-            engine.Fail(&failure.lines, paths[next], "変換プロセスを起動できませんでした");
-            finished[static_cast<size_t>(next++)] = failure;
-        }
+            assign(workers.size() - 1);
+        if (workers.empty() && next < count)
+            failToStart();
         std::vector<pollfd> fds;
         for (const Worker& worker : workers)
             fds.push_back({worker.fd, POLLIN, 0});
