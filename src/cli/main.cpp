@@ -89,6 +89,12 @@ int main(int argc, char** argv) {
         Print(stderr, QStringLiteral("puchiporo-cli: 名前を UTF-8 として読めないファイル %1 個を"
                                      "リストに加えませんでした。\n")
                           .arg(unreadable));
+    if (paths.isEmpty()) {
+        // Inputs that hold no tune were asked for and skipped: say so.
+        Print(stderr, QStringLiteral("puchiporo-cli: 変換する曲（*.ptcop, *.pttune）が"
+                                     "見つかりませんでした。\n"));
+        return 1;
+    }
     pxtone.Ready();
     InstallInterruptHandler();
     BatchResult batch;

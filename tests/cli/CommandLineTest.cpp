@@ -136,6 +136,18 @@ TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
     EXPECT_TRUE(QFileInfo::exists(Path("list/a (1).wav")));
 }
 
+// Inputs that hold no tune (an empty folder, a file of another kind) convert
+// nothing, and the run says so and fails.
+TEST_F(CommandLine, NoTuneInTheInputsFailsTheRun) {
+    QDir().mkpath(Path("empty"));
+    ASSERT_TRUE(TuneFixture::writeFile(Path("notes.txt"), "not a tune"));
+    const CliRun run = RunCli({Path("empty"), Path("notes.txt")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("変換する曲（*.ptcop, *.pttune）が見つかりませんでした。"))
+        << run.err.toStdString();
+    EXPECT_EQ(Files(dir.path()).keys(), QStringList{"notes.txt"});
+}
+
 // The library beside the program decides whether anything runs: one that is
 // missing, broken or unsupported ends the run with the window's start-up
 // message and converts nothing; --version gives the version of the one in use.
