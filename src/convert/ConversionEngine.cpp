@@ -116,8 +116,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     }
 
     // The file goes where its name will be, so that naming it is a rename.
-    OutputFolder = OutputFolderFor(sourcePath, options.naming);
-    rendered.file = std::make_unique<OutputFile>(OutputFolder);
+    rendered.file = std::make_unique<OutputFile>(OutputFolderFor(sourcePath, options.naming));
     TWaveFile wave(*rendered.file);
     wave.Header.ChannelCount = static_cast<quint16>(options.channels);
     wave.Header.SampleRate = static_cast<quint32>(options.sampleRate);
@@ -138,15 +137,15 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     if (!rendered.file)
         return result;
     const QString& sourcePath = rendered.sourcePath;
-    OutputFolder = OutputFolderFor(sourcePath, options.naming);
+    const QString folder = OutputFolderFor(sourcePath, options.naming);
     const QString baseName = OutputBaseName(sourcePath, rendered.tuneName, options.naming);
 
     // A file that takes the chosen name before ours gets it sends us on to
     // the next free name.
     SaveResult saved;
     do {
-        const QString fileName = FreeOutputFileName(OutputFolder, baseName);
-        result.outputPath = OutputFolder + fileName;
+        const QString fileName = FreeOutputFileName(folder, baseName);
+        result.outputPath = folder + fileName;
         Progress.SetStatusText(QStringLiteral("「%1」に出力しています..").arg(fileName));
         Progress.ProcessMessages();
         saved = rendered.file->PlaceAs(result.outputPath);

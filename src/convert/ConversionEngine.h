@@ -85,7 +85,6 @@ public:
     TuneResult Fail(QStringList* log, const QString& sourcePath, const char* what);
 
     TuneInfo Tune;
-    QString OutputFolder; // of the latest render, ending in "/"
 
 private:
     // Sets the library's format, loop, volume and fade-in.

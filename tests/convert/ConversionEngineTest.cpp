@@ -106,7 +106,8 @@ protected:
 
 TEST_F(Engine, OneTuneConfiguresTheLibraryRendersAndSavesAWaveFile) {
     Describe();
-    engine.Output(ConversionOptions(), nullptr, Source("tune.ptcop"), 0, 0);
+    const TuneResult result =
+        engine.Output(ConversionOptions(), nullptr, Source("tune.ptcop"), 0, 0);
 
     EXPECT_EQ(library.log(), QStringList({"pxtone_Tune_SetLoop(-1)", "pxtone_Tune_SetVolume(1.0)",
                                           "pxtone_Reset(" + Owner + ",2,44100,16,0.0,0,0x0)",
@@ -119,7 +120,7 @@ TEST_F(Engine, OneTuneConfiguresTheLibraryRendersAndSavesAWaveFile) {
     EXPECT_EQ(binding.BufferSeconds, 0.0f);
     EXPECT_EQ(binding.ExtraFlag, 0);
     EXPECT_EQ(binding.ExtraPointer, nullptr);
-    EXPECT_EQ(engine.OutputFolder, dir.path() + u'/');
+    EXPECT_EQ(result.outputPath, dir.path() + QStringLiteral("/tune.wav"));
 
     QString error;
     const auto wave = ReadWave(Out("tune.wav"), &error);
