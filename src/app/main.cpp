@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/ResString.h"
 #include "app/StartUp.h"
 #include "common/ProgramFiles.h"
 #include "ui/QtDialogs.h"
@@ -24,7 +25,8 @@ void PrintHelp() {
                        "ログファイル: %2\n"
                        "合成ライブラリ: %3\n")
             .arg(files.settingsPath, files.logPath,
-                 QCoreApplication::applicationDirPath() + QStringLiteral("/pxtone.dll"));
+                 QCoreApplication::applicationDirPath() + u'/' +
+                     QLatin1String(ResString::DllFileName));
     std::fputs(text.toUtf8().constData(), stdout);
 }
 

@@ -12,8 +12,10 @@
 #include "common/NumberText.h"
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
+#include "common/VersionResource.h"
 #include "filelist/FileList.h"
 #include "synth/ProgramLibrary.h"
+#include "synth/VersionNoteReader.h"
 
 namespace {
 
@@ -72,14 +74,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (request.version) {
-        const uint32_t v = pxtone.GetVersion();
-        Print(stdout, QStringLiteral("puchiporo-cli %1\n%2 %3.%4.%5.%6\n")
-                          .arg(QStringLiteral(PUCHIPORO_FILE_VERSION),
-                               QLatin1String(ResString::DllFileName))
-                          .arg(v / 1000)
-                          .arg(v / 100 % 10)
-                          .arg(v / 10 % 10)
-                          .arg(v % 10));
+        const QString program =
+            ProgramVersionResource()
+                .Query(VersionResource::JapanesePath(QStringLiteral("FileVersion")))
+                .value_or(QString());
+        Print(stdout, QStringLiteral("puchiporo-cli %1\n%2 %3\n")
+                          .arg(program, QLatin1String(ResString::DllFileName),
+                               VersionNumberText(pxtone.GetVersion())));
         return 0;
     }
 

@@ -196,3 +196,11 @@ uint32_t VersionNumberOf(const std::array<uint16_t, 4>& words) {
     return uint32_t(words[0]) * 1000u + uint32_t(words[1]) * 100u + uint32_t(words[2]) * 10u +
            uint32_t(words[3]);
 }
+
+QString VersionNumberText(uint32_t number) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(number / 1000)
+        .arg(number / 100 % 10)
+        .arg(number / 10 % 10)
+        .arg(number % 10);
+}

@@ -27,3 +27,7 @@ VersionNoteReading ReadVersionNoteFile(const QString& path);
 // major × 1000 + minor × 100 + release × 10 + build, in 32-bit unsigned
 // arithmetic, so a component above 9 carries: 0.9.12.0 gives 1020.
 uint32_t VersionNumberOf(const std::array<uint16_t, 4>& words);
+
+// The version number's four decimal places as four numbers: 918 gives
+// "0.9.1.8", 1020 gives "1.0.2.0".
+QString VersionNumberText(uint32_t number);

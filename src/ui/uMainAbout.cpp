@@ -10,6 +10,7 @@
 #include "common/VersionResource.h"
 #include "settings/Settings.h"
 #include "synth/PxtoneUnit.h"
+#include "synth/VersionNoteReader.h"
 
 void TfrmSorvMain::UpdateVersionInfo(const VersionResource* resource) {
     const QString settingsFile = AppSettings ? AppSettings->FilePath() : QString();
@@ -17,21 +18,16 @@ void TfrmSorvMain::UpdateVersionInfo(const VersionResource* resource) {
                         (settingsFile.isEmpty() ? QStringLiteral("なし") : settingsFile));
     if (!resource)
         return;
-    if (const auto version = resource->Query(VersionResource::JapanesePath(QStringLiteral("FileVersion"))))
+    if (const auto version =
+            resource->Query(VersionResource::JapanesePath(QStringLiteral("FileVersion"))))
         txtVer->setText(QStringLiteral("Ver.") + *version);
     if (const auto copyright =
             resource->Query(VersionResource::JapanesePath(QStringLiteral("LegalCopyright"))))
         txtCopyright->setText(*copyright);
 }
 
-// The version number's four decimal places as four numbers: 918 → 0.9.1.8.
 void TfrmSorvMain::UpdateLibraryVersionLabel() {
-    const uint32_t v = Pxtone->GetVersion();
-    txtDllVer->setText(QStringLiteral("DLL Version: %1.%2.%3.%4")
-                           .arg(v / 1000)
-                           .arg(v / 100 % 10)
-                           .arg(v / 10 % 10)
-                           .arg(v % 10));
+    txtDllVer->setText(QStringLiteral("DLL Version: ") + VersionNumberText(Pxtone->GetVersion()));
 }
 
 void TfrmSorvMain::txtUrlClick() {
