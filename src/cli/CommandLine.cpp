@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
-#include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -20,6 +20,14 @@ const QStringList kFlags = {"--song-name", "--help", "--version"};
 
 QString Bad(const QString& option, const QString& value, const QString& expected) {
     return QStringLiteral("%1 の値「%2」は使えません（%3）。").arg(option, value, expected);
+}
+
+template <size_t N>
+std::optional<int32_t> Choice(const QString& text, const std::array<int32_t, N>& choices) {
+    const auto value = parseInteger(text);
+    if (!value || std::find(choices.begin(), choices.end(), *value) == choices.end())
+        return std::nullopt;
+    return value;
 }
 
 std::optional<int32_t> IntegerIn(const QString& text, int32_t low, int32_t high) {
@@ -114,19 +122,19 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
         } else if (name == QLatin1String("--song-name")) {
             o.naming.useSongName = true;
         } else if (name == QLatin1String("--channels")) {
-            const auto n = IntegerIn(value, 1, 2);
+            const auto n = Choice(value, ChannelChoices);
             if (!n)
                 return {std::nullopt, Bad(name, value, QStringLiteral("1 または 2"))};
             o.channels = *n;
         } else if (name == QLatin1String("--rate")) {
-            const auto n = parseInteger(value);
-            if (!n || (*n != 8820 && *n != 11025 && *n != 22050 && *n != 44100))
+            const auto n = Choice(value, SampleRateChoices);
+            if (!n)
                 return {std::nullopt,
                         Bad(name, value, QStringLiteral("8820, 11025, 22050, 44100"))};
             o.sampleRate = *n;
         } else if (name == QLatin1String("--bits")) {
-            const auto n = parseInteger(value);
-            if (!n || (*n != 8 && *n != 16))
+            const auto n = Choice(value, BitsChoices);
+            if (!n)
                 return {std::nullopt, Bad(name, value, QStringLiteral("8 または 16"))};
             o.bitsPerSample = *n;
         } else if (name == QLatin1String("--length")) {
@@ -205,11 +213,15 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
         return {request, {}};
 
     // What the window checks before a batch starts.
-    if (o.channels == 0 || o.sampleRate == 0 || o.bitsPerSample == 0)
-        return {std::nullopt, QStringLiteral("出力形式が選ばれていません。続行できません。")};
-    if (o.naming.useOutputFolder && !QFileInfo(o.naming.outputFolder).isDir())
+    switch (RefuseBatch(o)) {
+    case BatchRefusal::OutputFolderMissing:
         return {std::nullopt, QStringLiteral("出力先「%1」が見つかりませんでした。続行できません。")
                                   .arg(o.naming.outputFolder)};
+    case BatchRefusal::FormatNotChosen:
+        return {std::nullopt, QStringLiteral("出力形式が選ばれていません。続行できません。")};
+    case BatchRefusal::None:
+        break;
+    }
     if (request.inputs.isEmpty())
         return {std::nullopt,
                 QStringLiteral("変換する曲ファイルまたはフォルダを指定してください。")};

@@ -4,7 +4,13 @@
 
 #include <QChar>
 #include <QString>
+#include <array>
 #include <cstdint>
+
+// The formats a conversion can write, in the order of the window's lists.
+inline constexpr std::array<int32_t, 2> ChannelChoices{1, 2};
+inline constexpr std::array<int32_t, 4> SampleRateChoices{8820, 11025, 22050, 44100};
+inline constexpr std::array<int32_t, 2> BitsChoices{8, 16};
 
 enum class FadeMode {
     None,   // no fade-out
@@ -44,3 +50,11 @@ struct ConversionOptions {
     NamingOptions naming;
     QChar decimalSeparator = u'.'; // of the seconds in the log
 };
+
+// What keeps a batch with these options from starting, checked in this order.
+enum class BatchRefusal {
+    None,
+    OutputFolderMissing, // an output folder is asked for and is not there
+    FormatNotChosen,     // a channel count, rate or bit depth of 0
+};
+BatchRefusal RefuseBatch(const ConversionOptions& options);

@@ -39,9 +39,9 @@ QString LeftSecondsText(const QString& text, SecondsField field, QChar separator
 }
 
 void ApplySection(const SettingsFields& s, ConversionOptions& options) {
-    options.channels = ListEntry(std::array<int32_t, 2>{1, 2}, s.Channels);
-    options.sampleRate = ListEntry(std::array<int32_t, 4>{8820, 11025, 22050, 44100}, s.Hz);
-    options.bitsPerSample = ListEntry(std::array<int32_t, 2>{8, 16}, s.Bps);
+    options.channels = ListEntry(ChannelChoices, s.Channels);
+    options.sampleRate = ListEntry(SampleRateChoices, s.Hz);
+    options.bitsPerSample = ListEntry(BitsChoices, s.Bps);
     options.chunkFrames = s.VomitBufferSize;
     options.waitMs = s.SleepTime;
     constexpr std::array<LengthMode, 3> lengths{LengthMode::WholeTune, LengthMode::LoopTimes,

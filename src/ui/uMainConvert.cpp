@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,11 +107,16 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     // Only a stored index outside its list leaves a format list with no entry
     // chosen; converting then would write files of rate or bit depth 0.
     QString refusal;
-    if (chkOutdir->isChecked() && !QFileInfo(tfOutdir->text()).isDir())
+    switch (RefuseBatch(ReadConversionOptions())) {
+    case BatchRefusal::OutputFolderMissing:
         refusal = QStringLiteral("出力先が見つかりませんでした。続行できません。");
-    else if (comboChannels->currentIndex() < 0 || comboHz->currentIndex() < 0 ||
-             comboBps->currentIndex() < 0)
+        break;
+    case BatchRefusal::FormatNotChosen:
         refusal = QStringLiteral("出力形式が選ばれていません。続行できません。");
+        break;
+    case BatchRefusal::None:
+        break;
+    }
     if (!refusal.isEmpty()) {
         Dlg.message(this, refusal, QString(), MessageIcon::None);
         TreeViewTabIndex(2);
