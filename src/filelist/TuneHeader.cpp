@@ -5,18 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/Common.h"
 #include "common/NumberText.h"
+#include "common/RegularFile.h"
 #include "common/TextLines.h"
 
 namespace {
@@ -38,28 +30,13 @@ std::uint32_t U32(const QByteArray& header, int offset) {
 
 } // namespace
 
-// Opening without blocking returns at once where a plain open of a FIFO waits
-// for a writer; only then is the kind of file known.
 std::optional<QByteArray> ReadTuneHeaderBytes(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    QFile file;
+    if (!OpenRegularFile(path, file))
         return std::nullopt;
-    const std::unique_ptr<const int, void (*)(const int*)> closer(
-        &fd, [](const int* f) { ::close(*f); });
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    QByteArray bytes = file.read(TuneHeaderSize);
+    if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    QByteArray bytes(TuneHeaderSize, '\0');
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got == 0)
-            break;
-        if (got < 0 && errno != EINTR)
-            return std::nullopt;
-        filled += std::max<ssize_t>(got, 0);
-    }
-    bytes.truncate(filled);
     return bytes;
 }
 
@@ -86,8 +63,7 @@ TuneHeader ReadTuneHeader(const QByteArray& bytes) {
     return result;
 }
 
-QString TunePropertiesText(const QString& path, const TuneHeader& header,
-                           QChar decimalSeparator) {
+QString TunePropertiesText(const QString& path, const TuneHeader& header, QChar decimalSeparator) {
     QString details;
     if (!header.oldLayout) {
         details += QStringLiteral("\r\nピストンコラージュのバージョン: ") +

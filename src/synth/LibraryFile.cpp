@@ -1,14 +1,12 @@
 #include "synth/LibraryFile.h"
 
 #include <QFile>
-#include <cerrno>
 #include <cstring>
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#include "common/RegularFile.h"
 
 namespace {
 
@@ -91,21 +89,6 @@ template <typename Read> bool IsLoadable(uint64_t fileSize, Read read) {
     return read(header.e_phoff, segments.data(), tableSize) && SegmentsInside(segments, fileSize);
 }
 
-bool ReadFully(int fd, uint64_t offset, void* out, size_t size) {
-    auto* bytes = static_cast<char*>(out);
-    while (size > 0) {
-        const ssize_t got = pread(fd, bytes, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes += got;
-        offset += static_cast<uint64_t>(got);
-        size -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
 } // namespace
 
 bool IsLoadableLibraryImage(QByteArrayView image) {
@@ -118,31 +101,14 @@ bool IsLoadableLibraryImage(QByteArrayView image) {
     });
 }
 
-int OpenRegularFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status;
-    if (name.isEmpty() || stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return -1;
-    const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 bool IsLoadableLibraryFile(const QString& path) {
-    const int fd = OpenRegularFile(path);
-    struct stat status;
-    if (fd < 0)
+    QFile file;
+    if (!OpenRegularFile(path, file))
         return false;
-    const bool loadable =
-        fstat(fd, &status) == 0 && IsLoadable(static_cast<uint64_t>(status.st_size),
-                                              [fd](uint64_t offset, void* out, size_t count) {
-                                                  return ReadFully(fd, offset, out, count);
-                                              });
-    close(fd);
-    return loadable;
+    return IsLoadable(static_cast<uint64_t>(file.size()),
+                      [&file](uint64_t offset, void* out, size_t count) {
+                          const auto size = static_cast<qint64>(count);
+                          return file.seek(static_cast<qint64>(offset)) &&
+                                 file.read(static_cast<char*>(out), size) == size;
+                      });
 }

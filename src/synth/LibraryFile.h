@@ -18,8 +18,3 @@ bool IsLoadableLibraryImage(QByteArrayView image);
 // The same for the file at `path` (symbolic links followed), reading only the
 // headers. Anything but a regular file is refused without blocking.
 bool IsLoadableLibraryFile(const QString& path);
-
-// A descriptor open for reading on the regular file at `path` (close it), or
-// -1. A FIFO or device there is never opened for reading in a way that could
-// wait, and what was opened is checked again, since the path may change.
-int OpenRegularFile(const QString& path);

@@ -3,9 +3,8 @@
 #include <QFile>
 #include <cstring>
 #include <optional>
-#include <unistd.h>
 
-#include "synth/LibraryFile.h"
+#include "common/RegularFile.h"
 #include "synth/VersionNote.h"
 
 namespace {
@@ -176,15 +175,8 @@ VersionNoteReading ReadVersionNote(QByteArrayView file) {
 }
 
 VersionNoteReading ReadVersionNoteFile(const QString& path) {
-    const int fd = OpenRegularFile(path);
-    if (fd < 0)
-        return {};
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(fd);
-        return {};
-    }
-    if (file.size() <= 0)
+    if (!OpenRegularFile(path, file) || file.size() <= 0)
         return {};
     const qint64 size = file.size();
     if (const uchar* mapped = file.map(0, size))
