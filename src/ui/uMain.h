@@ -78,6 +78,9 @@ public:
     // Returns how many files were left out because their names could not be
     // read; the caller reports them with ReportUnreadableNames.
     int AddFileToList(const QString& path);
+    // AddFileToList for each of `paths`, with the list's redrawing held back;
+    // the count of files left out, as there.
+    int AddFilesToList(const QStringList& paths);
     // One message for the files that a round of additions left out.
     void ReportUnreadableNames(int count);
     // The file list; lbFiles shows it and follows its every change.

@@ -45,6 +45,14 @@ int TfrmSorvMain::AddFileToList(const QString& path) {
     return Files.add(path, chkOnlyPtfiles->isChecked());
 }
 
+int TfrmSorvMain::AddFilesToList(const QStringList& paths) {
+    const UpdatesSuspended suspended(lbFiles);
+    int unreadable = 0;
+    for (const QString& path : paths)
+        unreadable += AddFileToList(path);
+    return unreadable;
+}
+
 void TfrmSorvMain::ReportUnreadableNames(int count) {
     if (count > 0)
         Dlg.message(this,
@@ -59,11 +67,7 @@ void TfrmSorvMain::selectFileIndex(int row) {
 }
 
 void TfrmSorvMain::DropFilesProc(const QStringList& paths) {
-    int unreadable = 0;
-    for (const QString& path : paths) {
-        const UpdatesSuspended suspended(lbFiles);
-        unreadable += AddFileToList(path);
-    }
+    const int unreadable = AddFilesToList(paths);
     TreeViewTabIndex(0);
     raise();
     activateWindow();
@@ -79,12 +83,7 @@ void TfrmSorvMain::btnAddClick() {
     if (chosen.isEmpty())
         return;
     RememberDialogFolder(chosen.front());
-    int unreadable = 0;
-    {
-        const UpdatesSuspended suspended(lbFiles);
-        for (const QString& path : chosen)
-            unreadable += AddFileToList(path);
-    }
+    const int unreadable = AddFilesToList(chosen);
     EnableControls();
     ReportUnreadableNames(unreadable);
 }

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListView>
 
 #include "app/ResString.h"
 #include "common/SelectDirectory.h"
@@ -45,15 +44,14 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
     EnableControls();
     TreeViewTabIndex(0);
 
-    int unreadable = 0;
-    lbFiles->setUpdatesEnabled(false);
+    QStringList paths;
     for (const QString& argument : arguments) {
         if (argument == QLatin1String("/s"))
             AutoStart = true;
         else
-            unreadable += AddFileToList(argument);
+            paths << argument;
     }
-    lbFiles->setUpdatesEnabled(true);
+    const int unreadable = AddFilesToList(paths);
     UpdateVersionInfo(&ProgramVersionResource());
     EnableControls();
     ReportUnreadableNames(unreadable);
