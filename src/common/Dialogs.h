@@ -1,7 +1,8 @@
 // The one seam for everything modal: message boxes, the Yes/No question, the
-// file dialogs, the folder chooser and modal windows; and the web browser. The program runs on the
-// Qt implementation (ui/QtDialogs); tests inject a fake that records each call
-// and answers as scripted, so that no test ever blocks on a real dialog.
+// file dialogs, the folder chooser and modal windows; and the web browser.
+// The program runs on the Qt implementation (ui/QtDialogs); tests inject a
+// fake that records each call and answers as scripted, so that no test ever
+// blocks on a real dialog.
 #pragma once
 
 #include <QString>

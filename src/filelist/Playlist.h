@@ -13,8 +13,8 @@ inline QString PlaylistDialogFilter() {
     return QStringLiteral("プレイリスト (*.txt)|*.txt");
 }
 
-// The text is decoded first; then lines end at CR, LF or CR LF; a NUL ends the text; every line is one entry,
-// untrimmed, an empty line an empty entry. A final line needs no line end.
+// The text is decoded first; then lines end at CR, LF or CR LF; a NUL ends the text; every line is
+// one entry, untrimmed, an empty line an empty entry. A final line needs no line end.
 QStringList ParsePlaylist(const QByteArray& bytes);
 
 // The entries of the playlist at `path`, or nothing with the system's error

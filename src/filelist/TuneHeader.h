@@ -31,9 +31,7 @@ std::optional<QByteArray> ReadTuneHeaderBytes(const QString& path);
 // as zero, bytes past the 47th are ignored.
 TuneHeader ReadTuneHeader(const QByteArray& bytes);
 
-
 // The message of the properties view: the file name part of `path`, the tag,
 // an empty line, then the version and the master block's fields as far as
 // the header has them, and a closing line; lines end with CR LF.
-QString TunePropertiesText(const QString& path, const TuneHeader& header,
-                           QChar decimalSeparator);
+QString TunePropertiesText(const QString& path, const TuneHeader& header, QChar decimalSeparator);

@@ -49,9 +49,9 @@ IniFile IniFile::Parse(const QByteArray& bytes) {
         if (!current)
             continue;
         const qsizetype equals = line.indexOf(u'=');
-        current->lines << (equals < 0 ? line
-                                      : Trimmed(line.left(equals)) + u'=' +
-                                            Trimmed(line.mid(equals + 1)));
+        current->lines << (equals < 0
+                               ? line
+                               : Trimmed(line.left(equals)) + u'=' + Trimmed(line.mid(equals + 1)));
     }
     return file;
 }

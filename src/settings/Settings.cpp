@@ -134,9 +134,8 @@ bool TSettings::LoadSection(std::int32_t number) {
         return false;
     const SettingsFields defaults;
     const SectionReader read(Ini, SectionName, Separator);
-    ForEachSectionKey([&](const char* key, auto field, bool) {
-        this->*field = read.Read(key, defaults.*field);
-    });
+    ForEachSectionKey(
+        [&](const char* key, auto field, bool) { this->*field = read.Read(key, defaults.*field); });
     return true;
 }
 

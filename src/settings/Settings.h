@@ -39,7 +39,7 @@ struct SettingsFields {
     QString BackColor = QStringLiteral("clWindow");     // read, never written
     // [Main], read by LoadMain only.
     std::int32_t AutoLoadSection = -1;
-    QString FontName; // set by LoadMain
+    QString FontName;          // set by LoadMain
     std::int32_t FontSize = 0; // set by LoadMain
     // Numbered sections again.
     bool ChangeVolume = false;

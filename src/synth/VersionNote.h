@@ -23,8 +23,8 @@ struct PxtoneVersionNote {
 
 /* Places the note into the library being built. */
 #define PXTONE_DEFINE_VERSION_NOTE(major, minor, release, build)                                   \
-    __attribute__((section(".note.pxtone.version"), used, aligned(4)))                              \
-    static const struct PxtoneVersionNote pxtoneVersionNote = {                                    \
+    __attribute__((section(".note.pxtone.version"), used,                                          \
+                   aligned(4))) static const struct PxtoneVersionNote pxtoneVersionNote = {        \
         7, 8, PXTONE_VERSION_NOTE_TYPE, PXTONE_VERSION_NOTE_OWNER, {major, minor, release, build}}
 
 #endif

@@ -13,8 +13,8 @@
 
 #include "common/SelectDirectory.h"
 #include "synth/PxtoneUnit.h"
-#include "ui/uCalc.h"
 #include "ui/WindowMetrics.h"
+#include "ui/uCalc.h"
 
 TfrmSorvMain::TfrmSorvMain(Dialogs& dialogs, QWidget* parent)
     : TfrmSorvMain(dialogs, WindowMetrics::normal(), parent) {}
@@ -25,12 +25,18 @@ TfrmSorvMain::TfrmSorvMain(Dialogs& dialogs, const WindowMetrics& metrics, QWidg
     FormCreate();
 }
 
-TfrmSorvMain::~TfrmSorvMain() { FormDestroy(); }
+TfrmSorvMain::~TfrmSorvMain() {
+    FormDestroy();
+}
 
-void TfrmSorvMain::FormCreate() { frmCalc = new TfrmCalc(this); }
+void TfrmSorvMain::FormCreate() {
+    frmCalc = new TfrmCalc(this);
+}
 
 // Frees the library binding, which stops, releases and unloads the library.
-void TfrmSorvMain::FormDestroy() { Pxtone.reset(); }
+void TfrmSorvMain::FormDestroy() {
+    Pxtone.reset();
+}
 
 void TfrmSorvMain::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
@@ -140,9 +146,8 @@ bool TfrmSorvMain::eventFilter(QObject* watched, QEvent* event) {
             if (lbFiles->toolTip().isEmpty())
                 QToolTip::hideText();
             else
-                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                                   lbFiles->toolTip(), lbFiles, QRect(),
-                                   lbFiles->toolTipDuration());
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), lbFiles->toolTip(),
+                                   lbFiles, QRect(), lbFiles->toolTipDuration());
             return true;
         }
         break;

@@ -333,7 +333,7 @@ private:
     std::unique_ptr<TSelectDirectory> DirChooser;
     bool Aborted = false;
     bool AutoStart = false;
-    TfrmLog* frmLog = nullptr; // created on the first batch that shows its log
+    TfrmLog* frmLog = nullptr;   // created on the first batch that shows its log
     TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses
     TSettings* AppSettings = nullptr;
     int LastHintIndex = -1;

@@ -78,8 +78,7 @@ void TfrmSorvMain::btnLoadClick() {
     const auto back = ColorFromText(s.BackColor);
     const auto fore = ColorFromText(s.ForeColor);
     if (!back || !fore) {
-        Dlg.message(this, QStringLiteral("色の変更に失敗しました。"), QString(),
-                    MessageIcon::None);
+        Dlg.message(this, QStringLiteral("色の変更に失敗しました。"), QString(), MessageIcon::None);
         return;
     }
     SetInputColors(this, ResolveColor(*fore, QPalette::Text), ResolveColor(*back, QPalette::Base));

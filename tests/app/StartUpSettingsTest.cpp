@@ -61,12 +61,10 @@ protected:
             MessagesBeforeShow = Dialogs.messages.size();
             window->btnLoadClick();
         };
-        return RunProgram(
-            {QCoreApplication::applicationDirPath(), arguments, Dialogs, IniPath()});
+        return RunProgram({QCoreApplication::applicationDirPath(), arguments, Dialogs, IniPath()});
     }
 
     QString IniPath() const { return Dir.filePath(QStringLiteral("puchiporo.ini")); }
-
 
     QTemporaryDir Dir;
     FakeDialogs Dialogs;
@@ -107,8 +105,8 @@ TEST_F(StartUpSettingsTest, TheFontOfMainFallsBackToAnInstalledJapaneseFont) {
     EXPECT_EQ(families.front(), QStringLiteral("No Such Font"));
     bool japanese = false;
     for (const QString& family : families)
-        japanese = japanese || QFontDatabase::writingSystems(family).contains(
-                                   QFontDatabase::Japanese);
+        japanese =
+            japanese || QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese);
     EXPECT_TRUE(japanese) << families.join(u',').toStdString();
 }
 
@@ -167,7 +165,8 @@ TEST_F(StartUpSettingsTest, AnAutoLoadSectionOutsideTheListChoosesNone) {
     EXPECT_FALSE(Window.loadEnabled);
     EXPECT_EQ(Window.rate, 3);
     // Once at start-up, once from our own Load in the shown window.
-    EXPECT_EQ(Dialogs.messageTexts(), QStringList(2, QStringLiteral("そのセクションは存在しません。")));
+    EXPECT_EQ(Dialogs.messageTexts(),
+              QStringList(2, QStringLiteral("そのセクションは存在しません。")));
 }
 
 } // namespace

@@ -72,8 +72,8 @@ protected:
             if (library)
                 Modal.calls = library->log();
         };
-        return RunProgram(
-            {Program.path(), arguments, Dialogs, Program.filePath(QStringLiteral("puchiporo.ini"))});
+        return RunProgram({Program.path(), arguments, Dialogs,
+                           Program.filePath(QStringLiteral("puchiporo.ini"))});
     }
 
     QTemporaryDir Program;

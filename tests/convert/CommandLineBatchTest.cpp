@@ -38,9 +38,10 @@ TEST(CommandLineBatch, SlashSConvertsTheListBeforeTheWindowShows) {
                 EXPECT_EQ(ReadWave(wav).has_value(), c.converted) << wav.toStdString();
             EXPECT_EQ(window->fileList().count(), 2);
         };
-        const int exitCode = RunProgram(
-            {QCoreApplication::applicationDirPath(), {first, c.switchArgument, second}, dialogs,
-             dir.filePath("puchiporo.ini")});
+        const int exitCode = RunProgram({QCoreApplication::applicationDirPath(),
+                                         {first, c.switchArgument, second},
+                                         dialogs,
+                                         dir.filePath("puchiporo.ini")});
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(windowsShown, 1);
         EXPECT_TRUE(dialogs.messages.empty());

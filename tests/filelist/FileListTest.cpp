@@ -142,8 +142,8 @@ TEST(FileListAdd, DuplicateIsTheSameAbsolutePathLetterCaseIncluded) {
 TEST(FileListAdd, NamesThatAreNotUtf8AreLeftOutAndCounted) {
     TempTree tree;
     const QString good = tree.file("good.ptcop");
-    for (const char* name :
-         {"\x95\x5c.ptcop", "\xff\xfe/inner.ptcop", "\xff\xfe/deeper/\x82\xa0.pttune", "\xe3\x81.txt"})
+    for (const char* name : {"\x95\x5c.ptcop", "\xff\xfe/inner.ptcop",
+                             "\xff\xfe/deeper/\x82\xa0.pttune", "\xe3\x81.txt"})
         tree.nativeFile(name);
     FileList list;
     EXPECT_EQ(list.add(tree.path(), true), 3);

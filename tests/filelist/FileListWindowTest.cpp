@@ -162,8 +162,9 @@ TEST_F(FileListWindow, WalkLeavesOutNamesThatAreNotUtf8AndSaysHowMany) {
     DropFiles(window.get(), {tree.path("drop")});
     EXPECT_EQ(Texts(list), QStringList{good});
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("名前を読み取れないファイルが2個あったため、一覧に追加しませんでした。"));
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        QStringLiteral("名前を読み取れないファイルが2個あったため、一覧に追加しませんでした。"));
 
     DropFiles(window.get(), {tree.path("drop/good.ptcop")});
     EXPECT_EQ(dialogs.messages.size(), 1u) << "nothing left out, nothing said";
@@ -434,9 +435,9 @@ TEST_F(FileListWindow, ToolTipOfAWideEntryStaysUp) {
     // Through the window system, as the pointer moves: the window passes the
     // move on to the control under the pointer.
     const auto moveTo = [&](int row) {
-        QTest::mouseMove(window->windowHandle(),
-                         list->viewport()->mapTo(window.get(),
-                                                 QPoint(10, RowRect(list, row).center().y())));
+        QTest::mouseMove(
+            window->windowHandle(),
+            list->viewport()->mapTo(window.get(), QPoint(10, RowRect(list, row).center().y())));
     };
     moveTo(0);
     moveTo(1);

@@ -145,4 +145,3 @@ TEST(TuneProperties, ShortFilesReadAsZeroPadded) {
     EXPECT_EQ(header.tag, QStringLiteral("PTCOLLAGE"));
     EXPECT_FALSE(header.oldLayout);
 }
-

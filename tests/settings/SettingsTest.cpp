@@ -31,13 +31,35 @@ QByteArray CrLf(std::initializer_list<const char*> lines) {
     return bytes;
 }
 
-const QByteArray kNewFileAfterInitSave =
-    CrLf({"[Main]", "IniVersion=0", "", "[Build0]", "Channels=1", "Hz=3", "Bps=1",
-          "VomitBufferSize=0", "SleepTime=0", "ClearFileList=0", "Build=0", "BuildLoopTimes=0",
-          "SpecifySecond=0.01", "Fadeout=0", "FadeoutTime=0.01", "FadeinTime=0", "FadeoutLater=0",
-          "UseOutputDir=0", "OutputDir=", "ChangeVolume=0", "Volume=100", "UseSongName=0",
-          "OnlyPtfiles=1", "SaveLog=0", "ShowLog=0", "ShowLogAborted=0", "IfNoname=0",
-          "NonameStr=no name", ""});
+const QByteArray kNewFileAfterInitSave = CrLf({"[Main]",
+                                               "IniVersion=0",
+                                               "",
+                                               "[Build0]",
+                                               "Channels=1",
+                                               "Hz=3",
+                                               "Bps=1",
+                                               "VomitBufferSize=0",
+                                               "SleepTime=0",
+                                               "ClearFileList=0",
+                                               "Build=0",
+                                               "BuildLoopTimes=0",
+                                               "SpecifySecond=0.01",
+                                               "Fadeout=0",
+                                               "FadeoutTime=0.01",
+                                               "FadeinTime=0",
+                                               "FadeoutLater=0",
+                                               "UseOutputDir=0",
+                                               "OutputDir=",
+                                               "ChangeVolume=0",
+                                               "Volume=100",
+                                               "UseSongName=0",
+                                               "OnlyPtfiles=1",
+                                               "SaveLog=0",
+                                               "ShowLog=0",
+                                               "ShowLogAborted=0",
+                                               "IfNoname=0",
+                                               "NonameStr=no name",
+                                               ""});
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -132,8 +154,10 @@ TEST_F(SettingsFileTest, ValueReadingRules) {
         {"colour keys read", "ForeColor=clRed", u'.',
          [](auto& s) { return s.ForeColor == QStringLiteral("clRed"); }},
         {"missing colour keys default", "Hz=1", u'.',
-         [](auto& s) { return s.ForeColor == QStringLiteral("clWindowText") &&
-                              s.BackColor == QStringLiteral("clWindow"); }},
+         [](auto& s) {
+             return s.ForeColor == QStringLiteral("clWindowText") &&
+                    s.BackColor == QStringLiteral("clWindow");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,15 +222,15 @@ TEST_F(SettingsFileTest, LoadMainReadsItsKeysOnlyWhenMainExists) {
 // A save replaces or appends its own keys and keeps everything else of a
 // hand-edited file in its order; comments and blanks are gone.
 TEST_F(SettingsFileTest, SaveKeepsOtherKeysAndOrderAndDropsComments) {
-    WriteAll(Path(), CrLf({"; my settings", "[Build1]", "BackColor = clYellow", "Hz=0",
-                           "Unknown=kept", "", "[Build0]", "Volume =  50", "ForeColor=clRed",
-                           "a line without equals"}));
+    WriteAll(Path(),
+             CrLf({"; my settings", "[Build1]", "BackColor = clYellow", "Hz=0", "Unknown=kept", "",
+                   "[Build0]", "Volume =  50", "ForeColor=clRed", "a line without equals"}));
     const QByteArray saved = SaveInto(0);
     const QList<QByteArray> lines = saved.split('\n');
     EXPECT_FALSE(saved.contains("; my settings"));
-    EXPECT_TRUE(saved.startsWith(CrLf({"[Build1]", "BackColor=clYellow", "Hz=0", "Unknown=kept",
-                                       "", "[Build0]", "Volume=100", "ForeColor=clRed",
-                                       "a line without equals", "Channels=1", "Hz=3"})))
+    EXPECT_TRUE(saved.startsWith(
+        CrLf({"[Build1]", "BackColor=clYellow", "Hz=0", "Unknown=kept", "", "[Build0]",
+              "Volume=100", "ForeColor=clRed", "a line without equals", "Channels=1", "Hz=3"})))
         << saved.toStdString();
     EXPECT_TRUE(saved.endsWith(CrLf({"NonameStr=no name", "", "[Main]", "IniVersion=0", ""})))
         << "Main is appended after the existing sections";
@@ -216,8 +240,8 @@ TEST_F(SettingsFileTest, SaveKeepsOtherKeysAndOrderAndDropsComments) {
 TEST_F(SettingsFileTest, HandSetMainKeysSurviveSaves) {
     WriteAll(Path(), CrLf({"[Main]", "FontName=IPAGothic", "CompactMode=1", "IniVersion=3"}));
     const QByteArray saved = SaveInto(1);
-    EXPECT_TRUE(saved.startsWith(CrLf({"[Main]", "FontName=IPAGothic", "CompactMode=1",
-                                       "IniVersion=0", "", "[Build1]"})))
+    EXPECT_TRUE(saved.startsWith(
+        CrLf({"[Main]", "FontName=IPAGothic", "CompactMode=1", "IniVersion=0", "", "[Build1]"})))
         << saved.toStdString();
 }
 
@@ -280,8 +304,8 @@ TEST(SettingsSaveFailure, OldFileStaysWholeAndTheReasonIsGiven) {
 }
 
 TEST(SettingsStore, AMissingOrUnreadableFileIsAnEmptyStore) {
-    for (const QString& path : {QStringLiteral("/nonexistent/folder/puchiporo.ini"), QString(),
-                                QDir::tempPath()}) {
+    for (const QString& path :
+         {QStringLiteral("/nonexistent/folder/puchiporo.ini"), QString(), QDir::tempPath()}) {
         SCOPED_TRACE(path.toStdString());
         TSettings store(path, u'.');
         EXPECT_FALSE(store.LoadMain());

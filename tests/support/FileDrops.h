@@ -9,8 +9,8 @@
 #include <QWidget>
 
 struct FileDropResult {
-    bool entered = false; // the drag-enter was accepted
-    bool dropped = false; // the drop was accepted
+    bool entered = false;                     // the drag-enter was accepted
+    bool dropped = false;                     // the drop was accepted
     Qt::DropAction action = Qt::IgnoreAction; // the action the drop was accepted for
 };
 

@@ -93,8 +93,8 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     const QString owner = RecordedHandle(Window->binding()->OwnerWindow);
     const auto soundCheck = [&](const QString& format) {
         return QStringList{
-            QStringLiteral("pxtone_Reset(%1,%2,0.1,%3)").arg(owner, format.section(u'|', 0, 0),
-                                                              format.section(u'|', 1, 1)),
+            QStringLiteral("pxtone_Reset(%1,%2,0.1,%3)")
+                .arg(owner, format.section(u'|', 0, 0), format.section(u'|', 1, 1)),
             QStringLiteral("pxtone_Tune_Load(%1,\"PTFILE\",\"TEST\")").arg(RecordedHandle(program)),
             QStringLiteral("pxtone_Tune_Start(0,0,100.0)"),
             QStringLiteral("pxtone_Tune_Stop()"),

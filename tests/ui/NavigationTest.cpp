@@ -126,8 +126,8 @@ TEST_P(NavigationTest, StartUpShowsTheConversionPageWithItsButtons) {
 // without the close handling.
 TEST_P(NavigationTest, EscapeLeavesTheWindowOpen) {
     ASSERT_TRUE(ShowActive(*Window));
-    for (QWidget* target : {static_cast<QWidget*>(Window->tvScreen),
-                            static_cast<QWidget*>(Window->lbFiles)}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(Window->tvScreen), static_cast<QWidget*>(Window->lbFiles)}) {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
         EXPECT_TRUE(Window->isVisible()) << target->objectName().toStdString();

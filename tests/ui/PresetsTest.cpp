@@ -43,7 +43,8 @@ protected:
 TEST_F(PresetsTest, TheTreeOffersThePageOnlyWhenTheSettingsAskForIt) {
     const int nodes = NodeCount(Window->tvScreen);
     EXPECT_EQ(nodes, 7);
-    QTreeWidgetItem* last = Window->tvScreen->topLevelItem(Window->tvScreen->topLevelItemCount() - 1);
+    QTreeWidgetItem* last =
+        Window->tvScreen->topLevelItem(Window->tvScreen->topLevelItemCount() - 1);
     EXPECT_EQ(last->text(0), QStringLiteral("おまかせ設定"));
     Window->tvScreen->setCurrentItem(last);
     EXPECT_EQ(Window->pcTabs->currentWidget(), Window->tabAuto);
@@ -76,7 +77,8 @@ TEST_F(PresetsTest, QualityPresetsChooseTheFormatAndSaySo) {
         EXPECT_EQ(Window->comboHz->currentIndex(), c.rate);
         EXPECT_EQ(Window->comboBps->currentIndex(), c.bits);
         ASSERT_EQ(Dialogs.messages.size(), 1u);
-        EXPECT_EQ(Dialogs.messages[0].text, button->text() + QStringLiteral("\r\nに設定しました。"));
+        EXPECT_EQ(Dialogs.messages[0].text,
+                  button->text() + QStringLiteral("\r\nに設定しました。"));
     }
     EXPECT_EQ(Dialogs.messages[0].text.count(u'&'), 0);
     Dialogs.messages.clear();
@@ -118,8 +120,9 @@ TEST_F(PresetsTest, DescriptionsFollowTheMouse) {
     QTest::mouseMove(Window->tabAuto, QPoint(2, Window->tabAuto->height() - 2));
     EXPECT_EQ(Window->txtAutoDesc->text(), QString());
     QTest::mouseMove(Window->btnLowQ, Window->btnLowQ->rect().center());
-    EXPECT_EQ(Window->txtAutoDesc->text(),
-              QStringLiteral("音質は劣りますが、ファイルサイズの軽量化と変換速度の向上が期待できます。"));
+    EXPECT_EQ(
+        Window->txtAutoDesc->text(),
+        QStringLiteral("音質は劣りますが、ファイルサイズの軽量化と変換速度の向上が期待できます。"));
 }
 
 } // namespace

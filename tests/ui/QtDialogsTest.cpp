@@ -57,7 +57,8 @@ TEST(QtDialogs, BoxesHaveACloseBoxOnly) {
         QtDialogs::MakeMessageBox(nullptr, QStringLiteral("x"), QString(), MessageIcon::None);
     const auto question = QtDialogs::MakeQuestionBox(nullptr, QStringLiteral("x"), QString());
     for (const QMessageBox* box : {message.get(), question.get()})
-        EXPECT_EQ(box->windowFlags() & buttons, Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+        EXPECT_EQ(box->windowFlags() & buttons,
+                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 }
 
 TEST(QtDialogs, FilterPairsBecomeNameFilters) {

@@ -46,8 +46,9 @@ TEST_F(JapaneseQtTranslations, StandardDialogsSpeakJapanese) {
               QStringList({"開く(&O)", "キャンセル"}));
     EXPECT_EQ(ButtonTexts(QtDialogs::MakeSaveDialog(nullptr, request).get()),
               QStringList({"保存(&S)", "キャンセル"}));
-    EXPECT_EQ(ButtonTexts(QtDialogs::MakeFolderDialog(nullptr, QStringLiteral("t"), QString()).get()),
-              QStringList({"OK", "キャンセル"}));
+    EXPECT_EQ(
+        ButtonTexts(QtDialogs::MakeFolderDialog(nullptr, QStringLiteral("t"), QString()).get()),
+        QStringList({"OK", "キャンセル"}));
 }
 
 } // namespace

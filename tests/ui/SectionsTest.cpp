@@ -67,7 +67,6 @@ protected:
         QTest::mouseClick(Window->btnLoad, Qt::LeftButton);
     }
 
-
     QTemporaryDir Dir;
     FakeDialogs Dialogs;
     std::unique_ptr<TSettings> Store;
@@ -104,7 +103,9 @@ TEST_F(SectionsTest, ChoosingAnotherSectionChangesNoOption) {
 TEST_F(SectionsTest, LoadPutsTheStoredValuesIntoTheControls) {
     LoadSection("Channels=0\r\nHz=1\r\nBps=0\r\nVomitBufferSize=-5\r\nSleepTime=20\r\n"
                 "ClearFileList=1\r\nBuild=1\r\nBuildLoopTimes=3\r\nFadeout=2\r\n"
-                "FadeoutTime=" + Local("2.5").toUtf8() + "\r\nUseOutputDir=1\r\n"
+                "FadeoutTime=" +
+                Local("2.5").toUtf8() +
+                "\r\nUseOutputDir=1\r\n"
                 "OutputDir=/music/out\r\nChangeVolume=1\r\nVolume=40\r\nUseSongName=1\r\n"
                 "OnlyPtfiles=0\r\nSaveLog=1\r\nShowLog=1\r\nShowLogAborted=1\r\nIfNoname=1\r\n"
                 "NonameStr=名無し\r\n");
@@ -364,8 +365,7 @@ TEST_F(SectionsTest, InitResetsTheOptionsButNotTheColoursOrTheSection) {
     EXPECT_EQ(Window->tfIfNoname->text(), QStringLiteral("no name"));
     EXPECT_EQ(Window->tfSleep->text(), QStringLiteral("0"));
     EXPECT_EQ(Window->comboSection->currentIndex(), 2);
-    EXPECT_EQ(Window->tfOutdir->palette().color(QPalette::Active, QPalette::Text),
-              QColor(Qt::red));
+    EXPECT_EQ(Window->tfOutdir->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
 }
 
 // A stored format index outside its list leaves the list without a choice;

@@ -98,16 +98,18 @@ void drawStandardDialogs(const QDir& out) {
                                      QStringLiteral("確認")),
          QStringLiteral("dialog-question"));
     save(*QtDialogs::MakeOpenDialog(
-             nullptr, {QStringLiteral("ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;"),
-                       QString(), QDir::homePath(), true}),
+             nullptr,
+             {QStringLiteral("ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;"),
+              QString(), QDir::homePath(), true}),
          QStringLiteral("dialog-open"));
-    save(*QtDialogs::MakeFolderDialog(nullptr, QStringLiteral("フォルダを選んで [ OK ] を押してください"),
-                                      QDir::homePath()),
+    save(*QtDialogs::MakeFolderDialog(
+             nullptr, QStringLiteral("フォルダを選んで [ OK ] を押してください"), QDir::homePath()),
          QStringLiteral("dialog-folder"));
-    save(*QtDialogs::MakeMessageBox(nullptr,
-                                    QStringLiteral("新しいバージョンの設定ファイルを読み込みました。\r\n"
-                                                   "正常に動作しない可能性があります。"),
-                                    QStringLiteral("お知らせ"), MessageIcon::None),
+    save(*QtDialogs::MakeMessageBox(
+             nullptr,
+             QStringLiteral("新しいバージョンの設定ファイルを読み込みました。\r\n"
+                            "正常に動作しない可能性があります。"),
+             QStringLiteral("お知らせ"), MessageIcon::None),
          QStringLiteral("dialog-notice"));
 }
 
