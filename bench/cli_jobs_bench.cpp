@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ QString LoadAverage() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    TuneFixture fixture;
+    TuneWriter fixture;
     fixture.last = 30 * 4 * 480; // 30 measures of 4 beats at 120 bpm: one minute
     for (int i = 0; i < Tunes; ++i) {
         if (!dir.isValid() ||

@@ -26,9 +26,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "convert/ConversionEngine.h"
-#include "support/TuneFixture.h"
+#include "convert/InProcessExecutor.h"
 #include "synth/PxtoneUnit.h"
+#include "tools/TuneWriter.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ long long StatusBytes(const std::string& field) {
 }
 
 QString WriteTune(const QTemporaryDir& dir, int minutes) {
-    TuneFixture fixture;
+    TuneWriter fixture;
     fixture.last = minutes * 30 * 4 * 480; // 30 measures of 4 beats at 120 bpm a minute
     const QString path = dir.filePath(QStringLiteral("tune%1.pttune").arg(minutes));
     return fixture.writeTo(path) ? path : QString();
@@ -80,9 +80,9 @@ QString WriteTune(const QTemporaryDir& dir, int minutes) {
 bool ConvertWithEngine(TPxtoneInterface& pxtone, const QString& tune) {
     SystemClock clock;
     QuietHost host;
-    ConversionEngine engine(pxtone, clock, host, host, host);
+    InProcessExecutor executor(pxtone, clock, host, host, host);
     ConversionOptions options; // whole tune, 44100 Hz stereo 16-bit, 1-second chunks
-    return engine.RunBatch({tune}, [&] { return options; }).AllConverted();
+    return RunBatch(executor, {tune}, [&] { return options; }).AllConverted();
 }
 
 double RunEngine(TPxtoneInterface& pxtone, const QString& tune, const QString& output) {

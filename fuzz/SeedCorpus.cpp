@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target into <folder>/<target>/, made
-// with the tests' own fixtures: tune files of TuneFixture, ELF images of
-// ElfFixture, playlists of the program's own line writer.
+// with the project's own writers: tune files of the synthesizer tools'
+// TuneWriter, ELF images of the tests' ElfFixture, playlists of the program's
+// own line writer.
 //
 //     fuzz_seeds build/fuzz/seeds
 #include <QByteArray>
@@ -16,7 +17,7 @@
 #include "common/TextLines.h"
 #include "settings/IniFile.h"
 #include "support/ElfFixture.h"
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
 
 extern "C" const char __ehdr_start; // this program's own ELF header, from the linker
 
@@ -34,40 +35,40 @@ void Seed(const char* target, const char* name, const QByteArray& bytes) {
 }
 
 // Tunes that load, tunes that do not, and the odd cases in between.
-std::vector<std::pair<const char*, TuneFixture>> Tunes() {
-    std::vector<std::pair<const char*, TuneFixture>> tunes;
-    TuneFixture tune;
+std::vector<std::pair<const char*, TuneWriter>> Tunes() {
+    std::vector<std::pair<const char*, TuneWriter>> tunes;
+    TuneWriter tune;
     tunes.emplace_back("plain", tune);
     tune.repeat = 2 * 480 * 4;
     tunes.emplace_back("looped", tune);
-    tune = TuneFixture();
+    tune = TuneWriter();
     tune.tempo = 960.0f; // a measure in a quarter of a second: loops within a few chunks
     tune.last = 2 * 480 * 4;
     tune.repeat = 480 * 4;
     tunes.emplace_back("fast_loop", tune);
-    tune = TuneFixture();
+    tune = TuneWriter();
     tune.resolution = 96;
     tune.beats = 3;
     tune.tempo = 97.5f;
     tune.last = 96 * 3 * 2 + 1;
     tune.name = "\xe6\x9b\xb2";
     tunes.emplace_back("three_four", tune);
-    tune = TuneFixture();
+    tune = TuneWriter();
     tune.tag = "PTCOLLAGE-071119";
     tune.name = "\x95\x5c\x8c\xbb"; // Shift_JIS
-    tune.blocks = TuneFixture::block("Unknown_", QByteArray(9, '\x42'));
+    tune.blocks = TuneWriter::block("Unknown_", QByteArray(9, '\x42'));
     tunes.emplace_back("project_with_block", tune);
-    tune = TuneFixture();
+    tune = TuneWriter();
     tune.name.clear();
     tune.last = 1;
     tunes.emplace_back("short_unnamed", tune);
-    tune = TuneFixture();
+    tune = TuneWriter();
     tune.end = false;
     tunes.emplace_back("cut_off", tune);
-    tune = TuneFixture();
+    tune = TuneWriter();
     tune.master = false;
     tunes.emplace_back("no_master", tune);
-    tune = TuneFixture();
+    tune = TuneWriter();
     tune.tempo = 0.0f;
     tunes.emplace_back("no_tempo", tune);
     return tunes;
@@ -90,7 +91,7 @@ void TuneHeaderSeeds() {
         Seed("tune_header", name, tune.bytes());
         Seed("tune_header", (QByteArray(name) + "_47").constData(), tune.bytes().left(47));
     }
-    TuneFixture old;
+    TuneWriter old;
     old.tag = "PTCOLLAGE-050608";
     Seed("tune_header", "old_layout", old.bytes().left(47));
 }

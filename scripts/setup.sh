@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format-14
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
   librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev file

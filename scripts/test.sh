@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UBSan,
-# builds the Release tree and its package, runs every test through CTest, then
-# each fuzz target for a short while.
+# Installs what is missing, checks the sources' format, builds everything with
+# AddressSanitizer and UBSan, builds the Release tree and its package, runs
+# every test through CTest, then each fuzz target for a short while.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+# A source off the project's style stops the run before anything is built.
+"$root/scripts/check_format.sh"
 
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -112,6 +112,7 @@ int RunProgram(const StartUpContext& context) {
         compact ? std::make_unique<TfrmSorvMainMini>(context.dialogs)
                 : std::make_unique<TfrmSorvMain>(context.dialogs);
     window->UseSettings(&settings);
+    window->UseLogFile(context.logPath);
     window->Initialize(context.programFolder, context.arguments);
 
     TPxtoneInterface& pxtone = *window->binding();

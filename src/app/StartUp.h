@@ -5,13 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/Dialogs.h"
+#include "ui/Dialogs.h"
 
 struct StartUpContext {
     QString programFolder; // where the library is looked for first
     QStringList arguments; // the command line without the program's name
     Dialogs& dialogs;      // every message and modal run goes through it
     QString settingsPath;  // the settings file; empty for none
+    QString logPath;       // the file a batch logs into when asked
 };
 
 // Sets up the application (title, hint timing, random seed), creates and

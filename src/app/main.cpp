@@ -2,16 +2,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/ResString.h"
 #include "app/StartUp.h"
 #include "common/ProgramFiles.h"
+#include "common/ResString.h"
 #include "ui/QtDialogs.h"
 
 namespace {
 
 // What the program takes and where its files are, for "puchiporo --help".
 void PrintHelp() {
-    const ProgramFiles files = ProgramFileLocations(QCoreApplication::applicationFilePath());
+    const ProgramFiles files = ProgramFilesIn(QCoreApplication::applicationDirPath());
     const QString text =
         QStringLiteral("使い方: puchiporo [曲ファイルまたはフォルダ ...] [/s]\n"
                        "\n"
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    const ProgramFiles files = ProgramFilesIn(QCoreApplication::applicationDirPath());
     return RunProgram({QCoreApplication::applicationDirPath(), arguments, dialogs,
-                       ProgramFileLocations(QCoreApplication::applicationFilePath()).settingsPath});
+                       files.settingsPath, files.logPath});
 }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <map>
 
-#include "cli/ParallelBatch.h"
+#include "convert/BatchRunner.h"
 
 class BatchReport : public BatchDisplay {
 public:

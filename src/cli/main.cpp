@@ -2,22 +2,43 @@
 // once; see CommandLineHelp for its options.
 #include <QFileInfo>
 #include <QThread>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/ResString.h"
 #include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
-#include "cli/ParallelBatch.h"
 #include "common/NumberText.h"
 #include "common/ProgramFiles.h"
+#include "common/ResString.h"
 #include "common/TextLines.h"
 #include "common/VersionResource.h"
+#include "convert/WorkerPool.h"
 #include "filelist/FileList.h"
 #include "synth/ProgramLibrary.h"
 #include "synth/VersionNoteReader.h"
 
 namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Once made, SIGINT and SIGTERM abort the batch: its jobs stop, their files
+// are removed and nothing more is placed.
+class InterruptFlag : public AbortFlag {
+public:
+    InterruptFlag() {
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+    bool IsAborted() const override { return interrupted != 0; }
+};
 
 void Print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
@@ -48,9 +69,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const CliParse parse =
-        ParseCommandLine(arguments, ProgramFileLocations(executable).settingsPath,
-                         QThread::idealThreadCount(), systemDecimalSeparator());
+    const CliParse parse = ParseCommandLine(
+        arguments, ProgramFilesIn(QFileInfo(executable).absolutePath()).settingsPath,
+        QThread::idealThreadCount(), systemDecimalSeparator());
     if (!parse.request) {
         Print(stderr, QStringLiteral("puchiporo-cli: %1\n"
                                      "使い方は puchiporo-cli --help で表示します。\n")
@@ -97,11 +118,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     pxtone.Ready();
-    InstallInterruptHandler();
+    const InterruptFlag interrupt;
+    WorkerPool pool(pxtone, request.jobs, interrupt);
     BatchResult batch;
     {
         BatchReport report(paths, ::isatty(STDERR_FILENO) == 1);
-        batch = RunParallelBatch(pxtone, paths, request.options, request.jobs, report);
+        batch = RunBatch(
+            pool, paths, [&] { return request.options; }, &report);
     }
     if (batch.aborted)
         Print(stdout, batch.log.last() + u'\n');

@@ -37,7 +37,7 @@ long double strtoldC(const char* text, char** end) {
 } // namespace
 
 QChar systemDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar(u'.') : point.front();
 }
 

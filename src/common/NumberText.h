@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-// The decimal separator of the user's locale (QLocale::system()).
+// The decimal separator of the user's locale (QLocale(): the system's unless
+// the program set another default).
 QChar systemDecimalSeparator();
 
 // Reads a whole number: optional leading blanks, an optional sign, then
@@ -44,4 +45,14 @@ QString formatGeneral(long double value, QChar separator);
 // The two-decimal form of the decimal option fields.
 inline QString formatFixed2(long double value, QChar separator) {
     return formatFixed(value, 2, separator);
+}
+
+// The decimal texts that the user reads and types (the option fields, the
+// calculator): written and read with the locale's separator, so that a text
+// the program wrote always reads back.
+inline QString FieldDecimalText(long double value) {
+    return formatFixed2(value, systemDecimalSeparator());
+}
+inline std::optional<long double> ReadFieldDecimal(const QString& text) {
+    return parseDecimal(text, systemDecimalSeparator());
 }

@@ -43,6 +43,12 @@ ProgramFiles ProgramFileLocations(const QString& executablePath,
             state + QStringLiteral("/puchiporo/puchiporo.log")};
 }
 
+ProgramFiles ProgramFilesIn(const QString& programFolder,
+                            const QProcessEnvironment& environment) {
+    return ProgramFileLocations(QDir(programFolder).filePath(QStringLiteral("puchiporo")),
+                                environment);
+}
+
 void MakeFolderFor(const QString& filePath) {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
 }

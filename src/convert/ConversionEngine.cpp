@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <vector>
 
 #include "common/Common.h"
@@ -23,41 +22,9 @@ int Percent(long double value) {
 
 } // namespace
 
-bool BatchResult::AllConverted() const {
-    return !aborted && std::all_of(tunes.begin(), tunes.end(), [](const TuneResult& tune) {
-        return tune.status == TuneStatus::Converted;
-    });
-}
-
 ConversionEngine::ConversionEngine(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
                                    const AbortFlag& aborted, MessageSink& messages)
     : Pxtone(pxtone), Time(clock), Progress(progress), Aborted(aborted), Messages(messages) {}
-
-BatchResult ConversionEngine::RunBatch(const QStringList& paths,
-                                       const std::function<ConversionOptions()>& readOptions) {
-    BatchResult batch;
-    const int lastOffset = static_cast<int>(paths.size()) - 1;
-    for (int index = 0; index <= lastOffset; ++index) {
-        const QString& path = paths[index];
-        TuneResult result{path, TuneStatus::Failed, {}};
-        try {
-            result.status = Load(path, &batch.log);
-            if (result.status == TuneStatus::Converted)
-                result = Output(readOptions(), &batch.log, path, lastOffset, index);
-        } catch (const std::exception& error) {
-            result = Fail(&batch.log, path, error.what());
-        } catch (...) {
-            result = Fail(&batch.log, path, "?");
-        }
-        batch.tunes.push_back(result);
-        if (result.status != TuneStatus::Missing && Aborted.IsAborted()) {
-            AppendLog(&batch.log, QStringLiteral("変換を中止しました。"));
-            batch.aborted = true;
-            break;
-        }
-    }
-    return batch;
-}
 
 TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
     if (!QFileInfo(path).isFile()) {

@@ -1,15 +1,13 @@
-// Converts tunes into WAVE files through the synthesizer library: the batch
-// over a list of files, and the render of one loaded tune, streamed into a
-// temporary file in the output folder that is named once it is complete.
-// Runs on one thread, keeping a user interface alive through the progress
-// sink between chunks; never touches a widget.
+// Converts tunes into WAVE files through the synthesizer library: the load of
+// one tune, and its render, streamed into a temporary file in the output
+// folder that is named once it is complete. Runs on one thread, keeping a
+// user interface alive through the progress sink between chunks; never
+// touches a widget. The batch over a list of tunes is BatchRunner's.
 #pragma once
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "convert/ConversionHost.h"
 #include "convert/ConversionOptions.h"
@@ -33,13 +31,6 @@ struct TuneResult {
     QString outputPath; // of a Converted or (the name it was meant for) a Failed tune
 };
 
-struct BatchResult {
-    QStringList log; // the conversion log, in the window's words
-    std::vector<TuneResult> tunes;
-    bool aborted = false;
-    bool AllConverted() const;
-};
-
 // A tune rendered into its temporary file, complete with its header, not yet
 // named. `file` is null when nothing was rendered (status is then not
 // Converted).
@@ -57,15 +48,6 @@ public:
     ConversionEngine(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
                      const AbortFlag& aborted, MessageSink& messages);
 
-    // Converts `paths` in order: each existing file is loaded, described in
-    // Tune and rendered with the options that `readOptions` gives at that
-    // moment; a missing one, or one the library cannot load, is skipped with
-    // a log line. Anything thrown during one tune (an allocation that fails)
-    // makes that tune fail with a message and a log line; the batch goes on.
-    // Stops after the tune during which the abort flag was set.
-    BatchResult RunBatch(const QStringList& paths,
-                         const std::function<ConversionOptions()>& readOptions);
-
     // Releases the previous tune, loads the one at `path` and describes it in
     // Tune. Missing or Unloadable (with its log line), else Converted.
     TuneStatus Load(const QString& path, QStringList* log);
@@ -81,7 +63,8 @@ public:
     // The second half: names the rendered file, gives it that name and adds
     // the two log lines of the render.
     TuneResult Place(const ConversionOptions& options, QStringList* log, RenderedTune& rendered);
-    // The message and log line of a tune whose conversion threw `what`.
+    // The message and log line of a tune whose conversion failed for the
+    // reason `what`: what it threw, or why no worker finished it.
     TuneResult Fail(QStringList* log, const QString& sourcePath, const char* what);
 
     TuneInfo Tune;

@@ -1,6 +1,7 @@
 #include "convert/ConversionOptions.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 BatchRefusal RefuseBatch(const ConversionOptions& options) {
     if (options.naming.useOutputFolder && !QFileInfo(options.naming.outputFolder).isDir())
@@ -8,4 +9,44 @@ BatchRefusal RefuseBatch(const ConversionOptions& options) {
     if (options.channels == 0 || options.sampleRate == 0 || options.bitsPerSample == 0)
         return BatchRefusal::FormatNotChosen;
     return BatchRefusal::None;
+}
+
+QString BatchRefusalMessage(BatchRefusal refusal) {
+    switch (refusal) {
+    case BatchRefusal::OutputFolderMissing:
+        return QStringLiteral("出力先が見つかりませんでした。続行できません。");
+    case BatchRefusal::FormatNotChosen:
+        return QStringLiteral("出力形式が選ばれていません。続行できません。");
+    case BatchRefusal::None:
+        break;
+    }
+    return {};
+}
+
+int32_t ChoiceValue(FormatList list, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size()
+               ? list[static_cast<size_t>(index)].value
+               : 0;
+}
+
+int32_t ChoiceIndex(FormatList list, int32_t value) {
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [value](const FormatChoice& c) { return c.value == value; });
+    return found == list.end() ? -1 : static_cast<int32_t>(found - list.begin());
+}
+
+QStringList ChoiceLabels(FormatList list) {
+    QStringList labels;
+    for (const FormatChoice& choice : list)
+        labels << QString::fromUtf8(choice.label);
+    return labels;
+}
+
+QString ChoiceValuesText(FormatList list, const QString& separator) {
+    QStringList values;
+    for (const FormatChoice& choice : list)
+        values << QString::number(choice.value);
+    if (values.size() == 2)
+        return values.join(QStringLiteral(" または "));
+    return values.join(separator);
 }

@@ -4,13 +4,34 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <span>
 
-// The formats a conversion can write, in the order of the window's lists.
-inline constexpr std::array<int32_t, 2> ChannelChoices{1, 2};
-inline constexpr std::array<int32_t, 4> SampleRateChoices{8820, 11025, 22050, 44100};
-inline constexpr std::array<int32_t, 2> BitsChoices{8, 16};
+// The formats a conversion can write. Each list is the one source of its
+// choices: the window's drop-down shows the labels in this order and stores
+// the chosen index, the presets and the command line name the values.
+struct FormatChoice {
+    int32_t value;
+    const char* label; // UTF-8, as the drop-down shows it
+};
+inline constexpr std::array<FormatChoice, 2> ChannelChoices{{{1, "モノラル"}, {2, "ステレオ"}}};
+inline constexpr std::array<FormatChoice, 4> SampleRateChoices{
+    {{8820, "8820"}, {11025, "11025"}, {22050, "22050"}, {44100, "44100"}}};
+inline constexpr std::array<FormatChoice, 2> BitsChoices{{{8, "8"}, {16, "16"}}};
+
+using FormatList = std::span<const FormatChoice>;
+
+// The value at `index`, or 0 for an index outside the list (no entry chosen).
+int32_t ChoiceValue(FormatList list, int32_t index);
+// The index of `value` in the list, or -1 when it is not there.
+int32_t ChoiceIndex(FormatList list, int32_t value);
+// The labels, in order.
+QStringList ChoiceLabels(FormatList list);
+// The values written out for a message or a help text: "8 または 16" for two,
+// else joined by `separator` ("8820, 11025, ...").
+QString ChoiceValuesText(FormatList list, const QString& separator = QStringLiteral(", "));
 
 enum class FadeMode {
     None,   // no fade-out
@@ -58,3 +79,5 @@ enum class BatchRefusal {
     FormatNotChosen,     // a channel count, rate or bit depth of 0
 };
 BatchRefusal RefuseBatch(const ConversionOptions& options);
+// The message of a refusal, for every front end; empty for None.
+QString BatchRefusalMessage(BatchRefusal refusal);

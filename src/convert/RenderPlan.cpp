@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/Common.h"
+#include "convert/PlayTime.h"
 #include "convert/WaveFile.h"
 
 namespace {

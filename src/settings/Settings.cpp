@@ -1,10 +1,13 @@
 #include "settings/Settings.h"
 
 #include <QFile>
+#include <array>
+#include <variant>
 
 #include "common/NumberText.h"
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
+#include "settings/OptionTable.h"
 
 namespace {
 
@@ -70,37 +73,10 @@ private:
     QChar Separator;
 };
 
-// The option keys of a numbered section in file order, each with its field.
-// `written` is false for the colour keys, which are set by hand only.
-template <typename Visit> void ForEachSectionKey(Visit&& visit) {
-    using S = SettingsFields;
-    visit("Channels", &S::Channels, true);
-    visit("Hz", &S::Hz, true);
-    visit("Bps", &S::Bps, true);
-    visit("VomitBufferSize", &S::VomitBufferSize, true);
-    visit("SleepTime", &S::SleepTime, true);
-    visit("ClearFileList", &S::ClearFileList, true);
-    visit("Build", &S::Build, true);
-    visit("BuildLoopTimes", &S::BuildLoopTimes, true);
-    visit("SpecifySecond", &S::SpecifySecond, true);
-    visit("Fadeout", &S::Fadeout, true);
-    visit("FadeoutTime", &S::FadeoutTime, true);
-    visit("FadeinTime", &S::FadeinTime, true);
-    visit("FadeoutLater", &S::FadeoutLater, true);
-    visit("UseOutputDir", &S::UseOutputDir, true);
-    visit("OutputDir", &S::OutputDir, true);
-    visit("ChangeVolume", &S::ChangeVolume, true);
-    visit("Volume", &S::Volume, true);
-    visit("UseSongName", &S::UseSongName, true);
-    visit("OnlyPtfiles", &S::OnlyPtfiles, true);
-    visit("SaveLog", &S::SaveLog, true);
-    visit("ShowLog", &S::ShowLog, true);
-    visit("ShowLogAborted", &S::ShowLogAborted, true);
-    visit("IfNoname", &S::IfNoname, true);
-    visit("NonameStr", &S::NonameStr, true);
-    visit("ForeColor", &S::ForeColor, false);
-    visit("BackColor", &S::BackColor, false);
-}
+// The keys that a save never writes: the colours, set by hand only.
+constexpr std::array<QString SettingsFields::*, 2> kColourKeys{&SettingsFields::ForeColor,
+                                                               &SettingsFields::BackColor};
+constexpr std::array<const char*, 2> kColourKeyNames{"ForeColor", "BackColor"};
 
 } // namespace
 
@@ -134,8 +110,11 @@ bool TSettings::LoadSection(std::int32_t number) {
         return false;
     const SettingsFields defaults;
     const SectionReader read(Ini, SectionName, Separator);
-    ForEachSectionKey(
-        [&](const char* key, auto field, bool) { this->*field = read.Read(key, defaults.*field); });
+    for (const OptionRow& row : SectionOptionRows())
+        std::visit([&](auto field) { this->*field = read.Read(row.key, defaults.*field); },
+                   row.field);
+    for (size_t i = 0; i < kColourKeys.size(); ++i)
+        this->*kColourKeys[i] = read.Read(kColourKeyNames[i], defaults.*kColourKeys[i]);
     return true;
 }
 
@@ -143,10 +122,8 @@ bool TSettings::SaveSection(std::int32_t number, QString& error) {
     SectionName = SectionNameOf(number);
     SectionWriter(Ini, kMain, Separator).Write("IniVersion", SettingsVersion);
     const SectionWriter write(Ini, SectionName, Separator);
-    ForEachSectionKey([&](const char* key, auto field, bool written) {
-        if (written)
-            write.Write(key, this->*field);
-    });
+    for (const OptionRow& row : SectionOptionRows())
+        std::visit([&](auto field) { write.Write(row.key, this->*field); }, row.field);
     // A file in the user's configuration folder may be the first one there.
     MakeFolderFor(Path);
     return WriteCrLfLines(Path, Ini.Lines(), error);

@@ -1,6 +1,6 @@
 #include "synth/ProgramLibrary.h"
 
-#include "app/ResString.h"
+#include "common/ResString.h"
 
 std::unique_ptr<TPxtoneInterface> OpenProgramLibrary(void* ownerWindow, const QString& libraryPath,
                                                      const QString& programFolder) {

@@ -164,7 +164,7 @@ public:
     }
 
     QComboBox* combo(QWidget* parent, const char* name, const QStringList& items,
-                     int current) const {
+                     int current = -1) const {
         auto* c = line(new QComboBox(parent), name);
         c->setItemDelegate(new FixedHeightDelegate(M.itemHeight, c));
         c->addItems(items);

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <memory>
 
-#include "common/Dialogs.h"
+#include "ui/Dialogs.h"
 
 class QtDialogs : public Dialogs {
 public:

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "common/Common.h"
 #include "common/NumberText.h"
+#include "convert/PlayTime.h"
 
 namespace {
 
@@ -129,14 +129,13 @@ void TfrmCalc::Init() {
     WriteField(tfLoopTimes, QStringLiteral("0"));
     WriteField(tfBeats, QStringLiteral("4"));
     WriteField(tfTempo, QStringLiteral("120"));
-    WriteField(tfFadeoutTime, formatFixed2(0, systemDecimalSeparator()));
+    WriteField(tfFadeoutTime, FieldDecimalText(0));
     pnlResult->setText(QStringLiteral("ここに計算結果が表示されます。"));
 }
 
 void TfrmCalc::CheckRange(QLineEdit* field, bool isInteger, long double lower, long double upper) {
-    const QChar separator = systemDecimalSeparator();
     long double value = lower;
-    if (const auto parsed = parseDecimal(field->text(), separator)) {
+    if (const auto parsed = ReadFieldDecimal(field->text())) {
         value = std::max(*parsed, lower);
         if (lower < upper)
             value = std::min(value, upper);
@@ -147,7 +146,7 @@ void TfrmCalc::CheckRange(QLineEdit* field, bool isInteger, long double lower, l
         value = std::clamp(std::ceil(value), kInt32Min, kInt32Max);
         WriteField(field, QString::number(static_cast<std::int32_t>(value)));
     } else {
-        WriteField(field, formatFixed2(value, separator));
+        WriteField(field, FieldDecimalText(value));
     }
 }
 
@@ -173,11 +172,11 @@ void TfrmCalc::tfLastMeasKeyDown(QLineEdit* sender, int key, Qt::KeyboardModifie
 
     const float seconds = PlayTimeSeconds(last, repeat, loops, beats, tempo);
     const auto fadeout = static_cast<float>(
-        parseDecimal(tfFadeoutTime->text(), systemDecimalSeparator()).value_or(0));
+        ReadFieldDecimal(tfFadeoutTime->text()).value_or(0));
     const float total = fadeout + seconds;
     const long double minutes =
         std::clamp(std::ceil(static_cast<long double>(total) / 60), kInt32Min, kInt32Max);
-    pnlResult->setText(formatFixed2(total, systemDecimalSeparator()) +
+    pnlResult->setText(FieldDecimalText(total) +
                        QStringLiteral("秒（約%1分）").arg(static_cast<std::int32_t>(minutes)));
 
     if (sender && sender == focusWidget())

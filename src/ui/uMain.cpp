@@ -11,8 +11,8 @@
 #include <QToolTip>
 #include <QUrl>
 
-#include "common/SelectDirectory.h"
 #include "synth/PxtoneUnit.h"
+#include "ui/SelectDirectory.h"
 #include "ui/WindowMetrics.h"
 #include "ui/uCalc.h"
 

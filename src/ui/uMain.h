@@ -7,10 +7,12 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <span>
 
-#include "common/Dialogs.h"
 #include "filelist/FileList.h"
 #include "filelist/Playlist.h"
+#include "settings/Settings.h"
+#include "ui/Dialogs.h"
 
 class QAction;
 class QCheckBox;
@@ -32,11 +34,11 @@ class QWidget;
 class LayoutBuilder;
 class TPxtoneInterface;
 class TSelectDirectory;
-class TSettings;
 class TfrmCalc;
 class TfrmLog;
 class VersionResource;
 struct ConversionOptions;
+struct OptionRow;
 struct WindowMetrics;
 
 class TfrmSorvMain : public QDialog {
@@ -55,6 +57,10 @@ public:
     // The settings store that the section bar loads from and saves into;
     // `settings` must outlive the window. Without one, no section exists.
     void UseSettings(TSettings* settings) { AppSettings = settings; }
+    // The file that a batch writes its log into when asked; empty for none,
+    // which fails such a write with a message.
+    void UseLogFile(const QString& path) { LogPath = path; }
+    const QString& logFile() const { return LogPath; }
 
     TPxtoneInterface* binding() const { return Pxtone.get(); }
     TSelectDirectory* dirChooser() const { return DirChooser.get(); }
@@ -275,6 +281,20 @@ public:
     // The conversion options as the controls hold them now.
     ConversionOptions ReadConversionOptions() const;
 
+    // The option controls as values of a settings section. Show puts `values`
+    // into the controls in `order`, then leaves each seconds field as its exit
+    // rule does; Take reads every control (a number field that does not read
+    // counts as 0 and is named in badRow, the first such).
+    void ShowOptionValues(const SettingsFields& values, std::span<const char* const> order);
+    struct TakenValues {
+        SettingsFields values;
+        const OptionRow* badRow = nullptr;
+        QString badText;
+    };
+    TakenValues TakeOptionValues() const;
+    // The control that shows an option, found by the row's object name.
+    QWidget* OptionControl(const OptionRow& row) const;
+
     // settings sections
     void comboSectionChange();
     void btnLoadClick();
@@ -336,6 +356,7 @@ private:
     TfrmLog* frmLog = nullptr;   // created on the first batch that shows its log
     TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses
     TSettings* AppSettings = nullptr;
+    QString LogPath;
     int LastHintIndex = -1;
     FileDialogRequest OpenDialog;
     FileDialogRequest SaveDialog{PlaylistDialogFilter(), QStringLiteral("txt"), QString(), false};

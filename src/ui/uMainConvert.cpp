@@ -1,6 +1,6 @@
 // The batch conversion and its abort: the window's side of the conversion.
 // The controls are read into a plain options value at the start of each tune
-// and the conversion engine does the rest.
+// and the batch runner, converting in this process, does the rest.
 #include "ui/uMain.h"
 
 #include <QCheckBox>
@@ -16,12 +16,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <optional>
 
 #include "common/NumberText.h"
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
-#include "convert/ConversionEngine.h"
+#include "convert/InProcessExecutor.h"
 #include "convert/ProgressThrottle.h"
 #include "ui/InputColors.h"
 #include "ui/uLog.h"
@@ -67,58 +66,13 @@ void SetBatchState(TfrmSorvMain& window, bool batch) {
 
 } // namespace
 
-// A field that does not read as a number counts as 0, as its exit rule takes it.
-ConversionOptions TfrmSorvMain::ReadConversionOptions() const {
-    const QChar separator = systemDecimalSeparator();
-    const auto integer = [](const QString& text) { return parseInteger(text).value_or(0); };
-    const auto decimal = [separator](const QLineEdit* field) {
-        return parseDecimal(field->text(), separator).value_or(0.0L);
-    };
-    ConversionOptions options;
-    options.channels = comboChannels->currentIndex() + 1;
-    options.sampleRate = integer(comboHz->currentText());
-    options.bitsPerSample = integer(comboBps->currentText());
-    options.changeVolume = chkChangeVolume->isChecked();
-    options.volumePosition = scrollVolume->value();
-    options.fadeInSeconds = decimal(tfFadeInTime);
-    options.chunkFrames = integer(tfVomitbuf->text());
-    options.waitMs = integer(tfSleep->text());
-    options.fadeMode = radioNoFadeout->isChecked()      ? FadeMode::None
-                       : radioFadeoutLater->isChecked() ? FadeMode::Later
-                                                        : FadeMode::Before;
-    options.fadeSeconds = static_cast<float>(decimal(tfFadeoutTime));
-    options.laterSeconds = decimal(tfFadeoutLater);
-    options.lengthMode = radioLenSecond->isChecked()      ? LengthMode::Seconds
-                         : radioLenLoopTimes->isChecked() ? LengthMode::LoopTimes
-                                                          : LengthMode::WholeTune;
-    options.loopCount = integer(tfLoopTimes->text());
-    options.seconds = decimal(tfSecond);
-    options.naming.useOutputFolder = chkOutdir->isChecked();
-    options.naming.outputFolder = tfOutdir->text();
-    options.naming.useSongName = chkSongName->isChecked();
-    options.naming.ifNoname = chkIfNoname->isChecked();
-    options.naming.nonameText = tfIfNoname->text();
-    options.decimalSeparator = separator;
-    return options;
-}
-
 void TfrmSorvMain::btnGoClick(QObject* sender) {
     // Both settings live on the output page, which is shown with the reason.
     // Only a stored index outside its list leaves a format list with no entry
     // chosen; converting then would write files of rate or bit depth 0.
-    QString refusal;
-    switch (RefuseBatch(ReadConversionOptions())) {
-    case BatchRefusal::OutputFolderMissing:
-        refusal = QStringLiteral("出力先が見つかりませんでした。続行できません。");
-        break;
-    case BatchRefusal::FormatNotChosen:
-        refusal = QStringLiteral("出力形式が選ばれていません。続行できません。");
-        break;
-    case BatchRefusal::None:
-        break;
-    }
-    if (!refusal.isEmpty()) {
-        Dlg.message(this, refusal, QString(), MessageIcon::None);
+    if (const BatchRefusal refusal = RefuseBatch(ReadConversionOptions());
+        refusal != BatchRefusal::None) {
+        Dlg.message(this, BatchRefusalMessage(refusal), QString(), MessageIcon::None);
         TreeViewTabIndex(2);
         return;
     }
@@ -146,40 +100,32 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     SystemClock clock;
     WindowHost host(*this, Aborted);
     ProgressThrottle progress(host, clock);
-    ConversionEngine engine(*Pxtone, clock, progress, host, host);
-    const BatchResult batch = engine.RunBatch(paths, [this] { return ReadConversionOptions(); });
+    InProcessExecutor executor(*Pxtone, clock, progress, host, host);
+    const BatchResult batch = RunBatch(executor, paths, [this] { return ReadConversionOptions(); });
     progress.Flush();
 
-    std::optional<QStringList> log;
-    if (chkLog->isChecked() || chkShowLog->isChecked())
-        log = batch.log;
-
-    if (log) {
-        const QString logPath =
-            ProgramFileLocations(QCoreApplication::applicationFilePath()).logPath;
-        if (chkLog->isChecked()) {
-            MakeFolderFor(logPath);
-            QString error;
-            if (!WriteCrLfLines(logPath, *log, error))
-                Dlg.message(this,
-                            QStringLiteral("ログを出力できませんでした。\r\n%1\r\n\r\n%2")
-                                .arg(logPath, error),
-                            QString(), MessageIcon::None);
-        }
-        if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {
-            if (!frmLog)
-                frmLog = new TfrmLog(this);
-            // The log takes the user's input colours, which tfOutdir carries:
-            // those of its active state, since its page is disabled now.
-            frmLog->taLog->setFont(tfOutdir->font());
-            QPalette palette = frmLog->taLog->palette();
-            palette.setColor(QPalette::Text, InputForeColor(tfOutdir));
-            palette.setColor(QPalette::Base, InputBackColor(tfOutdir));
-            frmLog->taLog->setPalette(palette);
-            frmLog->taLog->setPlainText(log->join(u'\n'));
-            Dlg.runModal(frmLog);
-            frmLog->taLog->clear();
-        }
+    if (chkLog->isChecked()) {
+        MakeFolderFor(LogPath);
+        QString error;
+        if (!WriteCrLfLines(LogPath, batch.log, error))
+            Dlg.message(
+                this,
+                QStringLiteral("ログを出力できませんでした。\r\n%1\r\n\r\n%2").arg(LogPath, error),
+                QString(), MessageIcon::None);
+    }
+    if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {
+        if (!frmLog)
+            frmLog = new TfrmLog(this);
+        // The log takes the user's input colours, which tfOutdir carries:
+        // those of its active state, since its page is disabled now.
+        frmLog->taLog->setFont(tfOutdir->font());
+        QPalette palette = frmLog->taLog->palette();
+        palette.setColor(QPalette::Text, InputForeColor(tfOutdir));
+        palette.setColor(QPalette::Base, InputBackColor(tfOutdir));
+        frmLog->taLog->setPalette(palette);
+        frmLog->taLog->setPlainText(batch.log.join(u'\n'));
+        Dlg.runModal(frmLog);
+        frmLog->taLog->clear();
     }
 
     if (!Aborted && first != last && chkClearDone->isChecked())

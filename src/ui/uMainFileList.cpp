@@ -14,10 +14,10 @@
 #include "common/Common.h"
 #include "common/NumberText.h"
 #include "common/Random.h"
-#include "common/SelectDirectory.h"
 #include "common/TextLines.h"
-#include "filelist/FolderChooserTitle.h"
 #include "filelist/TuneHeader.h"
+#include "ui/FolderChooserTitle.h"
+#include "ui/SelectDirectory.h"
 
 namespace {
 

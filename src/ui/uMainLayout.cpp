@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "convert/ConversionOptions.h"
+#include "settings/OptionTable.h"
 #include "ui/LayoutWidgets.h"
 #include "ui/WindowMetrics.h"
 
@@ -75,6 +77,9 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     BuildSectionBar(b);
     right->addWidget(pnlSection);
     BuildFileListMenu(b);
+    // The option controls start at their initial values, before any handler
+    // is connected.
+    ShowOptionValues(SettingsFields{}, InitOrder());
     ConnectEvents();
 }
 
@@ -181,13 +186,13 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
 
     gbLength = b.named(new QGroupBox(QStringLiteral(" 演奏時間 "), tabLength), "gbLength");
     auto* lengthGrid = b.layout<QGridLayout>(gbLength);
-    radioLenNoLoop = b.radio(gbLength, "radioLenNoLoop", QStringLiteral("最初から最後まで"), true);
+    radioLenNoLoop = b.radio(gbLength, "radioLenNoLoop", QStringLiteral("最初から最後まで"));
     radioLenLoopTimes =
         b.radio(gbLength, "radioLenLoopTimes", QStringLiteral("ループ回数で指定する"));
-    tfLoopTimes = b.numberEdit(gbLength, "tfLoopTimes", QStringLiteral("0"));
+    tfLoopTimes = b.numberEdit(gbLength, "tfLoopTimes", QString());
     txtLoopTimes = b.label(gbLength, "txtLoopTimes", QStringLiteral("回"));
     radioLenSecond = b.radio(gbLength, "radioLenSecond", QStringLiteral("直接指定する"));
-    tfSecond = b.numberEdit(gbLength, "tfSecond", QStringLiteral("0.01"));
+    tfSecond = b.numberEdit(gbLength, "tfSecond", QString());
     txtSecond = b.label(gbLength, "txtSecond", QStringLiteral("秒"));
     lengthGrid->addWidget(radioLenNoLoop, 0, 0, 1, 3);
     lengthGrid->addWidget(radioLenLoopTimes, 1, 0);
@@ -203,7 +208,7 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
 
     auto* fadeInRow = b.row(lengthColumn);
     txtFadeInTime = b.label(tabLength, "txtFadeInTime", QStringLiteral("フェードイン時間:"));
-    tfFadeInTime = b.numberEdit(tabLength, "tfFadeInTime", QStringLiteral("0.00"));
+    tfFadeInTime = b.numberEdit(tabLength, "tfFadeInTime", QString());
     txtFadeInTime2 = b.label(tabLength, "txtFadeInTime2", QStringLiteral("秒"));
     fadeInRow->addWidget(txtFadeInTime);
     fadeInRow->addWidget(tfFadeInTime);
@@ -212,15 +217,15 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
 
     gbFadeout = b.named(new QGroupBox(QStringLiteral(" フェードアウト "), tabLength), "gbFadeout");
     auto* fadeoutColumn = b.layout<QVBoxLayout>(gbFadeout);
-    radioNoFadeout = b.radio(gbFadeout, "radioNoFadeout", QStringLiteral("しない"), true);
+    radioNoFadeout = b.radio(gbFadeout, "radioNoFadeout", QStringLiteral("しない"));
     radioBeforeFadeout = b.radio(gbFadeout, "radioBeforeFadeout", QStringLiteral("直前"));
     radioFadeoutLater = b.radio(gbFadeout, "radioFadeoutLater", QStringLiteral("追加"));
     auto* fadeoutChoice = b.row(fadeoutColumn);
     for (QRadioButton* r : {radioNoFadeout, radioBeforeFadeout, radioFadeoutLater})
         fadeoutChoice->addWidget(r, 1);
-    tfFadeoutLater = b.numberEdit(gbFadeout, "tfFadeoutLater", QStringLiteral("0.00"));
+    tfFadeoutLater = b.numberEdit(gbFadeout, "tfFadeoutLater", QString());
     txtFadeoutLater = b.label(gbFadeout, "txtFadeoutLater", QStringLiteral("秒後に"));
-    tfFadeoutTime = b.numberEdit(gbFadeout, "tfFadeoutTime", QStringLiteral("0.01"));
+    tfFadeoutTime = b.numberEdit(gbFadeout, "tfFadeoutTime", QString());
     txtFadeoutTime = b.label(gbFadeout, "txtFadeoutTime", QStringLiteral("秒間"));
     auto* fadeoutFields = b.row(fadeoutColumn);
     for (QWidget* w : Widgets{tfFadeoutLater, txtFadeoutLater, tfFadeoutTime, txtFadeoutTime}) {
@@ -284,19 +289,15 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
         }
     };
     txtChannels = b.label(tabPrepare, "txtChannels", QStringLiteral("チャンネル:"));
-    comboChannels = b.combo(tabPrepare, "comboChannels",
-                            {QStringLiteral("モノラル"), QStringLiteral("ステレオ")}, 1);
+    comboChannels = b.combo(tabPrepare, "comboChannels", ChoiceLabels(ChannelChoices));
     txtChannels2 = b.label(tabPrepare, "txtChannels2", QStringLiteral("-ch"));
     qualityList(0, txtChannels, comboChannels, txtChannels2);
     txtHz = b.label(tabPrepare, "txtHz", QStringLiteral("サンプリングレート:"));
-    comboHz = b.combo(tabPrepare, "comboHz",
-                      {QStringLiteral("8820"), QStringLiteral("11025"), QStringLiteral("22050"),
-                       QStringLiteral("44100")},
-                      3);
+    comboHz = b.combo(tabPrepare, "comboHz", ChoiceLabels(SampleRateChoices));
     txtHz2 = b.label(tabPrepare, "txtHz2", QStringLiteral("Hz"));
     qualityList(1, txtHz, comboHz, txtHz2);
     txtBps = b.label(tabPrepare, "txtBps", QStringLiteral("サンプルビット:"));
-    comboBps = b.combo(tabPrepare, "comboBps", {QStringLiteral("8"), QStringLiteral("16")}, 1);
+    comboBps = b.combo(tabPrepare, "comboBps", ChoiceLabels(BitsChoices));
     txtBps2 = b.label(tabPrepare, "txtBps2", QStringLiteral("ビット"));
     qualityList(2, txtBps, comboBps, txtBps2);
     if (names) {
@@ -317,7 +318,6 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
     scrollVolume->setRange(1, 100);
     scrollVolume->setPageStep(10);
     scrollVolume->setSingleStep(1);
-    scrollVolume->setValue(100);
     scrollVolume->setFocusPolicy(Qt::StrongFocus);
     prepareColumn->addWidget(scrollVolume);
     hideKeepingPlace(txtVolume);
@@ -343,12 +343,12 @@ void TfrmSorvMain::BuildProgramPage(const LayoutBuilder& b) {
     };
     txtVomitbuf = b.label(tabPrepare2, "txtVomitbuf", QStringLiteral("最大バッファサイズ:"));
     btnHelpVomitbuf = b.button(tabPrepare2, "btnHelpVomitbuf", QStringLiteral("？"));
-    tfVomitbuf = b.numberEdit(tabPrepare2, "tfVomitbuf", QStringLiteral("0"));
+    tfVomitbuf = b.numberEdit(tabPrepare2, "tfVomitbuf", QString());
     txtVomitbuf2 = b.label(tabPrepare2, "txtVomitbuf2", QStringLiteral("サンプル"));
     numberRow(0, txtVomitbuf, btnHelpVomitbuf, tfVomitbuf, txtVomitbuf2);
     txtSleep = b.label(tabPrepare2, "txtSleep", QStringLiteral("ウェイト:"));
     btnHelpSleep = b.button(tabPrepare2, "btnHelpSleep", QStringLiteral("？"));
-    tfSleep = b.numberEdit(tabPrepare2, "tfSleep", QStringLiteral("0"));
+    tfSleep = b.numberEdit(tabPrepare2, "tfSleep", QString());
     txtSleep2 = b.label(tabPrepare2, "txtSleep2", QStringLiteral("ミリ秒"));
     numberRow(1, txtSleep, btnHelpSleep, tfSleep, txtSleep2);
     numbers->setColumnStretch(4, 1);
@@ -357,7 +357,7 @@ void TfrmSorvMain::BuildProgramPage(const LayoutBuilder& b) {
                            QStringLiteral("変換終了後、ファイル一覧をクリアする(&C)"));
     chkClearDone->setToolTip(QStringLiteral("1曲変換、変換を中止した場合はクリアされません。"));
     chkOnlyPtfiles = b.check(tabPrepare2, "chkOnlyPtfiles",
-                             QStringLiteral("*.ptcop/*.pttune 以外の拡張子を除外(&P)"), true);
+                             QStringLiteral("*.ptcop/*.pttune 以外の拡張子を除外(&P)"));
     chkOnlyPtfiles->setToolTip(
         QStringLiteral("拡張子が *.ptcop/*.pttune のファイルのみ一覧に追加します。"));
     programColumn->addWidget(chkClearDone);
@@ -466,7 +466,7 @@ void TfrmSorvMain::BuildNamingPage(const LayoutBuilder& b) {
                        "元のファイル名が使用されます。"));
     chkIfNoname = b.check(tabNaming, "chkIfNoname",
                           QStringLiteral("次の曲名には元のファイル名を使用する(&O)"));
-    tfIfNoname = b.edit(tabNaming, "tfIfNoname", QStringLiteral("no name"));
+    tfIfNoname = b.edit(tabNaming, "tfIfNoname", QString());
     namingColumn->addWidget(chkSongName);
     namingColumn->addWidget(chkIfNoname);
     auto* nonameRow = b.row(namingColumn);

@@ -14,17 +14,16 @@
 #include <algorithm>
 
 #include "common/NumberText.h"
-#include "convert/SectionOptions.h"
+#include "settings/OptionTable.h"
 #include "ui/InputColors.h"
 #include "ui/uCalc.h"
 
 namespace {
 
 // The field's text read as a whole number (0 when it is none), clamped to
-// [lower, upper] and written back in plain decimal.
-void applyIntegerRule(QLineEdit* field, std::int32_t lower, std::int32_t upper) {
-    const std::int32_t value = std::clamp(parseInteger(field->text()).value_or(0), lower, upper);
-    field->setText(QString::number(value));
+// its option's range and written back in plain decimal.
+void applyIntegerRule(QLineEdit* field, const char* key) {
+    field->setText(LeftIntegerText(field->text(), OptionRowOf(key)));
 }
 
 } // namespace
@@ -104,28 +103,28 @@ void TfrmSorvMain::radioNoFadeoutClick(QObject* sender) {
 }
 
 void TfrmSorvMain::tfVomitbufExit() {
-    applyIntegerRule(tfVomitbuf, 0, INT32_MAX);
+    applyIntegerRule(tfVomitbuf, "VomitBufferSize");
 }
 
 void TfrmSorvMain::tfSleepExit() {
-    applyIntegerRule(tfSleep, 0, 60000);
+    applyIntegerRule(tfSleep, "SleepTime");
 }
 
 void TfrmSorvMain::tfLoopTimesExit() {
-    applyIntegerRule(tfLoopTimes, 0, INT32_MAX);
+    applyIntegerRule(tfLoopTimes, "BuildLoopTimes");
 }
 
-// The bound is compared in the precision of the reading, so that a typed 0.01
-// is not below 0.01.
+// The field's bound is that of the option it shows.
 void TfrmSorvMain::tfSecondExit(QObject* sender) {
     auto* field = qobject_cast<QLineEdit*>(sender);
     if (!field)
         return;
-    const SecondsField kind = field == tfSecond         ? SecondsField::PlayTime
-                              : field == tfFadeoutTime  ? SecondsField::FadeOut
-                              : field == tfFadeoutLater ? SecondsField::FadeOutDelay
-                                                        : SecondsField::FadeIn;
-    field->setText(LeftSecondsText(field->text(), kind, systemDecimalSeparator()));
+    for (const OptionRow& row : SectionOptionRows()) {
+        if (row.kind == OptionKind::Seconds && field->objectName() == QLatin1String(row.control)) {
+            field->setText(LeftSecondsText(field->text(), row.seconds));
+            return;
+        }
+    }
 }
 
 void TfrmSorvMain::chkChangeVolumeClick() {
@@ -138,15 +137,14 @@ void TfrmSorvMain::scrollVolumeChange() {
     txtVolume->setText(QStringLiteral("%1%").arg(scrollVolume->value()));
 }
 
-// Bits and rate come from the list texts. A list with no chosen entry (only a
-// stored out-of-range index can cause that) counts as 0, so the estimate
-// reads 0.0.
+// A list with no chosen entry (only a stored out-of-range index can cause
+// that) counts as 0, so the estimate reads 0.0.
 void TfrmSorvMain::comboChannelsChange(QObject* sender) {
-    const std::int32_t channels = comboChannels->currentIndex() + 1;
+    const std::int32_t channels = ChoiceValue(ChannelChoices, comboChannels->currentIndex());
     if (sender == comboChannels)
         txtChannels2->setText(QStringLiteral("%1ch").arg(channels));
-    const std::int32_t bits = parseInteger(comboBps->currentText()).value_or(0);
-    const std::int32_t rate = parseInteger(comboHz->currentText()).value_or(0);
+    const std::int32_t bits = ChoiceValue(BitsChoices, comboBps->currentIndex());
+    const std::int32_t rate = ChoiceValue(SampleRateChoices, comboHz->currentIndex());
     const std::int32_t bytesPerSecond = bits / 8 * rate * channels;
     txtCalc->setText(QStringLiteral("1秒間の最大バッファサイズ: 約%1KB")
                          .arg(formatFixed(bytesPerSecond / 1024.0L, 1, systemDecimalSeparator())));

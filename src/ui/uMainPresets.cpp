@@ -10,13 +10,14 @@
 #include <iterator>
 
 #include "common/NumberText.h"
+#include "convert/ConversionOptions.h"
 #include "settings/Settings.h"
 
 namespace {
 
 constexpr int kPresetPage = 5;
 
-// The quality presets by button tag: list indexes and the description.
+// The quality presets by button tag: the format and the description.
 struct QualityPreset {
     int channels;
     int rate;
@@ -25,9 +26,9 @@ struct QualityPreset {
 };
 
 constexpr QualityPreset kQualityPresets[] = {
-    {0, 1, 0, "音質は劣りますが、ファイルサイズの軽量化と変換速度の向上が期待できます。"},
-    {1, 2, 1, "ほどよい音質です。"},
-    {1, 3, 1, "マシンの性能に自信があれば、こちらを推奨します。"},
+    {1, 11025, 8, "音質は劣りますが、ファイルサイズの軽量化と変換速度の向上が期待できます。"},
+    {2, 22050, 16, "ほどよい音質です。"},
+    {2, 44100, 16, "マシンの性能に自信があれば、こちらを推奨します。"},
 };
 
 const QualityPreset* PresetOf(const QObject* button) {
@@ -62,9 +63,9 @@ void TfrmSorvMain::btnLowQClick(QObject* sender) {
     const QualityPreset* preset = PresetOf(sender);
     if (!preset)
         return;
-    comboChannels->setCurrentIndex(preset->channels);
-    comboHz->setCurrentIndex(preset->rate);
-    comboBps->setCurrentIndex(preset->bits);
+    comboChannels->setCurrentIndex(ChoiceIndex(ChannelChoices, preset->channels));
+    comboHz->setCurrentIndex(ChoiceIndex(SampleRateChoices, preset->rate));
+    comboBps->setCurrentIndex(ChoiceIndex(BitsChoices, preset->bits));
     EnableControls();
     Dlg.message(this, Confirmation(static_cast<QPushButton*>(sender)), QString(),
                 MessageIcon::None);
@@ -82,7 +83,7 @@ void TfrmSorvMain::tabAutoMouseMove() {
 // The texts are written as they stand (with the locale's separator); the
 // fields' exit rules run when they next lose the focus.
 void TfrmSorvMain::btnRepeatOnceClick(QObject* sender) {
-    const QString fiveSeconds = formatFixed2(5, systemDecimalSeparator());
+    const QString fiveSeconds = FieldDecimalText(5);
     if (sender == btnRepeatOnce) {
         SetRadioItemIndex(gbLength, 1);
         tfLoopTimes->setText(QStringLiteral("1"));
@@ -91,7 +92,7 @@ void TfrmSorvMain::btnRepeatOnceClick(QObject* sender) {
         tfFadeoutLater->setText(fiveSeconds);
     } else if (sender == btnHalfMin) {
         SetRadioItemIndex(gbLength, 2);
-        tfSecond->setText(formatFixed2(30, systemDecimalSeparator()));
+        tfSecond->setText(FieldDecimalText(30));
         SetRadioItemIndex(gbFadeout, 1);
         tfFadeoutTime->setText(fiveSeconds);
     } else {

@@ -1,6 +1,8 @@
-// The settings section bar: loading a saved section into the option controls,
-// saving the controls into a section, resetting the controls, and the Load
-// button's state.
+// The settings section bar and the option values of the window: loading a
+// saved section into the option controls, saving the controls into a
+// section, resetting the controls, the Load button's state, and the
+// conversion options that the controls stand for. Every option is one row of
+// the option table; the controls are found by the row's object name.
 #include "ui/uMain.h"
 
 #include <QCheckBox>
@@ -8,12 +10,12 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 
 #include "common/NumberText.h"
 #include "settings/ColorText.h"
-#include "settings/Settings.h"
+#include "settings/OptionTable.h"
 #include "ui/InputColors.h"
 #include "ui/uCalc.h"
 
@@ -21,14 +23,105 @@ namespace {
 
 const QString kMissingSection = QStringLiteral("そのセクションは存在しません。");
 
-// A number field's text that does not convert, named for the message.
-struct BadNumber {
-    QString fieldName;
-    QString text;
-    QLineEdit* field;
-};
-
 } // namespace
+
+QWidget* TfrmSorvMain::OptionControl(const OptionRow& row) const {
+    auto* control = pcTabs->findChild<QWidget*>(QLatin1String(row.control));
+    Q_ASSERT(control);
+    return control;
+}
+
+void TfrmSorvMain::ShowOptionValues(const SettingsFields& values,
+                                    std::span<const char* const> order) {
+    const QChar separator = systemDecimalSeparator();
+    for (const char* key : order) {
+        const OptionRow& row = OptionRowOf(key);
+        QWidget* control = OptionControl(row);
+        const OptionValue value = ValueOf(values, row);
+        switch (row.kind) {
+        case OptionKind::ListIndex:
+            // An index outside its list leaves the list with no entry chosen.
+            static_cast<QComboBox*>(control)->setCurrentIndex(std::get<std::int32_t>(value));
+            break;
+        case OptionKind::Integer:
+            static_cast<QLineEdit*>(control)->setText(
+                QString::number(std::get<std::int32_t>(value)));
+            break;
+        case OptionKind::Seconds:
+            static_cast<QLineEdit*>(control)->setText(
+                formatGeneral(std::get<long double>(value), separator));
+            break;
+        case OptionKind::Check:
+            static_cast<QCheckBox*>(control)->setChecked(std::get<bool>(value));
+            break;
+        case OptionKind::Radio:
+            SetRadioItemIndex(static_cast<QGroupBox*>(control), std::get<std::int32_t>(value));
+            break;
+        case OptionKind::Text:
+            static_cast<QLineEdit*>(control)->setText(std::get<QString>(value));
+            break;
+        case OptionKind::Percent:
+            static_cast<QScrollBar*>(control)->setValue(std::get<std::int32_t>(value));
+            break;
+        }
+    }
+    // Each seconds text becomes a number with two decimals, raised to its
+    // field's lower bound where it has one.
+    for (const char* key : order)
+        if (const OptionRow& row = OptionRowOf(key); row.kind == OptionKind::Seconds)
+            tfSecondExit(OptionControl(row));
+}
+
+TfrmSorvMain::TakenValues TfrmSorvMain::TakeOptionValues() const {
+    TakenValues taken;
+    const auto number = [&](const OptionRow& row, const auto& read) {
+        const QString text = static_cast<QLineEdit*>(OptionControl(row))->text();
+        const auto value = read(text);
+        if (!value && !taken.badRow) {
+            taken.badRow = &row;
+            taken.badText = text;
+        }
+        return value.value_or(0);
+    };
+    for (const char* key : SaveOrder()) {
+        const OptionRow& row = OptionRowOf(key);
+        QWidget* control = OptionControl(row);
+        OptionValue value;
+        switch (row.kind) {
+        case OptionKind::ListIndex:
+            value = std::int32_t{static_cast<QComboBox*>(control)->currentIndex()};
+            break;
+        case OptionKind::Integer:
+            value = std::int32_t{number(row, parseInteger)};
+            break;
+        case OptionKind::Seconds:
+            value = static_cast<long double>(number(row, ReadFieldDecimal));
+            break;
+        case OptionKind::Check:
+            value = static_cast<QCheckBox*>(control)->isChecked();
+            break;
+        case OptionKind::Radio:
+            value = std::int32_t{GetRadioItemIndex(static_cast<QGroupBox*>(control))};
+            break;
+        case OptionKind::Text:
+            value = static_cast<QLineEdit*>(control)->text();
+            break;
+        case OptionKind::Percent:
+            value = std::int32_t{static_cast<QScrollBar*>(control)->value()};
+            break;
+        }
+        SetValue(taken.values, row, value);
+    }
+    return taken;
+}
+
+// A field that does not read as a number counts as 0, as its exit rule takes it.
+ConversionOptions TfrmSorvMain::ReadConversionOptions() const {
+    ConversionOptions options;
+    options.decimalSeparator = systemDecimalSeparator();
+    ApplyOptionValues(TakeOptionValues().values, options);
+    return options;
+}
 
 void TfrmSorvMain::comboSectionChange() {
     btnLoad->setEnabled(AppSettings && AppSettings->HasSection(comboSection->currentIndex()));
@@ -41,36 +134,7 @@ void TfrmSorvMain::btnLoadClick() {
         return;
     }
     const TSettings& s = *AppSettings;
-    const QChar separator = systemDecimalSeparator();
-
-    // An index outside its list leaves the list with no entry chosen.
-    comboChannels->setCurrentIndex(s.Channels);
-    comboHz->setCurrentIndex(s.Hz);
-    comboBps->setCurrentIndex(s.Bps);
-    tfVomitbuf->setText(QString::number(s.VomitBufferSize));
-    tfSleep->setText(QString::number(s.SleepTime));
-    chkClearDone->setChecked(s.ClearFileList);
-    tfLoopTimes->setText(QString::number(s.BuildLoopTimes));
-    tfSecond->setText(formatGeneral(s.SpecifySecond, separator));
-    tfFadeInTime->setText(formatGeneral(s.FadeinTime, separator));
-    tfFadeoutTime->setText(formatGeneral(s.FadeoutTime, separator));
-    tfFadeoutLater->setText(formatGeneral(s.FadeoutLater, separator));
-    SetRadioItemIndex(gbLength, s.Build);
-    SetRadioItemIndex(gbFadeout, s.Fadeout);
-    chkOutdir->setChecked(s.UseOutputDir);
-    tfOutdir->setText(s.OutputDir);
-    chkChangeVolume->setChecked(s.ChangeVolume);
-    scrollVolume->setValue(s.Volume);
-    chkSongName->setChecked(s.UseSongName);
-    chkOnlyPtfiles->setChecked(s.OnlyPtfiles);
-    chkLog->setChecked(s.SaveLog);
-    chkShowLog->setChecked(s.ShowLog);
-    chkShowLogAborted->setChecked(s.ShowLogAborted);
-    chkIfNoname->setChecked(s.IfNoname);
-    tfIfNoname->setText(s.NonameStr);
-
-    for (QLineEdit* field : {tfSecond, tfFadeInTime, tfFadeoutTime, tfFadeoutLater})
-        tfSecondExit(field);
+    ShowOptionValues(s, LoadOrder());
     EnableControls();
 
     // Both texts are converted before any control is coloured, so a bad one
@@ -92,64 +156,20 @@ void TfrmSorvMain::btnSaveClick() {
     // Every number is converted before anything is stored: a field that
     // still holds letters (Save pressed by its accelerator while the field
     // is being edited) stops the save with nothing written.
-    const QChar separator = systemDecimalSeparator();
-    std::optional<BadNumber> bad;
-    const auto integer = [&](QLineEdit* field, const QString& name) {
-        const auto value = parseInteger(field->text());
-        if (!value && !bad)
-            bad = BadNumber{name, field->text(), field};
-        return value.value_or(0);
-    };
-    const auto decimal = [&](QLineEdit* field, const QString& name) {
-        const auto value = parseDecimal(field->text(), separator);
-        if (!value && !bad)
-            bad = BadNumber{name, field->text(), field};
-        return value.value_or(0);
-    };
-    const std::int32_t vomitBufferSize = integer(tfVomitbuf, QStringLiteral("最大バッファサイズ"));
-    const std::int32_t sleepTime = integer(tfSleep, QStringLiteral("ウェイト"));
-    const std::int32_t loopTimes = integer(tfLoopTimes, QStringLiteral("ループ回数"));
-    const long double second = decimal(tfSecond, QStringLiteral("演奏時間（秒）"));
-    const long double fadeoutTime = decimal(tfFadeoutTime, QStringLiteral("フェードアウト時間"));
-    const long double fadeinTime = decimal(tfFadeInTime, QStringLiteral("フェードイン時間"));
-    const long double fadeoutLater =
-        decimal(tfFadeoutLater, QStringLiteral("フェードアウトまでの時間"));
-    if (bad) {
+    const TakenValues taken = TakeOptionValues();
+    if (taken.badRow) {
         Dlg.message(this,
                     QStringLiteral("「%1」の値「%2」は数値ではありません。\r\n"
                                    "セーブしませんでした。")
-                        .arg(bad->fieldName, bad->text),
+                        .arg(QString::fromUtf8(taken.badRow->label), taken.badText),
                     QString(), MessageIcon::Exclamation);
-        bad->field->setFocus();
+        OptionControl(*taken.badRow)->setFocus();
         return;
     }
 
     TSettings& s = *AppSettings;
-    s.Channels = comboChannels->currentIndex();
-    s.Hz = comboHz->currentIndex();
-    s.Bps = comboBps->currentIndex();
-    s.VomitBufferSize = vomitBufferSize;
-    s.SleepTime = sleepTime;
-    s.BuildLoopTimes = loopTimes;
-    s.ClearFileList = chkClearDone->isChecked();
-    s.SpecifySecond = second;
-    s.FadeoutTime = fadeoutTime;
-    s.FadeinTime = fadeinTime;
-    s.FadeoutLater = fadeoutLater;
-    s.Build = GetRadioItemIndex(gbLength);
-    s.Fadeout = GetRadioItemIndex(gbFadeout);
-    s.UseOutputDir = chkOutdir->isChecked();
-    s.OutputDir = tfOutdir->text();
-    s.ChangeVolume = chkChangeVolume->isChecked();
-    s.Volume = scrollVolume->value();
-    s.UseSongName = chkSongName->isChecked();
-    s.OnlyPtfiles = chkOnlyPtfiles->isChecked();
-    s.SaveLog = chkLog->isChecked();
-    s.ShowLog = chkShowLog->isChecked();
-    s.ShowLogAborted = chkShowLogAborted->isChecked();
-    s.IfNoname = chkIfNoname->isChecked();
-    s.NonameStr = tfIfNoname->text();
-
+    for (const OptionRow& row : SectionOptionRows())
+        SetValue(s, row, ValueOf(taken.values, row));
     QString error;
     if (!s.SaveSection(comboSection->currentIndex(), error)) {
         Dlg.message(this,
@@ -162,30 +182,6 @@ void TfrmSorvMain::btnSaveClick() {
 }
 
 void TfrmSorvMain::btnInitClick() {
-    const QChar separator = systemDecimalSeparator();
-    comboChannels->setCurrentIndex(1);
-    comboHz->setCurrentIndex(3);
-    comboBps->setCurrentIndex(1);
-    chkChangeVolume->setChecked(false);
-    scrollVolume->setValue(scrollVolume->maximum());
-    chkOutdir->setChecked(false);
-    tfOutdir->clear();
-    radioLenNoLoop->setChecked(true);
-    radioNoFadeout->setChecked(true);
-    tfSecond->setText(formatFixed2(0.01L, separator));
-    tfLoopTimes->setText(QStringLiteral("0"));
-    tfFadeInTime->setText(formatFixed2(0, separator));
-    tfFadeoutTime->setText(formatFixed2(0.01L, separator));
-    tfFadeoutLater->setText(formatFixed2(0, separator));
-    tfVomitbuf->setText(QStringLiteral("0"));
-    tfSleep->setText(QStringLiteral("0"));
-    chkClearDone->setChecked(false);
-    chkSongName->setChecked(false);
-    chkOnlyPtfiles->setChecked(true);
-    chkLog->setChecked(false);
-    chkShowLog->setChecked(false);
-    chkShowLogAborted->setChecked(false);
-    chkIfNoname->setChecked(false);
-    tfIfNoname->setText(QStringLiteral("no name"));
+    ShowOptionValues(SettingsFields{}, InitOrder());
     EnableControls();
 }

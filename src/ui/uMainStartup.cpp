@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include "app/ResString.h"
-#include "common/SelectDirectory.h"
+#include "common/ResString.h"
 #include "common/VersionResource.h"
 #include "synth/ProgramLibrary.h"
+#include "ui/SelectDirectory.h"
 
 namespace {
 

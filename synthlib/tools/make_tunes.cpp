@@ -1,7 +1,7 @@
 // Writes the project's own tune files: the built-in test tune and the example.
 // Run after a change of the tune format:
 //     cmake --build <build> --target update_tunes
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
 
 #include <cstdio>
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     const QString root = QString::fromLocal8Bit(argv[1]);
 
     // Four measures of 4/4 at 120 BPM (8 seconds), looping from measure 1.
-    TuneFixture test;
+    TuneWriter test;
     test.tag = "PTTUNE--20071119";
     test.version = 915;
     test.resolution = 480;
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     test.name = "Sound Check";
 
     // Eight measures of 3/4 at 150 BPM (9.6 seconds), looping from measure 2.
-    TuneFixture demo;
+    TuneWriter demo;
     demo.tag = "PTCOLLAGE-071119";
     demo.version = 918;
     demo.resolution = 96;

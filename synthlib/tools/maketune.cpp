@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     if (!ok || repeatMeasure >= measureCount)
         return Fail(QStringLiteral("the repeat measure must be 0 to %1").arg(measureCount - 1));
 
-    TuneFixture tune;
+    TuneWriter tune;
     const bool project =
         QFileInfo(files.front()).suffix().compare(QLatin1String("pttune"), Qt::CaseInsensitive) !=
         0;

@@ -14,7 +14,7 @@
 #include "convert/WaveReader.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
 #include "ui/MiniMain.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(StartUpSettingsTest, ANewerSettingsFileIsNoticedAndSavingStaysOff) {
 // "/s" batch converts with it: mono, 22050 Hz, 8 bits, the tune played once
 // more from its repeat point, and two seconds of fade-out added after it.
 TEST_F(StartUpSettingsTest, TheAutoLoadedSectionIsWhatSlashSConvertsWith) {
-    TuneFixture tune; // 4 measures of 4/4 at 120 BPM: 8 seconds
+    TuneWriter tune; // 4 measures of 4/4 at 120 BPM: 8 seconds
     tune.repeat = 2 * 4 * 480;
     const QString path = Dir.filePath(QStringLiteral("song.ptcop"));
     ASSERT_TRUE(tune.writeTo(path));

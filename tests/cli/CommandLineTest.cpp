@@ -16,7 +16,7 @@
 #include "settings/Settings.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
 #include "ui/uMain.h"
 
 #include <QComboBox>
@@ -64,7 +64,7 @@ protected:
 
     // A tune of `measures` measures of 4 beats at 120 bpm (2 seconds each).
     QString Tune(const QString& name, uint32_t measures, const QByteArray& tuneName = "Fixture") {
-        TuneFixture tune;
+        TuneWriter tune;
         tune.last = measures * 4 * 480;
         tune.name = tuneName;
         const QString path = dir.filePath(name);
@@ -113,7 +113,7 @@ TEST_F(CommandLine, BadUsageNamesTheOptionAndConvertsNothing) {
 
 TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
     const QString first = Tune("list/a.ptcop", 1);
-    ASSERT_TRUE(TuneFixture::writeFile(Path("list/b.ptcop"), "not a tune"));
+    ASSERT_TRUE(TuneWriter::writeFile(Path("list/b.ptcop"), "not a tune"));
     const QString third = Tune("list/c.pttune", 1);
     Tune("list/notes.txt", 1); // left out by the extension rule
     const QString log = Path("cli.log");
@@ -140,7 +140,7 @@ TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
 // nothing, and the run says so and fails.
 TEST_F(CommandLine, NoTuneInTheInputsFailsTheRun) {
     QDir().mkpath(Path("empty"));
-    ASSERT_TRUE(TuneFixture::writeFile(Path("notes.txt"), "not a tune"));
+    ASSERT_TRUE(TuneWriter::writeFile(Path("notes.txt"), "not a tune"));
     const CliRun run = RunCli({Path("empty"), Path("notes.txt")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("変換する曲（*.ptcop, *.pttune）が見つかりませんでした。"))

@@ -9,7 +9,7 @@
 #include "WaveReader.h"
 #include "app/StartUp.h"
 #include "support/FakeDialogs.h"
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -25,8 +25,8 @@ TEST(CommandLineBatch, SlashSConvertsTheListBeforeTheWindowShows) {
         ASSERT_TRUE(dir.isValid());
         const QString first = dir.filePath("first.ptcop");
         const QString second = dir.filePath("second.pttune");
-        ASSERT_TRUE(TuneFixture().writeTo(first));
-        ASSERT_TRUE(TuneFixture().writeTo(second));
+        ASSERT_TRUE(TuneWriter().writeTo(first));
+        ASSERT_TRUE(TuneWriter().writeTo(second));
 
         FakeDialogs dialogs;
         int windowsShown = 0;

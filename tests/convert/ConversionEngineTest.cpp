@@ -15,6 +15,7 @@
 #include "FileSizeLimit.h"
 #include "WaveReader.h"
 #include "convert/ConversionEngine.h"
+#include "convert/InProcessExecutor.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLibrary.h"
 #include "support/SmallFileSystem.h"
@@ -411,6 +412,11 @@ protected:
         tune.playMeas = 1; // 2 seconds: two chunks at 8820 Hz
         library.setTune(tune);
     }
+    // The batch as the window runs it.
+    BatchResult Run(const QStringList& paths, const OptionsSource& options) {
+        InProcessExecutor executor(binding, host, host, host, host);
+        return RunBatch(executor, paths, options);
+    }
     std::function<ConversionOptions()> ReadOptions() {
         return [this] {
             ++optionReads;
@@ -437,7 +443,7 @@ TEST_F(Batch, MissingFileIsSkippedWithALogLineBetweenTheOthers) {
     const QString first = Source("first.ptcop");
     const QString missing = Out("missing.ptcop");
     const QString third = Source("third.pttune");
-    const QStringList log = engine.RunBatch({first, missing, third}, ReadOptions()).log;
+    const QStringList log = Run({first, missing, third}, ReadOptions()).log;
 
     EXPECT_EQ(library.log(), TuneCalls(first) + TuneCalls(third));
     EXPECT_EQ(optionReads, 2);
@@ -460,7 +466,7 @@ TEST_F(Batch, AbortDuringTheSecondTuneSavesItAndNeverLoadsTheThird) {
     const QString second = Source("second.ptcop");
     const QString third = Source("third.ptcop");
     host.onProcessMessages = [this] { host.aborted = Chunks() == 3; };
-    const QStringList log = engine.RunBatch({first, second, third}, ReadOptions()).log;
+    const QStringList log = Run({first, second, third}, ReadOptions()).log;
 
     EXPECT_TRUE(library.calls("pxtone_Tune_Load(0x0,null,\"" + third).isEmpty());
     EXPECT_EQ(log.size(), 5);
@@ -517,7 +523,7 @@ TEST_F(Batch, FailedTuneLeavesNoFileAndTheNextIsConverted) {
         };
         int tunes = 0;
         std::optional<FileSizeLimit> limit;
-        const BatchResult batch = engine.RunBatch({first, second}, [&] {
+        const BatchResult batch = Run({first, second}, [&] {
             ConversionOptions options = ReadOptions()();
             // The failing tune goes to its folder, the next one beside its source.
             options.naming.useOutputFolder = tunes == 0;
@@ -557,7 +563,7 @@ TEST_F(Batch, RenderStreamsIntoAHiddenFileThatAnAbortStillNames) {
             host.aborted = true;
         }
     };
-    const BatchResult batch = engine.RunBatch({first}, ReadOptions());
+    const BatchResult batch = Run({first}, ReadOptions());
     EXPECT_EQ(seen.size(), 1);
     EXPECT_TRUE(batch.aborted);
     EXPECT_TRUE(TemporaryFiles(Out("")).isEmpty());

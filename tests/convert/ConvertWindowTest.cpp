@@ -31,8 +31,8 @@
 #include "support/FileDrops.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLibrary.h"
-#include "support/TuneFixture.h"
 #include "synth/PxtoneUnit.h"
+#include "tools/TuneWriter.h"
 #include "ui/InputColors.h"
 #include "ui/uMain.h"
 
@@ -45,19 +45,12 @@ QByteArray ReadAll(const QString& path) {
 
 class ConvertWindow : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        RemoveLog();
-    }
-    void TearDown() override {
-        window.reset();
-        RemoveLog();
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { window.reset(); }
 
-    static QString LogPath() {
-        return PathWithExtension(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
-    }
-    static void RemoveLog() {
+    // The log file the window is given: its own for each test.
+    QString LogPath() const { return logDir.filePath(QStringLiteral("puchiporo.log")); }
+    void RemoveLog() const {
         QFile::remove(LogPath());
         QDir(LogPath()).removeRecursively();
     }
@@ -67,6 +60,7 @@ protected:
     void Open(const QString& programFolder = QCoreApplication::applicationDirPath()) {
         window = std::make_unique<TfrmSorvMain>(dialogs);
         window->Initialize(programFolder, {});
+        window->UseLogFile(LogPath());
         ASSERT_EQ(window->binding()->GetLoadStatus(), 0);
         window->comboChannels->setCurrentIndex(0);
         window->comboHz->setCurrentIndex(0);
@@ -75,7 +69,7 @@ protected:
 
     // A tune of `measures` measures of 4 beats at 120 bpm: 2 seconds each.
     QString Tune(const QString& name, uint32_t measures) {
-        TuneFixture tune;
+        TuneWriter tune;
         tune.last = measures * 4 * 480;
         const QString path = dir.filePath(name);
         EXPECT_TRUE(tune.writeTo(path));
@@ -119,6 +113,7 @@ protected:
     FakeDialogs dialogs;
     std::unique_ptr<TfrmSorvMain> window;
     QTemporaryDir dir;
+    QTemporaryDir logDir;
 };
 
 TEST_F(ConvertWindow, MissingSecondOfThreeGivesTwoWaveFilesAndASkipLineBetween) {
@@ -206,7 +201,7 @@ TEST_F(ConvertWindow, UnloadableFileBetweenTwoTunesIsSkippedWithALogLine) {
     Open();
     const QString first = Tune("first.ptcop", 1);
     const QString junk = dir.filePath("junk.ptcop");
-    ASSERT_TRUE(TuneFixture::writeFile(junk, "this is a text file\r\n"));
+    ASSERT_TRUE(TuneWriter::writeFile(junk, "this is a text file\r\n"));
     const QString third = Tune("third.pttune", 1);
     List({first, junk, third});
     window->chkLog->setChecked(true);

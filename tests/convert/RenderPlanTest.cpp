@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "common/Common.h"
+#include "convert/PlayTime.h"
 #include "convert/RenderPlan.h"
 #include "convert/WaveFile.h"
 

@@ -18,13 +18,13 @@
 #include <sys/stat.h>
 
 #include "TempTree.h"
-#include "common/SelectDirectory.h"
 #include "common/TextLines.h"
-#include "filelist/FolderChooserTitle.h"
 #include "support/FakeDialogs.h"
 #include "support/FileDrops.h"
 #include "support/QtPrinters.h"
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
+#include "ui/FolderChooserTitle.h"
+#include "ui/SelectDirectory.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -377,7 +377,7 @@ TEST_F(FileListWindow, PopupMenuFollowsTheButtonsAndNamesTheSelectedFile) {
 // The header of the selected entry's file, shown with the application title
 // and no icon; every failure shows nothing.
 TEST_F(FileListWindow, PropertiesOfTheSelectedFile) {
-    TuneFixture example;
+    TuneWriter example;
     example.resolution = 48;
     example.beats = 1;
     example.repeat = 48;

@@ -10,14 +10,14 @@
 #include "TempTree.h"
 
 #include "support/QtPrinters.h"
-#include "support/TuneFixture.h"
+#include "tools/TuneWriter.h"
 
 namespace {
 
 // The example tune of the properties view: 1 beat of 48 clocks per measure
 // at 120 BPM, repeat point 48, last point 96.
-TuneFixture ExampleTune() {
-    TuneFixture tune;
+TuneWriter ExampleTune() {
+    TuneWriter tune;
     tune.resolution = 48;
     tune.beats = 1;
     tune.repeat = 48;
@@ -26,11 +26,11 @@ TuneFixture ExampleTune() {
 }
 
 // The example tune with another block in place of its master block.
-TuneFixture WithFirstBlock(const QByteArray& blockTag, const QByteArray& data) {
-    TuneFixture tune = ExampleTune();
+TuneWriter WithFirstBlock(const QByteArray& blockTag, const QByteArray& data) {
+    TuneWriter tune = ExampleTune();
     tune.master = false;
     tune.name.clear();
-    tune.blocks = TuneFixture::block(blockTag, data);
+    tune.blocks = TuneWriter::block(blockTag, data);
     return tune;
 }
 
@@ -83,7 +83,7 @@ TEST(TuneProperties, ExampleFileShowsTenLines) {
 TEST(TuneProperties, OldTagsShowNothingBeyondTheTag) {
     for (const char* tag :
          {"PTCOLLAGE-050227", "PTTUNE--20050227", "PTCOLLAGE-050608", "PTTUNE--20050608"}) {
-        TuneFixture tune = ExampleTune();
+        TuneWriter tune = ExampleTune();
         tune.tag = tag;
         EXPECT_EQ(Message(tune.bytes()),
                   QStringLiteral("ファイル名: test.pttune\r\nヘッダバージョン: ") +
@@ -96,11 +96,11 @@ TEST(TuneProperties, OldTagsShowNothingBeyondTheTag) {
 // is read as the newer layout.
 TEST(TuneProperties, VersionOnlyWithoutAValidMasterBlock) {
     const QByteArray master = ExampleTune().masterData();
-    TuneFixture lowerCase = WithFirstBlock("masterV5", master);
+    TuneWriter lowerCase = WithFirstBlock("masterV5", master);
     lowerCase.tag = "pttune--20050608";
     lowerCase.version = 7;
     const struct {
-        TuneFixture tune;
+        TuneWriter tune;
         const char* tagLine;
         const char* versionLine;
     } cases[] = {
@@ -116,7 +116,7 @@ TEST(TuneProperties, VersionOnlyWithoutAValidMasterBlock) {
 }
 
 TEST(TuneProperties, NumbersPrintUnsigned) {
-    TuneFixture tune = ExampleTune();
+    TuneWriter tune = ExampleTune();
     tune.version = 0xFFFFFFFF;
     tune.resolution = 0xFFFF;
     tune.beats = 0xFF;
@@ -139,7 +139,7 @@ TEST(TuneProperties, ShortFilesReadAsZeroPadded) {
               Lines({"ファイル名: test.pttune", "ヘッダバージョン: PTTUNE--20071119", "",
                      "ピストンコラージュのバージョン: 915", "分解能: 48クロック", "拍子: 1拍子",
                      "BPM: 0", "REPEAT: 0", "LAST: 0", "以上です。"}));
-    TuneFixture shortTag = ExampleTune();
+    TuneWriter shortTag = ExampleTune();
     shortTag.tag = QByteArray("PTCOLLAGE\0-050608", 17);
     const TuneHeader header = ReadTuneHeader(shortTag.bytes());
     EXPECT_EQ(header.tag, QStringLiteral("PTCOLLAGE"));

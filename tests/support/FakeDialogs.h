@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/Dialogs.h"
+#include "ui/Dialogs.h"
 
 class FakeDialogs : public Dialogs {
 public:

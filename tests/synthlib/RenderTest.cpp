@@ -44,7 +44,7 @@ TEST_F(Render, EveryFormatGetsExactlyTheFramesAsked) {
                 EXPECT_EQ(quality[0], channels);
                 EXPECT_EQ(quality[1], rate);
                 EXPECT_EQ(quality[2], bits);
-                ASSERT_EQ(load(TuneFixture()), 1);
+                ASSERT_EQ(load(TuneWriter()), 1);
                 start();
                 // A third of a second and a few frames: the first beat's tone
                 // and part of the gap after it.
@@ -79,7 +79,7 @@ TEST_F(Render, UnsupportedFormatsKeepThePreviousOne) {
     for (const auto& f : bad) {
         SCOPED_TRACE(testing::Message() << f[0] << " ch " << f[1] << " Hz " << f[2]);
         EXPECT_EQ(px.Reset(nullptr, f[0], f[1], f[2], 0.0f, 0, nullptr), 0);
-        ASSERT_EQ(load(TuneFixture()), 1);
+        ASSERT_EQ(load(TuneWriter()), 1);
         start();
         QByteArray buffer(1000 + 16, '\xa5');
         px.Vomit(buffer.data(), 1000);
@@ -89,7 +89,7 @@ TEST_F(Render, UnsupportedFormatsKeepThePreviousOne) {
 
 TEST_F(Render, TheBeatGridIsAudible) {
     reset({1, 44100, 16});
-    TuneFixture tune; // 4/4 at 120 BPM: a beat is 22050 frames, a tone 4410
+    TuneWriter tune; // 4/4 at 120 BPM: a beat is 22050 frames, a tone 4410
     tune.last = 3 * 4 * 480;
     ASSERT_EQ(load(tune), 1);
     start();
@@ -118,7 +118,7 @@ TEST_F(Render, LoopRepeatsFromTheRepeatMeasure) {
     const int32_t cases[][2] = {{0, 1}, {1, 3}, {2, 3}}; // repeat measure, play measure
     for (const auto& [repeat, play] : cases) {
         SCOPED_TRACE(testing::Message() << "repeat " << repeat << " play " << play);
-        TuneFixture tune;
+        TuneWriter tune;
         tune.repeat = repeat * 4 * 480;
         tune.last = play * 4 * 480;
         ASSERT_EQ(load(tune), 1);
@@ -140,9 +140,9 @@ TEST_F(Render, LoopRepeatsFromTheRepeatMeasure) {
 
 TEST_F(Render, StartPositionSkipsThatManyFrames) {
     reset({1, 44100, 16});
-    ASSERT_EQ(load(TuneFixture()), 1);
+    ASSERT_EQ(load(TuneWriter()), 1);
     start();
-    const int32_t skip = measureFrames(TuneFixture(), 44100) + 1234;
+    const int32_t skip = measureFrames(TuneWriter(), 44100) + 1234;
     const QByteArray from0 = vomit(skip + 30000);
     ASSERT_EQ(px.Start(skip, 0, 100.0f), 1);
     EXPECT_TRUE(vomit(30000) == from0.mid(qsizetype{skip} * 2));
@@ -150,7 +150,7 @@ TEST_F(Render, StartPositionSkipsThatManyFrames) {
 
 TEST_F(Render, VolumeScalesTheOutputAndOutlivesReset) {
     reset({1, 44100, 16});
-    ASSERT_EQ(load(TuneFixture()), 1);
+    ASSERT_EQ(load(TuneWriter()), 1);
     start();
     const std::vector<int> full = samples(30000);
     ASSERT_GT(peak(full, 0, full.size()), 20000);
@@ -170,7 +170,7 @@ TEST_F(Render, FadeInRampsFromSilence) {
     for (int32_t bits : {8, 16}) {
         SCOPED_TRACE(bits);
         reset({1, 44100, bits});
-        ASSERT_EQ(load(TuneFixture()), 1);
+        ASSERT_EQ(load(TuneWriter()), 1);
         start();
         const std::vector<int> full = samples(60000);
         start(1000); // 44100 frames
@@ -188,7 +188,7 @@ TEST_F(Render, FadeOutReachesSilenceAndStaysThere) {
     for (const auto& [bits, fadeMs] : cases) {
         SCOPED_TRACE(testing::Message() << bits << " bits, " << fadeMs << " ms");
         reset({1, 44100, bits});
-        TuneFixture tune;
+        TuneWriter tune;
         tune.last = 4 * 480; // one measure, looping: it would sound on and on
         ASSERT_EQ(load(tune), 1);
         px.SetLoop(-1);
@@ -212,7 +212,7 @@ TEST_F(Render, FadeOutReachesSilenceAndStaysThere) {
 
 TEST_F(Render, ChunkSizesDoNotChangeTheOutput) {
     reset({2, 44100, 16});
-    TuneFixture tune;
+    TuneWriter tune;
     tune.repeat = 4 * 480;
     tune.last = 3 * 4 * 480;
     tune.tempo = 133.3f; // measures of a fractional length, rounded

@@ -19,7 +19,7 @@ protected:
             GTEST_SKIP() << "libasound.so.2 is not installed";
         }
         dlclose(alsa);
-        ASSERT_EQ(load(TuneFixture()), 1);
+        ASSERT_EQ(load(TuneWriter()), 1);
     }
 
     void TearDown() override {
@@ -58,7 +58,7 @@ TEST_F(Stream, PlaysUntilStoppedReleasedOrEnded) {
     px.TuneRelease();
     EXPECT_EQ(px.IsStreaming(), 0);
 
-    ASSERT_EQ(load(TuneFixture()), 1);
+    ASSERT_EQ(load(TuneWriter()), 1);
     start();
     EXPECT_NE(px.IsStreaming(), 0);
     px.Release();
@@ -67,7 +67,7 @@ TEST_F(Stream, PlaysUntilStoppedReleasedOrEnded) {
     // Without a loop, a short tune ends by itself.
     useDevice("null", 0.1f);
     px.SetLoop(0);
-    TuneFixture shortTune;
+    TuneWriter shortTune;
     shortTune.beats = 1;
     shortTune.tempo = 600.0f; // one measure of 0.1 s
     shortTune.last = 480;

@@ -3,8 +3,8 @@
 // one global state, so every test starts from a known one.
 #pragma once
 
-#include "support/TuneFixture.h"
 #include "synth/PxtoneApi.h"
+#include "tools/TuneWriter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -116,10 +116,10 @@ protected:
     }
 
     // Loads the tune from a file, as the program does.
-    int32_t load(const TuneFixture& tune) { return loadBytes(tune.bytes()); }
+    int32_t load(const TuneWriter& tune) { return loadBytes(tune.bytes()); }
     int32_t loadBytes(const QByteArray& bytes) {
         const QString path = dir.filePath("tune.ptcop");
-        EXPECT_TRUE(TuneFixture::writeFile(path, bytes));
+        EXPECT_TRUE(TuneWriter::writeFile(path, bytes));
         return px.Load(nullptr, nullptr, path.toLocal8Bit().constData());
     }
 
@@ -158,6 +158,6 @@ protected:
 };
 
 // Frames in one measure of a tune at `rate`, when that is a whole number.
-inline int32_t measureFrames(const TuneFixture& tune, int32_t rate) {
+inline int32_t measureFrames(const TuneWriter& tune, int32_t rate) {
     return static_cast<int32_t>(tune.beats * 60.0 * rate / tune.tempo);
 }

@@ -38,7 +38,7 @@ TEST_F(TuneLoad, MeasuresAndInformationComeFromTheMasterBlock) {
     };
     for (const MeasureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        TuneFixture tune;
+        TuneWriter tune;
         tune.resolution = c.resolution;
         tune.beats = c.beats;
         tune.tempo = c.tempo;
@@ -79,15 +79,15 @@ TEST_F(TuneLoad, NameAndOtherBlocks) {
         {"long name", longName, {}, {}, longName.constData()},
         {"unknown and repeated blocks are skipped",
          "Named",
-         TuneFixture::block("Comment_", "text") + TuneFixture::block("MasterV5", "odd") +
-             TuneFixture::block("Empty___", {}),
+         TuneWriter::block("Comment_", "text") + TuneWriter::block("MasterV5", "odd") +
+             TuneWriter::block("Empty___", {}),
          {},
          "Named"},
         {"bytes after the end block are ignored", "Named", {}, "garbage", "Named"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TuneFixture tune;
+        TuneWriter tune;
         tune.name = c.name;
         tune.blocks = c.blocks;
         ASSERT_EQ(loadBytes(tune.bytes() + c.trailer), 1);
@@ -131,8 +131,8 @@ TEST_F(TuneLoad, TheTestTuneLoadsFromTheProgramsOwnSymbols) {
 }
 
 // A tune whose master block holds `change` applied to a good one.
-QByteArray withMaster(const std::function<void(TuneFixture&)>& change) {
-    TuneFixture tune;
+QByteArray withMaster(const std::function<void(TuneWriter&)>& change) {
+    TuneWriter tune;
     change(tune);
     return tune.bytes();
 }
@@ -140,35 +140,35 @@ QByteArray withMaster(const std::function<void(TuneFixture&)>& change) {
 TEST_F(TuneLoad, BadFilesLeaveNoTune) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const QByteArray good = TuneFixture().bytes();
+    const QByteArray good = TuneWriter().bytes();
     QByteArray sizePastEnd = good;
     std::memset(sizePastEnd.data() + 20 + 8 + 4 + 15 + 8, 0xff, 4); // the name block's size
     const std::pair<const char*, QByteArray> cases[] = {
         {"empty", {}},
         {"tag only", good.left(16)},
         {"header without blocks", good.left(20)},
-        {"resolution 0", withMaster([](TuneFixture& t) { t.resolution = 0; })},
-        {"no beats", withMaster([](TuneFixture& t) { t.beats = 0; })},
-        {"tempo 0", withMaster([](TuneFixture& t) { t.tempo = 0.0f; })},
-        {"negative tempo", withMaster([](TuneFixture& t) { t.tempo = -120.0f; })},
-        {"tempo NaN", withMaster([nan](TuneFixture& t) { t.tempo = nan; })},
-        {"tempo infinite", withMaster([inf](TuneFixture& t) { t.tempo = inf; })},
-        {"master block of 16 bytes", withMaster([](TuneFixture& t) {
+        {"resolution 0", withMaster([](TuneWriter& t) { t.resolution = 0; })},
+        {"no beats", withMaster([](TuneWriter& t) { t.beats = 0; })},
+        {"tempo 0", withMaster([](TuneWriter& t) { t.tempo = 0.0f; })},
+        {"negative tempo", withMaster([](TuneWriter& t) { t.tempo = -120.0f; })},
+        {"tempo NaN", withMaster([nan](TuneWriter& t) { t.tempo = nan; })},
+        {"tempo infinite", withMaster([inf](TuneWriter& t) { t.tempo = inf; })},
+        {"master block of 16 bytes", withMaster([](TuneWriter& t) {
              t.master = false;
-             t.blocks = TuneFixture::block("MasterV5", t.masterData() + '\0');
+             t.blocks = TuneWriter::block("MasterV5", t.masterData() + '\0');
          })},
-        {"another block first", withMaster([](TuneFixture& t) {
+        {"another block first", withMaster([](TuneWriter& t) {
              t.master = false;
-             t.blocks = TuneFixture::block("TuneName", "x") +
-                        TuneFixture::block("MasterV5", t.masterData());
+             t.blocks =
+                 TuneWriter::block("TuneName", "x") + TuneWriter::block("MasterV5", t.masterData());
          })},
-        {"no master block", withMaster([](TuneFixture& t) { t.master = false; })},
-        {"no end block", withMaster([](TuneFixture& t) { t.end = false; })},
+        {"no master block", withMaster([](TuneWriter& t) { t.master = false; })},
+        {"no end block", withMaster([](TuneWriter& t) { t.end = false; })},
         {"block size past the end", sizePastEnd},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        ASSERT_EQ(load(TuneFixture()), 1);
+        ASSERT_EQ(load(TuneWriter()), 1);
         EXPECT_EQ(loadBytes(bytes), 0);
         EXPECT_STRNE(px.GetLastError(), "");
         expectNoTune();
@@ -190,15 +190,15 @@ TEST_F(TuneLoad, PathsThatAreNoTuneFileLeaveNoTune) {
     };
     for (const auto& [what, path] : cases) {
         SCOPED_TRACE(what);
-        ASSERT_EQ(load(TuneFixture()), 1);
+        ASSERT_EQ(load(TuneWriter()), 1);
         EXPECT_EQ(px.Load(nullptr, nullptr, path), 0);
         expectNoTune();
     }
 }
 
 TEST_F(TuneLoad, EveryCutOffFileLeavesNoTune) {
-    TuneFixture tune;
-    tune.blocks = TuneFixture::block("Comment_", "a comment");
+    TuneWriter tune;
+    tune.blocks = TuneWriter::block("Comment_", "a comment");
     const QByteArray whole = tune.bytes();
     for (qsizetype length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
@@ -212,7 +212,7 @@ TEST_F(TuneLoad, EveryCutOffFileLeavesNoTune) {
 TEST_F(TuneLoad, RandomAndDamagedBytesNeverBreakTheLibrary) {
     std::mt19937 random(20071119);
     std::uniform_int_distribution<int> byte(0, 255);
-    const QByteArray good = TuneFixture().bytes();
+    const QByteArray good = TuneWriter().bytes();
     int loaded = 0;
     for (int round = 0; round < 3000; ++round) {
         QByteArray bytes;

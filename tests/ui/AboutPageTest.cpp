@@ -14,8 +14,8 @@
 #include "common/VersionResource.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLibrary.h"
-#include "support/TuneFixture.h"
 #include "synth/PxtoneUnit.h"
+#include "tools/TuneWriter.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     EXPECT_TRUE(Window->pmiRandomSelect->isVisible());
 
     // A conversion in mono at 8820 Hz and 8 bits leaves its format behind.
-    TuneFixture tune;
+    TuneWriter tune;
     const QString path = Folder.filePath(QStringLiteral("a.ptcop"));
     ASSERT_TRUE(tune.writeTo(path));
     Window->comboChannels->setCurrentIndex(0);

@@ -13,14 +13,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "common/ProgramFiles.h"
 #include "common/TextLines.h"
 #include "settings/Settings.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
 #include "support/SmallFileSystem.h"
-#include "support/TuneFixture.h"
 #include "synth/PxtoneUnit.h"
+#include "tools/TuneWriter.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -41,7 +40,7 @@ public:
         window->Initialize(QCoreApplication::applicationDirPath(), {});
         ASSERT_EQ(window->binding()->GetLoadStatus(), 0);
         ASSERT_TRUE(tunes.isValid());
-        TuneFixture tune;
+        TuneWriter tune;
         tune.last = 480 * 4; // one measure
         const QString listed = tunes.filePath(QStringLiteral("tune.ptcop"));
         ASSERT_TRUE(tune.writeTo(listed));
@@ -76,20 +75,13 @@ TEST_F(FullDiskSave, OldFileStaysAndTheMessageNamesTheFileAndTheReason) {
              test.window->btnSaveTxtClick();
              return target;
          }},
-        // The log lies beside the test program, whose folder is writable: a
-        // link there puts it on the small file system, as the save follows
-        // links to their target.
         {"log", "ログを出力できませんでした。",
          [](FullDiskSave& test, const QString& target) {
-             const QString log =
-                 ProgramFileLocations(QCoreApplication::applicationFilePath()).logPath;
-             QFile::remove(log);
-             EXPECT_TRUE(QFile::link(target, log));
+             test.window->UseLogFile(target);
              test.window->chkLog->setChecked(true);
              test.window->btnGo->click();
              test.window->chkLog->setChecked(false);
-             QFile::remove(log);
-             return log;
+             return target;
          }},
         {"settings", "設定ファイルに書き込めませんでした。",
          [&store](FullDiskSave& test, const QString& target) {

@@ -22,8 +22,8 @@
 #include "settings/Settings.h"
 #include "support/QtPrinters.h"
 #include "support/SmallFileSystem.h"
-#include "support/TuneFixture.h"
 #include "synth/PxtoneUnit.h"
+#include "tools/TuneWriter.h"
 #include "ui/uCalc.h"
 
 namespace {
@@ -207,7 +207,7 @@ TEST_F(SectionsTest, LoadColoursEveryInputControl) {
         << "buttons keep their colours";
 
     // A batch's log window shows the same colours.
-    TuneFixture tune;
+    TuneWriter tune;
     const QString path = Dir.filePath(QStringLiteral("tune.ptcop"));
     ASSERT_TRUE(tune.writeTo(path));
     Window->Initialize(QCoreApplication::applicationDirPath(), {});
@@ -375,7 +375,7 @@ TEST_F(SectionsTest, ABatchWithoutAChosenFormatStopsWithAMessage) {
     LoadSection("Hz=9\r\n");
     EXPECT_EQ(Window->comboHz->currentIndex(), -1);
     Window->Initialize(QCoreApplication::applicationDirPath(), {});
-    TuneFixture tune;
+    TuneWriter tune;
     const QString path = Dir.filePath(QStringLiteral("tune.ptcop"));
     ASSERT_TRUE(tune.writeTo(path));
     Window->AddFileToList(path);

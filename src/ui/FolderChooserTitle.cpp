@@ -1,4 +1,4 @@
-#include "filelist/FolderChooserTitle.h"
+#include "ui/FolderChooserTitle.h"
 
 QString FolderChooserTitle(int first, int second, int third) {
     static const QString Openings[] = {QStringLiteral("さあ、"), QStringLiteral("もし、"),

@@ -1,9 +1,9 @@
 // The folder chooser over the dialog seam: what it asks and what it keeps.
 #include <gtest/gtest.h>
 
-#include "common/SelectDirectory.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
+#include "ui/SelectDirectory.h"
 
 namespace {
 

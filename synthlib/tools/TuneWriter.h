@@ -1,5 +1,6 @@
-// Builds tune files in the format that the stand-in synthesizer reads, for
-// tests that need a tune in memory or on disk.
+// Builds tune files in the format that the stand-in synthesizer reads: for the
+// tune tools beside it, and for tests, benchmarks and fuzz seeds that need a
+// tune in memory or on disk.
 //
 // Layout (numbers little-endian): a 16-byte tag (cut or padded with NUL), a
 // 32-bit version number, then blocks, each an 8-byte tag, a 32-bit size and
@@ -8,7 +9,7 @@
 // blocks, and the empty "EndBlock" that closes every whole file. The master
 // block thus sits at offset 20, where a 47-byte header reader expects it.
 //
-//     TuneFixture tune;                 // 4 measures of 4/4 at 120 BPM
+//     TuneWriter tune;                 // 4 measures of 4/4 at 120 BPM
 //     tune.repeat = 2 * 480 * 4;        // loop from measure 2
 //     tune.writeTo(dir.filePath("a.pttune"));
 //
@@ -24,7 +25,7 @@
 #include <cstdint>
 #include <cstring>
 
-struct TuneFixture {
+struct TuneWriter {
     QByteArray tag = "PTTUNE--20071119";
     uint32_t version = 915;
     uint16_t resolution = 480;   // clocks per beat

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "common/Dialogs.h"
+#include "ui/Dialogs.h"
 
 class TSelectDirectory {
 public:

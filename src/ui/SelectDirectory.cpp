@@ -1,4 +1,4 @@
-#include "common/SelectDirectory.h"
+#include "ui/SelectDirectory.h"
 
 TSelectDirectory::TSelectDirectory(Dialogs& dialogs, QWidget* owner) : Dlg(dialogs), Owner(owner) {}
 

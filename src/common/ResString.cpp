@@ -1,4 +1,4 @@
-#include "app/ResString.h"
+#include "common/ResString.h"
 
 namespace ResString {
 

@@ -1,4 +1,4 @@
-#include "filelist/FolderChooserTitle.h"
+#include "ui/FolderChooserTitle.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,0 +1,69 @@
+#include "convert/BatchRunner.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <exception>
+
+#include "convert/ConversionLog.h"
+
+namespace {
+
+// Keeps what the executor hands over and passes it on to the front end's
+// display.
+class BatchRecorder : public BatchDisplay {
+public:
+    BatchRecorder(BatchResult& batch, BatchDisplay* display) : batch(batch), display(display) {}
+
+    void TuneProgress(int index, int percent) override {
+        if (display)
+            display->TuneProgress(index, percent);
+    }
+    void TuneDone(int index, const TuneResult& result, const QStringList& lines) override {
+        Q_ASSERT(static_cast<size_t>(index) == batch.tunes.size());
+        batch.tunes.push_back(result);
+        batch.log += lines;
+        if (display)
+            display->TuneDone(index, result, lines);
+    }
+
+private:
+    BatchResult& batch;
+    BatchDisplay* display;
+};
+
+} // namespace
+
+bool BatchResult::AllConverted() const {
+    return !aborted && std::all_of(tunes.begin(), tunes.end(), [](const TuneResult& tune) {
+        return tune.status == TuneStatus::Converted;
+    });
+}
+
+BatchResult RunBatch(BatchExecutor& executor, const QStringList& paths,
+                     const OptionsSource& options, BatchDisplay* display) {
+    BatchResult batch;
+    BatchRecorder recorder(batch, display);
+    batch.aborted = executor.Run(paths, options, recorder);
+    if (batch.aborted)
+        AppendLog(&batch.log, QStringLiteral("変換を中止しました。"));
+    return batch;
+}
+
+TuneResult ConvertGuarded(ConversionEngine& engine, QStringList* log, const QString& path,
+                          const std::function<TuneResult()>& step) {
+    try {
+        return step();
+    } catch (const std::exception& error) {
+        return engine.Fail(log, path, error.what());
+    } catch (...) {
+        return engine.Fail(log, path, "?");
+    }
+}
+
+TuneResult ConvertTune(ConversionEngine& engine, QStringList* log, const QString& path,
+                       const std::function<TuneResult()>& convertLoaded) {
+    return ConvertGuarded(engine, log, path, [&] {
+        const TuneStatus loaded = engine.Load(path, log);
+        return loaded == TuneStatus::Converted ? convertLoaded() : TuneResult{path, loaded, {}};
+    });
+}

@@ -1,0 +1,65 @@
+// The batch over a list of tunes, the same for every front end: the tunes in
+// the order of the list, the options that a source gives for each, one
+// failure policy, the abort line and the results. How the tunes are converted
+// is up to an executor: one after another in this process (InProcessExecutor,
+// the window's) or in worker processes (WorkerPool, puchiporo-cli's).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "convert/ConversionEngine.h"
+
+// Gives the options of the next tune. The window reads its controls here, so
+// that a change during a batch applies from the next tune on.
+using OptionsSource = std::function<ConversionOptions()>;
+
+struct BatchResult {
+    QStringList log;               // the conversion log, in the window's words
+    std::vector<TuneResult> tunes; // in the order of the list, up to where the batch stopped
+    bool aborted = false;
+    bool AllConverted() const;
+};
+
+// What a front end shows of a running batch, called on the thread that runs
+// it.
+class BatchDisplay {
+public:
+    virtual ~BatchDisplay() = default;
+    // The tune at `index` of the list has rendered `percent` of its frames
+    // in a worker process (a render in this process reports through the
+    // engine's ProgressSink instead).
+    virtual void TuneProgress(int index, int percent) = 0;
+    // The tune at `index` is done; `lines` are the log lines it added. Comes
+    // in the order of the list.
+    virtual void TuneDone(int index, const TuneResult& result, const QStringList& lines) = 0;
+};
+
+// Converts the tunes of a batch.
+class BatchExecutor {
+public:
+    virtual ~BatchExecutor() = default;
+    // Converts `paths`, each with the options `options` gives for it, and
+    // hands every tune to `done` in the order of the list. True when it was
+    // aborted: the tunes after the last one handed over are left alone.
+    virtual bool Run(const QStringList& paths, const OptionsSource& options,
+                     BatchDisplay& done) = 0;
+};
+
+// Runs the batch of `paths` on `executor`, showing it on `display` (if any);
+// an aborted batch ends its log with the abort line.
+BatchResult RunBatch(BatchExecutor& executor, const QStringList& paths,
+                     const OptionsSource& options, BatchDisplay* display = nullptr);
+
+// The batch's failure policy: `step` (a tune's load, render or placing)
+// runs, and anything it throws, of any type, fails that tune alone with the
+// message and log line "「path」を変換できませんでした。（what）".
+TuneResult ConvertGuarded(ConversionEngine& engine, QStringList* log, const QString& path,
+                          const std::function<TuneResult()>& step);
+// One tune under that policy: it is loaded (a missing one, or one the library
+// cannot load, ends there with its log line), then `convertLoaded` reads its
+// options and converts it.
+TuneResult ConvertTune(ConversionEngine& engine, QStringList* log, const QString& path,
+                       const std::function<TuneResult()>& convertLoaded);

@@ -1,0 +1,21 @@
+#include "convert/InProcessExecutor.h"
+
+InProcessExecutor::InProcessExecutor(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
+                                     const AbortFlag& aborted, MessageSink& messages)
+    : engine(pxtone, clock, progress, aborted, messages), aborted(aborted) {}
+
+bool InProcessExecutor::Run(const QStringList& paths, const OptionsSource& options,
+                            BatchDisplay& done) {
+    const int lastOffset = static_cast<int>(paths.size()) - 1;
+    for (int index = 0; index <= lastOffset; ++index) {
+        const QString& path = paths[index];
+        QStringList lines;
+        const TuneResult result = ConvertTune(engine, &lines, path, [&] {
+            return engine.Output(options(), &lines, path, lastOffset, index);
+        });
+        done.TuneDone(index, result, lines);
+        if (result.status != TuneStatus::Missing && aborted.IsAborted())
+            return true;
+    }
+    return false;
+}

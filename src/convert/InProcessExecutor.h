@@ -1,0 +1,22 @@
+// The batch's tunes converted one after another on this thread, by one
+// engine: the executor of the window and of anything single-process. Each
+// tune is loaded, then its options are read and it is rendered and saved; a
+// render stops on an abort and is still saved, and no tune is loaded after
+// it.
+#pragma once
+
+#include "convert/BatchRunner.h"
+
+class InProcessExecutor : public BatchExecutor {
+public:
+    // Every reference must outlive the executor; see ConversionEngine.
+    InProcessExecutor(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
+                      const AbortFlag& aborted, MessageSink& messages);
+
+    // The abort flag is looked at after each tune that was there.
+    bool Run(const QStringList& paths, const OptionsSource& options, BatchDisplay& done) override;
+
+private:
+    ConversionEngine engine;
+    const AbortFlag& aborted;
+};

@@ -1,0 +1,394 @@
+#include "convert/WorkerPool.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "convert/OutputNaming.h"
+#include "convert/ProgressThrottle.h"
+
+namespace {
+
+// Records from a worker to the batch, each a 32-bit length and a QDataStream.
+enum RecordType : qint8 { ProgressRecord = 1, ResultRecord = 2 };
+
+// What a worker hands back for one tune: its log lines and its rendered,
+// unnamed file.
+struct JobResult {
+    qint32 status = static_cast<qint32>(TuneStatus::Failed);
+    QStringList lines;
+    QString temporaryPath; // empty: nothing rendered
+    qint64 size = 0;
+    bool writeFailed = false;
+    QString tuneName;
+    quint32 renderMs = 0;
+};
+
+// ---- In a worker process ----
+
+// Set by a worker's handler of SIGTERM (the batch stopping it) and SIGINT (an
+// interrupt of the whole process group).
+volatile std::sig_atomic_t workerStopped = 0;
+
+void OnStop(int) {
+    workerStopped = 1;
+}
+
+void WriteRecord(int fd, const QByteArray& payload) {
+    QByteArray record(4, '\0');
+    const auto size = static_cast<quint32>(payload.size());
+    std::memcpy(record.data(), &size, 4);
+    record += payload;
+    for (qsizetype done = 0; done < record.size();) {
+        const ssize_t n = ::write(fd, record.constData() + done, record.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+// A worker's surroundings: the real clock, progress sent to the batch, the
+// stop signal as its abort flag; messages are in the log lines already.
+class JobHost : public Clock, public ProgressSink, public AbortFlag, public MessageSink {
+public:
+    explicit JobHost(int fd) : fd(fd) {}
+    uint32_t Milliseconds() override { return time.Milliseconds(); }
+    void Sleep(uint32_t ms) override { time.Sleep(ms); }
+    void SetStatusText(const QString&) override {}
+    void SetGauges(int tunePercent, int) override {
+        QByteArray payload;
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out << qint8{ProgressRecord} << qint32{tunePercent};
+        WriteRecord(fd, payload);
+    }
+    void ProcessMessages() override {}
+    bool IsAborted() const override { return workerStopped != 0; }
+    void ShowMessage(const QString&) override {}
+
+private:
+    int fd;
+    SystemClock time;
+};
+
+// Reads a whole value of `size` bytes; false at the end of the stream, on an
+// error, or when the worker was stopped while it waited.
+bool ReadFully(int fd, void* data, size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, bytes, size);
+        if (n < 0 && errno == EINTR && !workerStopped)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// One tune, in a worker: load and render it, hand the file over. A stopped
+// worker removes its file and ends.
+void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptions& options,
+            int fd) {
+    JobHost host(fd);
+    ProgressThrottle progress(host, host);
+    ConversionEngine engine(pxtone, host, progress, host, host);
+    JobResult result;
+    RenderedTune rendered;
+    const TuneResult converted = ConvertTune(engine, &result.lines, path, [&] {
+        rendered = engine.Render(options, &result.lines, path, 0, 0);
+        return TuneResult{path, rendered.status, {}};
+    });
+    result.status = static_cast<qint32>(converted.status);
+    progress.Flush();
+    if (workerStopped) {
+        rendered.file.reset(); // removes the temporary file
+        ::_exit(1);
+    }
+    if (rendered.file) {
+        result.temporaryPath = rendered.file->TemporaryPath();
+        result.size = rendered.file->Size();
+        result.writeFailed = rendered.file->Failed();
+        if (!result.writeFailed)
+            rendered.file->Release();
+        rendered.file.reset();
+        result.tuneName = rendered.tuneName;
+        result.renderMs = rendered.renderMs;
+    }
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << qint8{ResultRecord} << result.status << result.lines << result.temporaryPath
+        << result.size << result.writeFailed << result.tuneName << result.renderMs;
+    WriteRecord(fd, payload);
+}
+
+// A worker process: renders the tunes whose indexes the batch sends, one at
+// a time with its own copy of the library, until the batch closes its end or
+// stops it.
+[[noreturn]] void RunWorker(TPxtoneInterface& pxtone, const QStringList& paths,
+                            const ConversionOptions& options, int fd) {
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    qint32 index = 0;
+    while (!workerStopped && ReadFully(fd, &index, sizeof index))
+        RunJob(pxtone, paths[index], options, fd);
+    ::_exit(workerStopped ? 1 : 0);
+}
+
+// ---- In the batch's process ----
+
+// The surroundings of the engine that names and places the files: it renders
+// nothing, so it needs no clock, progress or abort, and its messages are in
+// the log lines.
+class Silent : public Clock, public ProgressSink, public AbortFlag, public MessageSink {
+public:
+    uint32_t Milliseconds() override { return 0; }
+    void Sleep(uint32_t) override {}
+    void SetStatusText(const QString&) override {}
+    void SetGauges(int, int) override {}
+    void ProcessMessages() override {}
+    bool IsAborted() const override { return false; }
+    void ShowMessage(const QString&) override {}
+};
+
+struct Worker {
+    pid_t pid = -1;
+    int fd = -1;        // the batch's end of the socket pair
+    int index = -1;     // the tune it renders; -1 while it waits for one
+    QByteArray pending; // bytes of records not yet whole
+};
+
+// One run of the pool over a list.
+class PoolBatch {
+public:
+    PoolBatch(TPxtoneInterface& pxtone, const QStringList& paths, const ConversionOptions& options,
+              int jobs, const AbortFlag& aborted, BatchDisplay& done)
+        : pxtone(pxtone), paths(paths), options(options), jobs(jobs), aborted(aborted), done(done),
+          engine(pxtone, quiet, quiet, quiet, quiet), finished(static_cast<size_t>(paths.size())) {}
+
+    bool Run();
+
+private:
+    int Count() const { return static_cast<int>(paths.size()); }
+    // Whether the batch was aborted; once it is, it stays so.
+    bool Stopped();
+    // Starts a worker, when there is a tune for it, so that a short batch
+    // starts no more processes than it has tunes.
+    bool Start();
+    // Hands the next tune to an idle worker; one that cannot take it is gone.
+    void Assign(size_t i);
+    // The next tune fails as one that no process could take.
+    void FailNext();
+    // Waits up to 200 ms for what the workers send, and reaps those that
+    // ended.
+    void Poll();
+    // Reads what a worker sent; false once it has closed its end.
+    bool Read(Worker& worker);
+    // Closes a worker's stream and waits for its end. A tune it had not
+    // handed over fails, and the file it was writing is removed.
+    void Reap(size_t i);
+    // Places what is finished, in the order of the list.
+    void PlaceFinished();
+
+    TPxtoneInterface& pxtone;
+    const QStringList& paths;
+    const ConversionOptions options;
+    const int jobs;
+    const AbortFlag& aborted;
+    BatchDisplay& done;
+    Silent quiet;
+    ConversionEngine engine;
+    bool stopped = false;
+    std::vector<std::optional<JobResult>> finished;
+    // Files handed over but not yet placed; removed when they are dropped.
+    std::map<int, std::unique_ptr<OutputFile>> handedOver;
+    std::vector<Worker> workers;
+    int next = 0;   // the next tune to hand to a worker
+    int placed = 0; // the tunes handed over to `done`
+};
+
+bool PoolBatch::Stopped() {
+    stopped = stopped || aborted.IsAborted();
+    return stopped;
+}
+
+bool PoolBatch::Start() {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // The other workers must see the end of their streams when the batch
+        // closes its ends, so no worker keeps a copy of them.
+        ::close(fds[0]);
+        for (const Worker& other : workers)
+            ::close(other.fd);
+        RunWorker(pxtone, paths, options, fds[1]);
+    }
+    ::close(fds[1]);
+    workers.push_back({pid, fds[0], -1, {}});
+    return true;
+}
+
+void PoolBatch::Assign(size_t i) {
+    const qint32 index = next;
+    if (::send(workers[i].fd, &index, sizeof index, MSG_NOSIGNAL) == sizeof index) {
+        workers[i].index = next++;
+        return;
+    }
+    FailNext();
+    Reap(i);
+}
+
+void PoolBatch::FailNext() {
+    JobResult failure;
+    engine.Fail(&failure.lines, paths[next], "変換プロセスを起動できませんでした");
+    finished[static_cast<size_t>(next++)] = failure;
+}
+
+void PoolBatch::Poll() {
+    std::vector<pollfd> fds;
+    for (const Worker& worker : workers)
+        fds.push_back({worker.fd, POLLIN, 0});
+    if (fds.empty() || ::poll(fds.data(), fds.size(), 200) <= 0)
+        return;
+    for (size_t i = fds.size(); i-- > 0;) {
+        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !Read(workers[i]))
+            Reap(i);
+    }
+}
+
+bool PoolBatch::Read(Worker& worker) {
+    char buffer[4096];
+    const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+        return true;
+    if (n <= 0)
+        return false;
+    worker.pending.append(buffer, n);
+    for (;;) {
+        quint32 size = 0;
+        if (worker.pending.size() < 4)
+            break;
+        std::memcpy(&size, worker.pending.constData(), 4);
+        if (worker.pending.size() < 4 + static_cast<qsizetype>(size))
+            break;
+        QDataStream in(worker.pending.mid(4, size));
+        worker.pending.remove(0, 4 + size);
+        qint8 type = 0;
+        in >> type;
+        if (type == ProgressRecord && worker.index >= 0) {
+            qint32 percent = 0;
+            in >> percent;
+            done.TuneProgress(worker.index, percent);
+        } else if (type == ResultRecord && worker.index >= 0) {
+            JobResult result;
+            in >> result.status >> result.lines >> result.temporaryPath >> result.size >>
+                result.writeFailed >> result.tuneName >> result.renderMs;
+            if (!result.temporaryPath.isEmpty())
+                handedOver[worker.index] = std::make_unique<OutputFile>(
+                    result.temporaryPath, result.size, result.writeFailed);
+            finished[static_cast<size_t>(worker.index)] = std::move(result);
+            worker.index = -1;
+        }
+    }
+    return true;
+}
+
+void PoolBatch::Reap(size_t i) {
+    Worker& worker = workers[i];
+    ::close(worker.fd);
+    int status = 0;
+    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (worker.index >= 0) {
+        const QString& path = paths[worker.index];
+        OutputFile::RemoveFilesOf(OutputFolderFor(path, options.naming), worker.pid);
+        if (!Stopped()) {
+            JobResult failure;
+            engine.Fail(&failure.lines, path, "変換プロセスが途中で終了しました");
+            finished[static_cast<size_t>(worker.index)] = failure;
+        }
+    }
+    workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void PoolBatch::PlaceFinished() {
+    while (placed < Count() && finished[static_cast<size_t>(placed)] && !Stopped()) {
+        const JobResult& job = *finished[static_cast<size_t>(placed)];
+        const QString& path = paths[placed];
+        QStringList lines = job.lines;
+        TuneResult result{path, static_cast<TuneStatus>(job.status), {}};
+        if (auto file = handedOver.find(placed); file != handedOver.end()) {
+            RenderedTune rendered{path, result.status, std::move(file->second), job.tuneName,
+                                  job.renderMs};
+            handedOver.erase(file);
+            result = ConvertGuarded(engine, &lines, path,
+                                    [&] { return engine.Place(options, &lines, rendered); });
+        }
+        done.TuneDone(placed++, result, lines);
+    }
+}
+
+bool PoolBatch::Run() {
+    while (placed < Count() && !Stopped()) {
+        for (size_t i = workers.size(); i-- > 0 && next < Count();) {
+            if (workers[i].index < 0)
+                Assign(i);
+        }
+        while (static_cast<int>(workers.size()) < jobs && next < Count() && Start())
+            Assign(workers.size() - 1);
+        if (workers.empty() && next < Count())
+            FailNext();
+        Poll();
+        PlaceFinished();
+    }
+    if (Stopped()) {
+        for (const Worker& worker : workers)
+            ::kill(worker.pid, SIGTERM);
+    }
+    // A worker still busy hands its tune over (or, stopped, removes its
+    // file); one waiting for a tune sees the end of its stream and ends.
+    while (!workers.empty()) {
+        Worker& worker = workers.back();
+        ::shutdown(worker.fd, SHUT_WR);
+        while (Read(worker)) {
+        }
+        Reap(workers.size() - 1);
+    }
+    // Files handed over but not placed (after an abort) go with handedOver.
+    return Stopped();
+}
+
+} // namespace
+
+WorkerPool::WorkerPool(TPxtoneInterface& pxtone, int jobs, const AbortFlag& aborted)
+    : pxtone(pxtone), jobs(jobs), aborted(aborted) {}
+
+bool WorkerPool::Run(const QStringList& paths, const OptionsSource& options, BatchDisplay& done) {
+    return PoolBatch(pxtone, paths, options(), jobs, aborted, done).Run();
+}

@@ -1,0 +1,28 @@
+// The batch's tunes converted in up to `jobs` worker processes, each with its
+// own copy of the library (which holds one tune per process): a worker loads
+// and renders one tune at a time into an unnamed temporary file and hands it
+// back over a socket pair; this process names and places the files in the
+// order of the list, so that the files and their names are exactly those of a
+// sequential run, whatever the number of jobs. A worker that dies fails only
+// its tune, and the file it was writing is removed. An abort stops every
+// worker: their temporary files are removed and nothing more is placed.
+#pragma once
+
+#include "convert/BatchRunner.h"
+
+class WorkerPool : public BatchExecutor {
+public:
+    // `jobs` is at least 1. `aborted` is looked at in this process, at least
+    // every 200 ms while the workers render; a worker stops on SIGTERM or
+    // SIGINT. Both references must outlive the pool.
+    WorkerPool(TPxtoneInterface& pxtone, int jobs, const AbortFlag& aborted);
+
+    // Reads the options once, before the first worker starts: the workers
+    // are forked with them.
+    bool Run(const QStringList& paths, const OptionsSource& options, BatchDisplay& done) override;
+
+private:
+    TPxtoneInterface& pxtone;
+    int jobs;
+    const AbortFlag& aborted;
+};

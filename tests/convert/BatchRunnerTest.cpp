@@ -1,0 +1,162 @@
+// The batch runner's two executors side by side, against the stand-in
+// synthesizer library: one batch with a missing file, a file the library
+// cannot load, a tune whose file cannot be written and an abort after a
+// fixed tune gives the same files (names and bytes), log and results in this
+// process as in one or two worker processes.
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "FakeHost.h"
+#include "FileSizeLimit.h"
+#include "convert/InProcessExecutor.h"
+#include "convert/WorkerPool.h"
+#include "support/QtPrinters.h"
+#include "synth/PxtoneUnit.h"
+#include "tools/TuneWriter.h"
+
+namespace {
+
+// Aborts the batch once `tunes` tunes are done: the same point for every
+// executor, whatever runs at that moment.
+class AbortAfter : public BatchDisplay, public AbortFlag {
+public:
+    explicit AbortAfter(int tunes) : tunes(tunes) {}
+    void TuneProgress(int, int) override {}
+    void TuneDone(int, const TuneResult&, const QStringList&) override { ++done; }
+    bool IsAborted() const override { return done >= tunes; }
+
+private:
+    int tunes;
+    int done = 0;
+};
+
+// Every file in `folder`, hidden ones included, with a digest of its bytes.
+QMap<QString, QString> Files(const QString& folder) {
+    QMap<QString, QString> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(QDir(folder).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        files[name] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+    }
+    return files;
+}
+
+// The log and results with `folder` written as "<dir>" and every render time
+// as "#": only those differ from run to run.
+QStringList Normalized(const QStringList& lines, const QString& folder) {
+    static const QRegularExpression seconds(QStringLiteral("\\d+\\.\\d\\d秒"));
+    QStringList normalized;
+    for (QString line : lines)
+        normalized << line.replace(folder, QStringLiteral("<dir>")).replace(seconds, "#秒");
+    return normalized;
+}
+
+QStringList Results(const BatchResult& batch, const QString& folder) {
+    static const char* const statuses[] = {"Converted", "Missing", "Unloadable", "NoLength",
+                                           "Failed"};
+    QStringList results;
+    for (const TuneResult& tune : batch.tunes)
+        results << QStringLiteral("%1 %2 %3")
+                       .arg(statuses[static_cast<int>(tune.status)], tune.sourcePath,
+                            tune.outputPath);
+    return Normalized(results, folder);
+}
+
+TEST(BatchRunner, BothExecutorsGiveTheSameFilesLogAndResults) {
+    TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
+                            QCoreApplication::applicationDirPath());
+    ASSERT_EQ(pxtone.GetLoadStatus(), 0);
+    pxtone.ReadVersion();
+    pxtone.Ready();
+    ConversionOptions options;
+    options.channels = 1;
+    options.sampleRate = 8820;
+    options.bitsPerSample = 8;
+    options.naming.useSongName = true;
+
+    using MakeExecutor = std::function<std::unique_ptr<BatchExecutor>(FakeHost&, AbortAfter&)>;
+    const struct {
+        const char* what;
+        MakeExecutor make;
+    } cases[] = {
+        {"in process",
+         [&](FakeHost& host, AbortAfter& abort) {
+             return std::make_unique<InProcessExecutor>(pxtone, host, host, abort, host);
+         }},
+        {"one worker",
+         [&](FakeHost&, AbortAfter& abort) {
+             return std::make_unique<WorkerPool>(pxtone, 1, abort);
+         }},
+        {"two workers",
+         [&](FakeHost&, AbortAfter& abort) {
+             return std::make_unique<WorkerPool>(pxtone, 2, abort);
+         }},
+    };
+    QMap<QString, QString> firstFiles;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        // Tunes of 2 seconds a measure, 17640 bytes at this format.
+        const auto tune = [&](const QString& name, uint32_t measures, const QByteArray& title) {
+            TuneWriter writer;
+            writer.last = measures * 4 * 480;
+            writer.name = title;
+            EXPECT_TRUE(writer.writeTo(dir.filePath(name)));
+            return dir.filePath(name);
+        };
+        const QStringList paths = {
+            tune("1-a.ptcop", 1, "Song"),
+            dir.filePath("2-missing.ptcop"),
+            dir.filePath("3-broken.ptcop"),
+            tune("4-long.ptcop", 4, "Long"), // past the file size limit below
+            tune("5-b.pttune", 1, "Song"),
+            tune("6-c.ptcop", 1, "Never"), // after the abort
+        };
+        ASSERT_TRUE(TuneWriter::writeFile(paths[2], "not a tune"));
+
+        FakeHost host;
+        AbortAfter abort(5);
+        const std::unique_ptr<BatchExecutor> executor = c.make(host, abort);
+        BatchResult batch;
+        {
+            FileSizeLimit limit(40000);
+            batch = RunBatch(
+                *executor, paths, [&] { return options; }, &abort);
+        }
+
+        EXPECT_TRUE(batch.aborted);
+        EXPECT_EQ(Results(batch, dir.path()),
+                  QStringList({"Converted <dir>/1-a.ptcop <dir>/Song.wav",
+                               "Missing <dir>/2-missing.ptcop ", "Unloadable <dir>/3-broken.ptcop ",
+                               "Failed <dir>/4-long.ptcop <dir>/Long.wav",
+                               "Converted <dir>/5-b.pttune <dir>/Song (1).wav"}));
+        EXPECT_EQ(
+            Normalized(batch.log, dir.path()),
+            QStringList({"「<dir>/1-a.ptcop」のビルド .. #秒", "「<dir>/Song.wav」に出力しました。",
+                         "「<dir>/2-missing.ptcop」が見つからなかったため、"
+                         "このファイルをスキップしました。",
+                         "「<dir>/3-broken.ptcop」を読み込めませんでした。",
+                         "「<dir>/4-long.ptcop」のビルド .. #秒",
+                         "「<dir>/Long.wav」に出力できませんでした。",
+                         "「<dir>/5-b.pttune」のビルド .. #秒",
+                         "「<dir>/Song (1).wav」に出力しました。", "変換を中止しました。"}));
+        const QMap<QString, QString> files = Files(dir.path());
+        EXPECT_EQ(files.keys(),
+                  QStringList({"1-a.ptcop", "3-broken.ptcop", "4-long.ptcop", "5-b.pttune",
+                               "6-c.ptcop", "Song (1).wav", "Song.wav"}));
+        if (firstFiles.isEmpty())
+            firstFiles = files;
+        EXPECT_EQ(files, firstFiles);
+    }
+}
+
+} // namespace
