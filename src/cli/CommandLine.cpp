@@ -51,15 +51,15 @@ std::vector<HelpLine> HelpLines() {
         if (!row.cli.name)
             continue;
         const QString value = ValueName(row);
-        lines.push_back({Dashed(QString::fromUtf8(row.cli.name)) +
-                             (value.isEmpty() ? QString() : u' ' + value),
-                         QString::fromUtf8(row.cli.help)});
+        lines.push_back(
+            {Dashed(QString::fromUtf8(row.cli.name)) + (value.isEmpty() ? QString() : u' ' + value),
+             QString::fromUtf8(row.cli.help)});
     }
     for (const RunOption& option : kRunOptions)
-        lines.push_back({Dashed(QString::fromUtf8(option.name)) +
-                             (option.valueName ? u' ' + QString::fromUtf8(option.valueName)
-                                               : QString()),
-                         QString::fromUtf8(option.help)});
+        lines.push_back(
+            {Dashed(QString::fromUtf8(option.name)) +
+                 (option.valueName ? u' ' + QString::fromUtf8(option.valueName) : QString()),
+             QString::fromUtf8(option.help)});
     return lines;
 }
 
@@ -90,7 +90,8 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
         add(option.name, option.valueName);
     if (!parser.parse(QStringList{QStringLiteral("puchiporo-cli")} + arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
-            return Error(QStringLiteral("不明なオプション「%1」です。").arg(Dashed(unknown.front())));
+            return Error(
+                QStringLiteral("不明なオプション「%1」です。").arg(Dashed(unknown.front())));
         // A value missing after an option, or given to a flag: the parser
         // quotes the option as it was written.
         const QString text = parser.errorText();
@@ -175,9 +176,8 @@ QString CommandLineHelp() {
     QString options;
     for (const HelpLine& line : HelpLines()) {
         QString left = QStringLiteral("  ") + line.option;
-        left = left.size() < kColumn - 1
-                   ? left.leftJustified(kColumn)
-                   : left + u'\n' + QString(kColumn, u' ');
+        left = left.size() < kColumn - 1 ? left.leftJustified(kColumn)
+                                         : left + u'\n' + QString(kColumn, u' ');
         options += left + QString(line.help).replace(u'\n', u'\n' + QString(kColumn, u' ')) + u'\n';
     }
     return QStringLiteral(

@@ -43,8 +43,7 @@ ProgramFiles ProgramFileLocations(const QString& executablePath,
             state + QStringLiteral("/puchiporo/puchiporo.log")};
 }
 
-ProgramFiles ProgramFilesIn(const QString& programFolder,
-                            const QProcessEnvironment& environment) {
+ProgramFiles ProgramFilesIn(const QString& programFolder, const QProcessEnvironment& environment) {
     return ProgramFileLocations(QDir(programFolder).filePath(QStringLiteral("puchiporo")),
                                 environment);
 }

@@ -27,9 +27,9 @@ ProgramFiles ProgramFileLocations(
 // The files of the program installed in `programFolder`: those of its window,
 // "puchiporo", whichever of the programs there asks, so that the window and
 // the command line share one settings file and one log file.
-ProgramFiles ProgramFilesIn(
-    const QString& programFolder,
-    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+ProgramFiles
+ProgramFilesIn(const QString& programFolder,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // Creates the folder that holds `filePath`, with any missing parents, so that
 // the file can be written there. A folder that cannot be made shows in the

@@ -171,8 +171,7 @@ void TfrmCalc::tfLastMeasKeyDown(QLineEdit* sender, int key, Qt::KeyboardModifie
     const std::int32_t loops = IntegerOf(tfLoopTimes);
 
     const float seconds = PlayTimeSeconds(last, repeat, loops, beats, tempo);
-    const auto fadeout = static_cast<float>(
-        ReadFieldDecimal(tfFadeoutTime->text()).value_or(0));
+    const auto fadeout = static_cast<float>(ReadFieldDecimal(tfFadeoutTime->text()).value_or(0));
     const float total = fadeout + seconds;
     const long double minutes =
         std::clamp(std::ceil(static_cast<long double>(total) / 60), kInt32Min, kInt32Max);

@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "common/ProgramFiles.h"
 #include "settings/Settings.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
@@ -191,6 +193,36 @@ TEST_F(CommandLine, LibraryBesideTheProgram) {
         EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).endsWith(c.out));
         EXPECT_FALSE(QFileInfo::exists(Path("a.wav")));
     }
+}
+
+// In a program folder that may be written (a build tree, a copy of its own)
+// the command line reads the settings file that the window there saves into.
+TEST_F(CommandLine, SectionComesFromTheWindowsSettingsFileBesideIt) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(CliPath(), program.filePath("puchiporo-cli")));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/pxtone.dll",
+                            program.filePath("pxtone.dll")));
+    TSettings store(ProgramFilesIn(program.path()).settingsPath);
+    {
+        FakeDialogs dialogs;
+        TfrmSorvMain window(dialogs);
+        window.UseSettings(&store);
+        window.comboHz->setCurrentIndex(0);
+        window.comboSection->setCurrentIndex(0);
+        window.btnSave->click();
+        ASSERT_TRUE(dialogs.messages.empty());
+    }
+    EXPECT_EQ(QFileInfo(store.FilePath()).fileName(), "puchiporo.ini");
+    const QString tune = Tune("a.ptcop", 1);
+    QProcess process;
+    process.start(program.filePath("puchiporo-cli"), {"--section", "0", tune});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QFile wave(Path("a.wav"));
+    ASSERT_TRUE(wave.open(QIODevice::ReadOnly));
+    const QByteArray header = wave.read(44);
+    ASSERT_EQ(header.size(), 44);
+    EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 24), 8820u);
 }
 
 // Tunes of different lengths finish out of order with several jobs; names

@@ -1,0 +1,302 @@
+// Every option of a settings section on its whole way: typed into the window,
+// saved, read back by the store, loaded into a new window, turned into
+// conversion options and given to the command line, under a locale that
+// writes decimals with "." and one that writes them with ",".
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "cli/CommandLine.h"
+#include "common/NumberText.h"
+#include "settings/OptionTable.h"
+#include "settings/Settings.h"
+#include "support/FakeDialogs.h"
+#include "ui/uMain.h"
+
+namespace {
+
+// A value for every row that differs from its default.
+SettingsFields ChangedValues(const QString& outputFolder) {
+    SettingsFields v;
+    v.Channels = 0;
+    v.Hz = 1;
+    v.Bps = 0;
+    v.VomitBufferSize = 4410;
+    v.SleepTime = 16;
+    v.ClearFileList = true;
+    v.Build = 2;
+    v.BuildLoopTimes = 3;
+    v.SpecifySecond = 12.5L;
+    v.Fadeout = 2;
+    v.FadeoutTime = 2.25L;
+    v.FadeinTime = 1.5L;
+    v.FadeoutLater = 0.75L;
+    v.UseOutputDir = true;
+    v.OutputDir = outputFolder;
+    v.ChangeVolume = true;
+    v.Volume = 40;
+    v.UseSongName = true;
+    v.OnlyPtfiles = false;
+    v.SaveLog = true;
+    v.ShowLog = true;
+    v.ShowLogAborted = true;
+    v.IfNoname = true;
+    v.NonameStr = QStringLiteral("名無し");
+    return v;
+}
+
+QString Shown(const OptionValue& value) {
+    return std::visit(
+        [](const auto& v) -> QString {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return v;
+            else if constexpr (std::is_same_v<T, long double>)
+                return formatGeneral(v, u'.');
+            else
+                return QString::number(v);
+        },
+        value);
+}
+
+// Sets the row's control as a user does: a choice in a list, keys typed into
+// a field (in the locale's decimal form), a click on a box or button.
+void Enter(TfrmSorvMain& window, const OptionRow& row, const OptionValue& value) {
+    QWidget* control = window.OptionControl(row);
+    switch (row.kind) {
+    case OptionKind::ListIndex: {
+        auto* list = static_cast<QComboBox*>(control);
+        list->setCurrentIndex(std::get<std::int32_t>(value));
+        Q_EMIT list->activated(list->currentIndex());
+        break;
+    }
+    case OptionKind::Integer:
+    case OptionKind::Seconds:
+    case OptionKind::Text: {
+        auto* field = static_cast<QLineEdit*>(control);
+        field->clear();
+        QString text = Shown(value);
+        if (row.kind == OptionKind::Seconds)
+            text.replace(u'.', systemDecimalSeparator());
+        // Keys for what a keyboard types here, a paste for the rest.
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            QTest::keyClicks(field, text);
+        else
+            field->insert(text);
+        break;
+    }
+    case OptionKind::Check:
+        if (static_cast<QCheckBox*>(control)->isChecked() != std::get<bool>(value))
+            static_cast<QCheckBox*>(control)->click();
+        break;
+    case OptionKind::Radio:
+        control->findChildren<QRadioButton*>().at(std::get<std::int32_t>(value))->click();
+        break;
+    case OptionKind::Percent:
+        static_cast<QScrollBar*>(control)->setValue(std::get<std::int32_t>(value));
+        break;
+    }
+}
+
+// What the row's control shows, read back as a value.
+OptionValue Showing(const TfrmSorvMain& window, const OptionRow& row) {
+    QWidget* control = window.OptionControl(row);
+    switch (row.kind) {
+    case OptionKind::ListIndex:
+        return std::int32_t{static_cast<QComboBox*>(control)->currentIndex()};
+    case OptionKind::Integer:
+        return parseInteger(static_cast<QLineEdit*>(control)->text()).value_or(-999);
+    case OptionKind::Seconds:
+        return ReadFieldDecimal(static_cast<QLineEdit*>(control)->text()).value_or(-999);
+    case OptionKind::Text:
+        return static_cast<QLineEdit*>(control)->text();
+    case OptionKind::Check:
+        return static_cast<QCheckBox*>(control)->isChecked();
+    case OptionKind::Radio: {
+        const auto radios = control->findChildren<QRadioButton*>();
+        for (int i = 0; i < radios.size(); ++i)
+            if (radios[i]->isChecked())
+                return std::int32_t{i};
+        return std::int32_t{-1};
+    }
+    case OptionKind::Percent:
+        return std::int32_t{static_cast<QScrollBar*>(control)->value()};
+    }
+    return {};
+}
+
+// Every field of the options, to compare two of them and see the difference.
+QString Describe(const ConversionOptions& o) {
+    return QStringLiteral("channels %1, rate %2, bits %3, volume %4/%5, fade-in %6, chunk %7, "
+                          "wait %8, fade %9/%10/%11, length %12/%13/%14, "
+                          "folder %15:%16, song name %17, no name %18:%19")
+        .arg(o.channels)
+        .arg(o.sampleRate)
+        .arg(o.bitsPerSample)
+        .arg(o.changeVolume)
+        .arg(o.volumePosition)
+        .arg(formatGeneral(o.fadeInSeconds, u'.'))
+        .arg(o.chunkFrames)
+        .arg(o.waitMs)
+        .arg(static_cast<int>(o.fadeMode))
+        .arg(formatGeneral(o.fadeSeconds, u'.'))
+        .arg(formatGeneral(o.laterSeconds, u'.'))
+        .arg(static_cast<int>(o.lengthMode))
+        .arg(o.loopCount)
+        .arg(formatGeneral(o.seconds, u'.'))
+        .arg(o.naming.useOutputFolder)
+        .arg(o.naming.outputFolder)
+        .arg(o.naming.useSongName)
+        .arg(o.naming.ifNoname)
+        .arg(o.naming.nonameText);
+}
+
+class OptionTable : public testing::TestWithParam<QLocale::Language> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        QLocale::setDefault(QLocale(GetParam()));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QString IniPath() const { return Dir.filePath(QStringLiteral("puchiporo.ini")); }
+
+    std::unique_ptr<TfrmSorvMain> OpenWindow(TSettings& store) {
+        auto window = std::make_unique<TfrmSorvMain>(Dialogs);
+        window->UseSettings(&store);
+        return window;
+    }
+    void Choose(TfrmSorvMain& window, int section) {
+        window.comboSection->setCurrentIndex(section);
+        Q_EMIT window.comboSection->activated(section);
+    }
+
+    QTemporaryDir Dir;
+    FakeDialogs Dialogs;
+};
+
+TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheCommandLine) {
+    const SettingsFields changed = ChangedValues(Dir.path());
+    ConversionOptions typed;
+    {
+        TSettings store(IniPath());
+        const auto window = OpenWindow(store);
+        for (const OptionRow& row : SectionOptionRows())
+            Enter(*window, row, ValueOf(changed, row));
+        typed = window->ReadConversionOptions();
+        Choose(*window, 1);
+        window->btnSave->click();
+
+        // Section 0: the initial values, but for the two that the command line
+        // cannot set besides a length in seconds.
+        window->btnInitClick();
+        for (const char* key : {"SleepTime", "BuildLoopTimes"})
+            Enter(*window, OptionRowOf(key), ValueOf(changed, OptionRowOf(key)));
+        Choose(*window, 0);
+        window->btnSave->click();
+    }
+    EXPECT_TRUE(Dialogs.messages.empty());
+
+    TSettings stored(IniPath());
+    ASSERT_TRUE(stored.LoadSection(1));
+    TSettings loadedStore(IniPath());
+    const auto loaded = OpenWindow(loadedStore);
+    Choose(*loaded, 1);
+    loaded->btnLoad->click();
+    EXPECT_TRUE(Dialogs.messages.empty());
+    for (const OptionRow& row : SectionOptionRows()) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(Shown(ValueOf(stored, row)), Shown(ValueOf(changed, row))) << "in the file";
+        EXPECT_EQ(Shown(Showing(*loaded, row)), Shown(ValueOf(changed, row))) << "loaded";
+    }
+
+    EXPECT_EQ(Describe(loaded->ReadConversionOptions()), Describe(typed));
+    EXPECT_EQ(Describe(SectionConversionOptions(stored, systemDecimalSeparator())),
+              Describe(typed));
+
+    const QString settings = QStringLiteral("--settings=") + IniPath();
+    const CliParse fromSection = ParseCommandLine({settings, QStringLiteral("--section=1"), "a"},
+                                                  QString(), 1, systemDecimalSeparator());
+    ASSERT_TRUE(fromSection.request) << fromSection.error.toStdString();
+    EXPECT_EQ(Describe(fromSection.request->options), Describe(typed));
+    EXPECT_EQ(fromSection.request->onlyPtfiles, changed.OnlyPtfiles);
+
+    const CliParse explicitOptions = ParseCommandLine({settings,
+                                                       "--section",
+                                                       "0",
+                                                       "--channels",
+                                                       "1",
+                                                       "--rate",
+                                                       "11025",
+                                                       "--bits",
+                                                       "8",
+                                                       "--chunk",
+                                                       "4410",
+                                                       "--length",
+                                                       "seconds:12.5",
+                                                       "--fade-out",
+                                                       "after:0.75:2.25",
+                                                       "--fade-in",
+                                                       "1.5",
+                                                       "--output-folder",
+                                                       Dir.path(),
+                                                       "--volume",
+                                                       "40",
+                                                       "--song-name",
+                                                       "--no-name-text",
+                                                       "名無し",
+                                                       "a"},
+                                                      QString(), 1, systemDecimalSeparator());
+    ASSERT_TRUE(explicitOptions.request) << explicitOptions.error.toStdString();
+    EXPECT_EQ(Describe(explicitOptions.request->options), Describe(typed));
+}
+
+// A seconds field typed in the locale's form and left, Save, Init, Load, in a
+// new window and after Init: the program reads every text it wrote itself.
+TEST_P(OptionTable, EditedFieldSavesAndLoadsWithoutAMessage) {
+    const auto local = [](const char* text) {
+        return QString::fromLatin1(text).replace(u'.', systemDecimalSeparator());
+    };
+    for (const bool initFirst : {false, true}) {
+        SCOPED_TRACE(initFirst ? "after Init" : "new window");
+        TSettings store(IniPath());
+        const auto window = OpenWindow(store);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        if (initFirst)
+            window->btnInitClick();
+        window->TreeViewTabIndex(1);
+        window->tfFadeInTime->setFocus();
+        window->tfFadeInTime->selectAll();
+        QTest::keyClicks(window->tfFadeInTime, local("2.5"));
+        Choose(*window, 0);
+        // The click takes the focus from the field, whose exit rule runs first.
+        QTest::mouseClick(window->btnSave, Qt::LeftButton);
+        EXPECT_EQ(window->tfFadeInTime->text(), local("2.50"));
+        window->btnInitClick();
+        window->btnLoad->click();
+        EXPECT_TRUE(Dialogs.messages.empty());
+        EXPECT_EQ(window->tfFadeInTime->text(), local("2.50"));
+        EXPECT_EQ(window->tfSecond->text(), local("0.01"));
+        EXPECT_EQ(window->tfFadeoutTime->text(), local("0.01"));
+        EXPECT_EQ(window->tfFadeoutLater->text(), local("0.00"));
+        EXPECT_EQ(window->ReadConversionOptions().fadeInSeconds, 2.5L);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, OptionTable, testing::Values(QLocale::C, QLocale::German),
+                         [](const testing::TestParamInfo<QLocale::Language>& info) {
+                             return info.param == QLocale::C ? "Point" : "Comma";
+                         });
+
+} // namespace
