@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "common/NumberText.h"
 
@@ -357,66 +358,25 @@ const std::array<OptionRow, 24> kRows{{
       }}},
 }};
 
-constexpr std::array<const char*, 24> kLoadOrder{"Channels",
-                                                 "Hz",
-                                                 "Bps",
-                                                 "VomitBufferSize",
-                                                 "SleepTime",
-                                                 "ClearFileList",
-                                                 "BuildLoopTimes",
-                                                 "SpecifySecond",
-                                                 "FadeinTime",
-                                                 "FadeoutTime",
-                                                 "FadeoutLater",
-                                                 "Build",
-                                                 "Fadeout",
-                                                 "UseOutputDir",
-                                                 "OutputDir",
-                                                 "ChangeVolume",
-                                                 "Volume",
-                                                 "UseSongName",
-                                                 "OnlyPtfiles",
-                                                 "SaveLog",
-                                                 "ShowLog",
-                                                 "ShowLogAborted",
-                                                 "IfNoname",
-                                                 "NonameStr"};
-constexpr std::array<const char*, 24> kSaveOrder{"Channels",      "Hz",
-                                                 "Bps",           "VomitBufferSize",
-                                                 "SleepTime",     "BuildLoopTimes",
-                                                 "ClearFileList", "SpecifySecond",
-                                                 "FadeoutTime",   "FadeinTime",
-                                                 "FadeoutLater",  "Build",
-                                                 "Fadeout",       "UseOutputDir",
-                                                 "OutputDir",     "ChangeVolume",
-                                                 "Volume",        "UseSongName",
-                                                 "OnlyPtfiles",   "SaveLog",
-                                                 "ShowLog",       "ShowLogAborted",
-                                                 "IfNoname",      "NonameStr"};
-constexpr std::array<const char*, 24> kInitOrder{"Channels",
-                                                 "Hz",
-                                                 "Bps",
-                                                 "ChangeVolume",
-                                                 "Volume",
-                                                 "UseOutputDir",
-                                                 "OutputDir",
-                                                 "Build",
-                                                 "Fadeout",
-                                                 "SpecifySecond",
-                                                 "BuildLoopTimes",
-                                                 "FadeinTime",
-                                                 "FadeoutTime",
-                                                 "FadeoutLater",
-                                                 "VomitBufferSize",
-                                                 "SleepTime",
-                                                 "ClearFileList",
-                                                 "UseSongName",
-                                                 "OnlyPtfiles",
-                                                 "SaveLog",
-                                                 "ShowLog",
-                                                 "ShowLogAborted",
-                                                 "IfNoname",
-                                                 "NonameStr"};
+// The keys in the orders in which the window has always copied the values:
+// setting a check box or a radio group runs its handler, so the order shows.
+constexpr const char* kLoadOrder =
+    "Channels Hz Bps VomitBufferSize SleepTime ClearFileList BuildLoopTimes "
+    "SpecifySecond FadeinTime FadeoutTime FadeoutLater Build Fadeout "
+    "UseOutputDir OutputDir ChangeVolume Volume UseSongName OnlyPtfiles "
+    "SaveLog ShowLog ShowLogAborted IfNoname NonameStr ";
+
+constexpr const char* kSaveOrder =
+    "Channels Hz Bps VomitBufferSize SleepTime BuildLoopTimes ClearFileList "
+    "SpecifySecond FadeoutTime FadeinTime FadeoutLater Build Fadeout "
+    "UseOutputDir OutputDir ChangeVolume Volume UseSongName OnlyPtfiles "
+    "SaveLog ShowLog ShowLogAborted IfNoname NonameStr ";
+
+constexpr const char* kInitOrder =
+    "Channels Hz Bps ChangeVolume Volume UseOutputDir OutputDir Build "
+    "Fadeout SpecifySecond BuildLoopTimes FadeinTime FadeoutTime "
+    "FadeoutLater VomitBufferSize SleepTime ClearFileList UseSongName "
+    "OnlyPtfiles SaveLog ShowLog ShowLogAborted IfNoname NonameStr ";
 
 } // namespace
 
@@ -431,14 +391,32 @@ const OptionRow& OptionRowOf(const char* key) {
     qFatal("no option row %s", key);
 }
 
-std::span<const char* const> LoadOrder() {
-    return kLoadOrder;
+namespace {
+
+// The rows of the keys in `keys` (separated by blanks), then the others.
+std::vector<const OptionRow*> OrderOf(const char* keys) {
+    std::vector<const OptionRow*> rows;
+    for (const QString& key : QString::fromLatin1(keys).split(u' ', Qt::SkipEmptyParts))
+        rows.push_back(&OptionRowOf(key.toLatin1().constData()));
+    for (const OptionRow& row : kRows)
+        if (std::find(rows.begin(), rows.end(), &row) == rows.end())
+            rows.push_back(&row);
+    return rows;
 }
-std::span<const char* const> SaveOrder() {
-    return kSaveOrder;
+
+} // namespace
+
+OptionOrder LoadOrder() {
+    static const std::vector<const OptionRow*> order = OrderOf(kLoadOrder);
+    return order;
 }
-std::span<const char* const> InitOrder() {
-    return kInitOrder;
+OptionOrder SaveOrder() {
+    static const std::vector<const OptionRow*> order = OrderOf(kSaveOrder);
+    return order;
+}
+OptionOrder InitOrder() {
+    static const std::vector<const OptionRow*> order = OrderOf(kInitOrder);
+    return order;
 }
 
 OptionValue ValueOf(const SettingsFields& fields, const OptionRow& row) {

@@ -70,10 +70,13 @@ std::span<const OptionRow> SectionOptionRows();
 const OptionRow& OptionRowOf(const char* key);
 
 // The orders in which the window copies values: Load into the controls, Save
-// out of them, Init into them.
-std::span<const char* const> LoadOrder();
-std::span<const char* const> SaveOrder();
-std::span<const char* const> InitOrder();
+// out of them, Init into them. Each follows a fixed list of the keys it has
+// always had; rows that the list does not name follow at its end, in table
+// order, so that a new option needs no more than its row.
+using OptionOrder = std::span<const OptionRow* const>;
+OptionOrder LoadOrder();
+OptionOrder SaveOrder();
+OptionOrder InitOrder();
 
 OptionValue ValueOf(const SettingsFields& fields, const OptionRow& row);
 void SetValue(SettingsFields& fields, const OptionRow& row, const OptionValue& value);

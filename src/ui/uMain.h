@@ -285,7 +285,7 @@ public:
     // into the controls in `order`, then leaves each seconds field as its exit
     // rule does; Take reads every control (a number field that does not read
     // counts as 0 and is named in badRow, the first such).
-    void ShowOptionValues(const SettingsFields& values, std::span<const char* const> order);
+    void ShowOptionValues(const SettingsFields& values, std::span<const OptionRow* const> order);
     struct TakenValues {
         SettingsFields values;
         const OptionRow* badRow = nullptr;

@@ -32,13 +32,12 @@ QWidget* TfrmSorvMain::OptionControl(const OptionRow& row) const {
 }
 
 void TfrmSorvMain::ShowOptionValues(const SettingsFields& values,
-                                    std::span<const char* const> order) {
+                                    std::span<const OptionRow* const> order) {
     const QChar separator = systemDecimalSeparator();
-    for (const char* key : order) {
-        const OptionRow& row = OptionRowOf(key);
-        QWidget* control = OptionControl(row);
-        const OptionValue value = ValueOf(values, row);
-        switch (row.kind) {
+    for (const OptionRow* row : order) {
+        QWidget* control = OptionControl(*row);
+        const OptionValue value = ValueOf(values, *row);
+        switch (row->kind) {
         case OptionKind::ListIndex:
             // An index outside its list leaves the list with no entry chosen.
             static_cast<QComboBox*>(control)->setCurrentIndex(std::get<std::int32_t>(value));
@@ -67,9 +66,9 @@ void TfrmSorvMain::ShowOptionValues(const SettingsFields& values,
     }
     // Each seconds text becomes a number with two decimals, raised to its
     // field's lower bound where it has one.
-    for (const char* key : order)
-        if (const OptionRow& row = OptionRowOf(key); row.kind == OptionKind::Seconds)
-            tfSecondExit(OptionControl(row));
+    for (const OptionRow* row : order)
+        if (row->kind == OptionKind::Seconds)
+            tfSecondExit(OptionControl(*row));
 }
 
 TfrmSorvMain::TakenValues TfrmSorvMain::TakeOptionValues() const {
@@ -83,8 +82,8 @@ TfrmSorvMain::TakenValues TfrmSorvMain::TakeOptionValues() const {
         }
         return value.value_or(0);
     };
-    for (const char* key : SaveOrder()) {
-        const OptionRow& row = OptionRowOf(key);
+    for (const OptionRow* savedRow : SaveOrder()) {
+        const OptionRow& row = *savedRow;
         QWidget* control = OptionControl(row);
         OptionValue value;
         switch (row.kind) {
