@@ -154,16 +154,13 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
     if (request.help || request.version)
         return {request, {}};
 
-    // What the window checks before a batch starts.
-    switch (RefuseBatch(request.options)) {
-    case BatchRefusal::OutputFolderMissing:
-        return Error(QStringLiteral("出力先「%1」が見つかりませんでした。続行できません。")
-                         .arg(request.options.naming.outputFolder));
-    case BatchRefusal::FormatNotChosen:
-        return Error(QStringLiteral("出力形式が選ばれていません。続行できません。"));
-    case BatchRefusal::None:
-        break;
-    }
+    // What the window checks before a batch starts, in its words; a missing
+    // folder is named on a line of its own.
+    if (const BatchRefusal refusal = RefuseBatch(request.options); refusal != BatchRefusal::None)
+        return Error(BatchRefusalMessage(refusal) +
+                     (refusal == BatchRefusal::OutputFolderMissing
+                          ? u'\n' + request.options.naming.outputFolder
+                          : QString()));
     if (request.inputs.isEmpty())
         return Error(QStringLiteral("変換する曲ファイルまたはフォルダを指定してください。"));
     return {request, {}};

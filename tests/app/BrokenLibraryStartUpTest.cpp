@@ -22,8 +22,9 @@ TEST(BrokenLibraryStartUp, EndsWithTheMessageOfALibraryThatCannotBeLoaded) {
         QTemporaryDir program;
         ASSERT_TRUE(broken.make(program.filePath(QStringLiteral("pxtone.dll"))));
         FakeDialogs dialogs; // the folder dialog, when asked, is cancelled
+        const QString logPath = program.filePath(QStringLiteral("puchiporo.log"));
 
-        EXPECT_EQ(RunProgram({program.path(), {}, dialogs, QString()}), 1);
+        EXPECT_EQ(RunProgram({program.path(), {}, dialogs, QString(), logPath}), 1);
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, notLoaded);

@@ -19,6 +19,7 @@ TEST(SettingsFileLabel, TheAboutPageNamesTheSettingsFileInUse) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("設定/puchiporo.ini"));
+    const QString logPath = dir.filePath(QStringLiteral("puchiporo.log"));
     const struct {
         const char* what;
         QString settingsPath;
@@ -44,8 +45,10 @@ TEST(SettingsFileLabel, TheAboutPageNamesTheSettingsFileInUse) {
             if (auto* window = qobject_cast<TfrmSorvMain*>(dialog))
                 shown = window->txtIniFile->text();
         };
-        ASSERT_EQ(RunProgram({QCoreApplication::applicationDirPath(), {}, dialogs, c.settingsPath}),
-                  0);
+        ASSERT_EQ(
+            RunProgram(
+                {QCoreApplication::applicationDirPath(), {}, dialogs, c.settingsPath, logPath}),
+            0);
         EXPECT_EQ(shown, c.label);
     }
 }

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 
 #include "app/StartUp.h"
-#include "convert/WaveReader.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/WaveReader.h"
 #include "tools/TuneWriter.h"
 #include "ui/MiniMain.h"
 
@@ -61,7 +61,8 @@ protected:
             MessagesBeforeShow = Dialogs.messages.size();
             window->btnLoadClick();
         };
-        return RunProgram({QCoreApplication::applicationDirPath(), arguments, Dialogs, IniPath()});
+        return RunProgram({QCoreApplication::applicationDirPath(), arguments, Dialogs, IniPath(),
+                           Dir.filePath(QStringLiteral("puchiporo.log"))});
     }
 
     QString IniPath() const { return Dir.filePath(QStringLiteral("puchiporo.ini")); }

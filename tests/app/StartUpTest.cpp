@@ -73,7 +73,8 @@ protected:
                 Modal.calls = library->log();
         };
         return RunProgram({Program.path(), arguments, Dialogs,
-                           Program.filePath(QStringLiteral("puchiporo.ini"))});
+                           Program.filePath(QStringLiteral("puchiporo.ini")),
+                           Program.filePath(QStringLiteral("puchiporo.log"))});
     }
 
     QTemporaryDir Program;

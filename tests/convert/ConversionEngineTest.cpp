@@ -13,12 +13,12 @@
 
 #include "FakeHost.h"
 #include "FileSizeLimit.h"
-#include "WaveReader.h"
 #include "convert/ConversionEngine.h"
 #include "convert/InProcessExecutor.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLibrary.h"
 #include "support/SmallFileSystem.h"
+#include "support/WaveReader.h"
 #include "synth/PxtoneUnit.h"
 
 namespace {

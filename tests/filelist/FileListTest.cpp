@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "TempTree.h"
 #include "common/Common.h"
 #include "support/QtPrinters.h"
+#include "support/TempTree.h"
 
 namespace {
 

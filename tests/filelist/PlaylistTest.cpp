@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TempTree.h"
 #include "common/TextLines.h"
 #include "support/QtPrinters.h"
+#include "support/TempTree.h"
 
 TEST(ParsePlaylist, SplitsAtEveryLineEndAndStopsAtNul) {
     const struct {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "TempTree.h"
+#include "support/TempTree.h"
 
 #include "support/QtPrinters.h"
 #include "tools/TuneWriter.h"

@@ -24,13 +24,13 @@
 #include <optional>
 #include <utility>
 
-#include "WaveReader.h"
 #include "common/Common.h"
 #include "convert/ConversionOptions.h"
 #include "support/FakeDialogs.h"
 #include "support/FileDrops.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLibrary.h"
+#include "support/WaveReader.h"
 #include "synth/PxtoneUnit.h"
 #include "tools/TuneWriter.h"
 #include "ui/InputColors.h"

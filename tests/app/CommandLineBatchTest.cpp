@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "WaveReader.h"
 #include "app/StartUp.h"
 #include "support/FakeDialogs.h"
+#include "support/WaveReader.h"
 #include "tools/TuneWriter.h"
 #include "ui/uMain.h"
 
@@ -41,7 +41,8 @@ TEST(CommandLineBatch, SlashSConvertsTheListBeforeTheWindowShows) {
         const int exitCode = RunProgram({QCoreApplication::applicationDirPath(),
                                          {first, c.switchArgument, second},
                                          dialogs,
-                                         dir.filePath("puchiporo.ini")});
+                                         dir.filePath("puchiporo.ini"),
+                                         dir.filePath("puchiporo.log")});
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(windowsShown, 1);
         EXPECT_TRUE(dialogs.messages.empty());

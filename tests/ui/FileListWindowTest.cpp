@@ -17,11 +17,11 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "TempTree.h"
 #include "common/TextLines.h"
 #include "support/FakeDialogs.h"
 #include "support/FileDrops.h"
 #include "support/QtPrinters.h"
+#include "support/TempTree.h"
 #include "tools/TuneWriter.h"
 #include "ui/FolderChooserTitle.h"
 #include "ui/SelectDirectory.h"
