@@ -201,15 +201,15 @@ static int32_t recordConfiguration(const char* name, void* owner, int32_t newCha
 RECORDING_EXPORT int32_t pxtone_Ready(void* owner, int32_t newChannels, int32_t newRate,
                                       int32_t newBits, float bufferSeconds, int32_t flag,
                                       void* pointer) {
-    return recordConfiguration("pxtone_Ready", owner, newChannels, newRate, newBits,
-                               bufferSeconds, flag, pointer);
+    return recordConfiguration("pxtone_Ready", owner, newChannels, newRate, newBits, bufferSeconds,
+                               flag, pointer);
 }
 
 RECORDING_EXPORT int32_t pxtone_Reset(void* owner, int32_t newChannels, int32_t newRate,
                                       int32_t newBits, float bufferSeconds, int32_t flag,
                                       void* pointer) {
-    return recordConfiguration("pxtone_Reset", owner, newChannels, newRate, newBits,
-                               bufferSeconds, flag, pointer);
+    return recordConfiguration("pxtone_Reset", owner, newChannels, newRate, newBits, bufferSeconds,
+                               flag, pointer);
 }
 
 RECORDING_EXPORT int32_t pxtone_Release(void) {
