@@ -115,7 +115,7 @@ int RunProgram(const StartUpContext& context) {
     window->UseLogFile(context.logPath);
     window->Initialize(context.programFolder, context.arguments);
 
-    TPxtoneInterface& pxtone = *window->binding();
+    TPxtoneInterface& pxtone = *window->Binding();
     if (const QString failure = LibraryStatusMessage(pxtone); !failure.isEmpty()) {
         context.dialogs.message(nullptr, failure, QString(), MessageIcon::Exclamation);
         return 1;

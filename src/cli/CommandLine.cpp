@@ -115,7 +115,7 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
     SettingsFields fields;
     if (parser.isSet(QStringLiteral("section"))) {
         const QString text = parser.values(QStringLiteral("section")).last();
-        const auto section = parseInteger(text);
+        const auto section = ParseInteger(text);
         if (!section)
             return Error(Bad(QStringLiteral("--section"), text, QStringLiteral("セクション番号")));
         const QString file = parser.isSet(QStringLiteral("settings"))
@@ -146,7 +146,7 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
     request.jobs = std::max(1, cores);
     if (parser.isSet(QStringLiteral("j"))) {
         const QString text = parser.values(QStringLiteral("j")).last();
-        const auto jobs = parseInteger(text);
+        const auto jobs = ParseInteger(text);
         if (!jobs || *jobs < 1 || *jobs > 1024)
             return Error(Bad(QStringLiteral("-j"), text, QStringLiteral("1 以上のジョブ数")));
         request.jobs = *jobs;

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const CliParse parse = ParseCommandLine(
         arguments, ProgramFilesIn(QFileInfo(executable).absolutePath()).settingsPath,
-        QThread::idealThreadCount(), systemDecimalSeparator());
+        QThread::idealThreadCount(), SystemDecimalSeparator());
     if (!parse.request) {
         Print(stderr, QStringLiteral("puchiporo-cli: %1\n"
                                      "使い方は puchiporo-cli --help で表示します。\n")

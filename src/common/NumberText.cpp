@@ -14,12 +14,12 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c) {
+bool IsAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-int hexDigitValue(QChar c) {
-    if (isAsciiDigit(c))
+int HexDigitValue(QChar c) {
+    if (IsAsciiDigit(c))
         return c.unicode() - u'0';
     if (c >= u'a' && c <= u'f')
         return c.unicode() - u'a' + 10;
@@ -29,19 +29,19 @@ int hexDigitValue(QChar c) {
 }
 
 // strtold in the "C" locale, whatever the process locale says.
-long double strtoldC(const char* text, char** end) {
+long double StrtoldC(const char* text, char** end) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     return strtold_l(text, end, cLocale);
 }
 
 } // namespace
 
-QChar systemDecimalSeparator() {
+QChar SystemDecimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar(u'.') : point.front();
 }
 
-std::optional<std::int32_t> parseInteger(const QString& text) {
+std::optional<std::int32_t> ParseInteger(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == u' ')
@@ -66,8 +66,8 @@ std::optional<std::int32_t> parseInteger(const QString& text) {
     constexpr std::int64_t limit = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
     for (; i < n; ++i) {
-        const int digit = base == 16 ? hexDigitValue(text[i])
-                                     : (isAsciiDigit(text[i]) ? text[i].unicode() - u'0' : -1);
+        const int digit = base == 16 ? HexDigitValue(text[i])
+                                     : (IsAsciiDigit(text[i]) ? text[i].unicode() - u'0' : -1);
         if (digit < 0)
             return std::nullopt;
         magnitude = magnitude * base + digit;
@@ -81,7 +81,7 @@ std::optional<std::int32_t> parseInteger(const QString& text) {
     return static_cast<std::int32_t>(magnitude);
 }
 
-std::optional<long double> parseDecimal(const QString& text, QChar separator) {
+std::optional<long double> ParseDecimal(const QString& text, QChar separator) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin] == u' ')
@@ -97,7 +97,7 @@ std::optional<long double> parseDecimal(const QString& text, QChar separator) {
     int digits = 0;
     bool separatorSeen = false;
     for (; i < end; ++i) {
-        if (isAsciiDigit(text[i])) {
+        if (IsAsciiDigit(text[i])) {
             ascii += static_cast<char>(text[i].unicode());
             ++digits;
         } else if (text[i] == separator && !separatorSeen) {
@@ -115,7 +115,7 @@ std::optional<long double> parseDecimal(const QString& text, QChar separator) {
         if (i < end && (text[i] == u'+' || text[i] == u'-'))
             ascii += static_cast<char>(text[i++].unicode());
         int exponentDigits = 0;
-        for (; i < end && isAsciiDigit(text[i]); ++i, ++exponentDigits)
+        for (; i < end && IsAsciiDigit(text[i]); ++i, ++exponentDigits)
             ascii += static_cast<char>(text[i].unicode());
         if (exponentDigits == 0)
             return std::nullopt;
@@ -123,13 +123,13 @@ std::optional<long double> parseDecimal(const QString& text, QChar separator) {
     if (i != end)
         return std::nullopt;
 
-    const long double value = strtoldC(ascii.c_str(), nullptr);
+    const long double value = StrtoldC(ascii.c_str(), nullptr);
     if (std::isinf(value))
         return std::nullopt;
     return value;
 }
 
-QString formatFixed(long double value, int decimals, QChar separator) {
+QString FormatFixed(long double value, int decimals, QChar separator) {
     // Room for the integer digits of the largest extended value.
     std::vector<char> buffer(4940 + static_cast<std::size_t>(decimals) + 4);
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
@@ -142,7 +142,7 @@ QString formatFixed(long double value, int decimals, QChar separator) {
     return text;
 }
 
-QString formatGeneral(long double value, QChar separator) {
+QString FormatGeneral(long double value, QChar separator) {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))

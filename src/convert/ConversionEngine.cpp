@@ -79,7 +79,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
         const long double seconds = static_cast<long double>(plan.totalFrames) / options.sampleRate;
         AppendLog(log,
                   QStringLiteral("「%1」はWAVEファイルの上限を超えるため、%2秒で打ち切りました。")
-                      .arg(sourcePath, formatFixed2(seconds, options.decimalSeparator)));
+                      .arg(sourcePath, FormatFixed2(seconds, options.decimalSeparator)));
     }
 
     // The file goes where its name will be, so that naming it is a rename.
@@ -132,7 +132,7 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     }
     AppendLog(log, QStringLiteral("「%1」のビルド .. %2秒")
                        .arg(sourcePath,
-                            formatFixed2(rendered.renderMs / 1000.0L, options.decimalSeparator)));
+                            FormatFixed2(rendered.renderMs / 1000.0L, options.decimalSeparator)));
     AppendLog(log, message);
     return result;
 }

@@ -73,7 +73,7 @@ QString TunePropertiesText(const QString& path, const TuneHeader& header, QChar 
                        QStringLiteral("クロック");
             details += QStringLiteral("\r\n拍子: ") + QString::number(header.beats) +
                        QStringLiteral("拍子");
-            details += QStringLiteral("\r\nBPM: ") + formatGeneral(header.tempo, decimalSeparator);
+            details += QStringLiteral("\r\nBPM: ") + FormatGeneral(header.tempo, decimalSeparator);
             details += QStringLiteral("\r\nREPEAT: ") + QString::number(header.repeat);
             details += QStringLiteral("\r\nLAST: ") + QString::number(header.last);
         }

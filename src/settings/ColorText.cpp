@@ -102,7 +102,7 @@ std::optional<std::uint32_t> ColorFromText(const QString& text) {
     const QString digits = text.startsWith(u'-') || text.startsWith(u'+') ? text.mid(1) : text;
     if (!AllDigits(digits, false))
         return std::nullopt;
-    if (const auto value = parseInteger(text))
+    if (const auto value = ParseInteger(text))
         return static_cast<std::uint32_t>(*value);
     return std::nullopt;
 }

@@ -30,13 +30,13 @@ QString Text(const OptionValue& v) {
 // Command-line values: whole numbers in any form the fields take, seconds
 // written with ".", whatever the locale, and at most a billion.
 std::optional<std::int32_t> CliInteger(const QString& text, std::int32_t low, std::int32_t high) {
-    const auto value = parseInteger(text);
+    const auto value = ParseInteger(text);
     if (!value || *value < low || *value > high)
         return std::nullopt;
     return value;
 }
 std::optional<long double> CliSeconds(const QString& text, long double low) {
-    const auto value = parseDecimal(text, u'.');
+    const auto value = ParseDecimal(text, u'.');
     if (!value || !(*value >= low) || *value > 1e9L)
         return std::nullopt;
     return value;
@@ -44,7 +44,7 @@ std::optional<long double> CliSeconds(const QString& text, long double low) {
 
 template <std::int32_t S::*Field, const auto& List>
 QString CliChoice(const QString& text, SettingsFields& fields) {
-    const auto value = parseInteger(text);
+    const auto value = ParseInteger(text);
     const std::int32_t index = value ? ChoiceIndex(List, *value) : -1;
     if (index < 0)
         return ChoiceValuesText(List);
@@ -452,7 +452,7 @@ QString LeftSecondsText(const QString& text, SecondsField field) {
 }
 
 QString LeftIntegerText(const QString& text, const OptionRow& row) {
-    return QString::number(std::clamp(parseInteger(text).value_or(0), row.low, row.high));
+    return QString::number(std::clamp(ParseInteger(text).value_or(0), row.low, row.high));
 }
 
 SettingsFields LoadedValues(const SettingsFields& stored, const SettingsFields& before) {
@@ -473,7 +473,7 @@ SettingsFields LoadedValues(const SettingsFields& stored, const SettingsFields& 
             break;
         case OptionKind::Seconds: {
             // Shown in general form, then left.
-            const QString shown = formatGeneral(Decimal(value), systemDecimalSeparator());
+            const QString shown = FormatGeneral(Decimal(value), SystemDecimalSeparator());
             SetValue(values, row,
                      ReadFieldDecimal(LeftSecondsText(shown, row.seconds)).value_or(0.0L));
             break;

@@ -26,13 +26,13 @@ public:
 
     std::int32_t Read(const char* key, std::int32_t fallback) const {
         const auto text = Value(key);
-        return text ? parseInteger(*text).value_or(fallback) : fallback;
+        return text ? ParseInteger(*text).value_or(fallback) : fallback;
     }
     // Any non-zero number is true.
     bool Read(const char* key, bool fallback) const { return Read(key, fallback ? 1 : 0) != 0; }
     long double Read(const char* key, long double fallback) const {
         const auto text = Value(key);
-        return text ? parseDecimal(*text, Separator).value_or(fallback) : fallback;
+        return text ? ParseDecimal(*text, Separator).value_or(fallback) : fallback;
     }
     QString Read(const char* key, const QString& fallback) const {
         return Value(key).value_or(fallback);
@@ -59,7 +59,7 @@ public:
     }
     // Decimals pass through the file as doubles.
     void Write(const char* key, long double value) const {
-        Put(key, formatGeneral(static_cast<double>(value), Separator));
+        Put(key, FormatGeneral(static_cast<double>(value), Separator));
     }
     void Write(const char* key, const QString& value) const { Put(key, value); }
 
@@ -81,7 +81,7 @@ constexpr std::array<const char*, 2> kColourKeyNames{"ForeColor", "BackColor"};
 } // namespace
 
 QChar TSettings::DefaultSeparator() {
-    return systemDecimalSeparator();
+    return SystemDecimalSeparator();
 }
 
 TSettings::TSettings(const QString& iniPath, QChar decimalSeparator)

@@ -36,7 +36,7 @@ constexpr long double kInt32Min = std::numeric_limits<std::int32_t>::min();
 
 // The field's text as a whole number; CheckRange keeps it one.
 std::int32_t IntegerOf(const QLineEdit* field) {
-    return parseInteger(field->text()).value_or(0);
+    return ParseInteger(field->text()).value_or(0);
 }
 
 } // namespace

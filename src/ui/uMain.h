@@ -60,11 +60,10 @@ public:
     // The file that a batch writes its log into when asked; empty for none,
     // which fails such a write with a message.
     void UseLogFile(const QString& path) { LogPath = path; }
-    const QString& logFile() const { return LogPath; }
 
-    TPxtoneInterface* binding() const { return Pxtone.get(); }
+    TPxtoneInterface* Binding() const { return Pxtone.get(); }
     TSelectDirectory* dirChooser() const { return DirChooser.get(); }
-    TfrmCalc* calcWindow() const { return frmCalc; }
+    TfrmCalc* CalcWindow() const { return frmCalc; }
     bool autoStart() const { return AutoStart; }
     Dialogs& dialogs() const { return Dlg; }
 
@@ -77,10 +76,10 @@ public:
     // Methods that several parts of the program call.
     void EnableControls();
     // The selected row of lbFiles (the list box's item index), -1 for none.
-    int selectedFileIndex() const;
+    int SelectedFileIndex() const;
     // Selects the row (none for -1 or a row past the end) without running a
     // handler.
-    void selectFileIndex(int row);
+    void SelectFileIndex(int row);
     // Returns how many files were left out because their names could not be
     // read; the caller reports them with ReportUnreadableNames.
     int AddFileToList(const QString& path);

@@ -80,7 +80,7 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     int first = 0;
     int last = 0;
     if (sender == btnOnlySelected || sender == pmiOnlySelected) {
-        first = last = selectedFileIndex();
+        first = last = SelectedFileIndex();
         if (first < 0)
             return;
     } else if (sender == btnGo) {

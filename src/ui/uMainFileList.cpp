@@ -62,7 +62,7 @@ void TfrmSorvMain::ReportUnreadableNames(int count) {
                     QString(), MessageIcon::None);
 }
 
-void TfrmSorvMain::selectFileIndex(int row) {
+void TfrmSorvMain::SelectFileIndex(int row) {
     lbFiles->setCurrentIndex(Files.index(row));
 }
 
@@ -89,7 +89,7 @@ void TfrmSorvMain::btnAddClick() {
 }
 
 void TfrmSorvMain::btnRemClick() {
-    selectFileIndex(Files.removeAt(selectedFileIndex()));
+    SelectFileIndex(Files.removeAt(SelectedFileIndex()));
     EnableControls();
 }
 
@@ -100,12 +100,12 @@ void TfrmSorvMain::btnClearClick() {
 
 // The selection follows the moved entry.
 void TfrmSorvMain::btnMoveUpClick() {
-    selectFileIndex(Files.moveUp(selectedFileIndex()));
+    SelectFileIndex(Files.moveUp(SelectedFileIndex()));
     EnableControls();
 }
 
 void TfrmSorvMain::btnMoveDownClick() {
-    selectFileIndex(Files.moveDown(selectedFileIndex()));
+    SelectFileIndex(Files.moveDown(SelectedFileIndex()));
     EnableControls();
 }
 
@@ -202,7 +202,7 @@ void TfrmSorvMain::pmFilesListPopup() {
     pmiOnlySelected->setVisible(btnOnlySelected->isEnabled());
     pmiRandomSelect->setEnabled(btnRem->isEnabled());
     pmiProp->setVisible(btnRem->isEnabled());
-    const int index = selectedFileIndex();
+    const int index = SelectedFileIndex();
     if (index < 0)
         return;
     const QString name = FileNamePart(Files.entries().at(index));
@@ -211,7 +211,7 @@ void TfrmSorvMain::pmFilesListPopup() {
 }
 
 void TfrmSorvMain::pmiRandomSelectClick() {
-    selectFileIndex(RandomIndex(Files.count()));
+    SelectFileIndex(RandomIndex(Files.count()));
     EnableControls();
 }
 
@@ -230,14 +230,14 @@ void TfrmSorvMain::pmiFs14Click(QObject* sender) {
 // Shows what the header of the selected entry's file says; any failure shows
 // nothing.
 void TfrmSorvMain::pmiPropClick() {
-    const int index = selectedFileIndex();
+    const int index = SelectedFileIndex();
     if (index < 0)
         return;
     const QString path = Files.entries().at(index);
     const std::optional<QByteArray> header = ReadTuneHeaderBytes(path);
     if (!header)
         return;
-    Dlg.message(this, TunePropertiesText(path, ReadTuneHeader(*header), systemDecimalSeparator()),
+    Dlg.message(this, TunePropertiesText(path, ReadTuneHeader(*header), SystemDecimalSeparator()),
                 ApplicationTitle(), MessageIcon::None);
 }
 

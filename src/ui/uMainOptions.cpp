@@ -22,19 +22,19 @@ namespace {
 
 // The field's text read as a whole number (0 when it is none), clamped to
 // its option's range and written back in plain decimal.
-void applyIntegerRule(QLineEdit* field, const char* key) {
+void ApplyIntegerRule(QLineEdit* field, const char* key) {
     field->setText(LeftIntegerText(field->text(), OptionRowOf(key)));
 }
 
 } // namespace
 
-int TfrmSorvMain::selectedFileIndex() const {
+int TfrmSorvMain::SelectedFileIndex() const {
     const QModelIndexList selected = lbFiles->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void TfrmSorvMain::EnableControls() {
-    const int selected = selectedFileIndex();
+    const int selected = SelectedFileIndex();
     const int count = Files.count();
     btnRem->setEnabled(selected != -1);
     btnClear->setEnabled(count > 0);
@@ -103,15 +103,15 @@ void TfrmSorvMain::radioNoFadeoutClick(QObject* sender) {
 }
 
 void TfrmSorvMain::tfVomitbufExit() {
-    applyIntegerRule(tfVomitbuf, "VomitBufferSize");
+    ApplyIntegerRule(tfVomitbuf, "VomitBufferSize");
 }
 
 void TfrmSorvMain::tfSleepExit() {
-    applyIntegerRule(tfSleep, "SleepTime");
+    ApplyIntegerRule(tfSleep, "SleepTime");
 }
 
 void TfrmSorvMain::tfLoopTimesExit() {
-    applyIntegerRule(tfLoopTimes, "BuildLoopTimes");
+    ApplyIntegerRule(tfLoopTimes, "BuildLoopTimes");
 }
 
 // The field's bound is that of the option it shows.
@@ -147,7 +147,7 @@ void TfrmSorvMain::comboChannelsChange(QObject* sender) {
     const std::int32_t rate = ChoiceValue(SampleRateChoices, comboHz->currentIndex());
     const std::int32_t bytesPerSecond = bits / 8 * rate * channels;
     txtCalc->setText(QStringLiteral("1秒間の最大バッファサイズ: 約%1KB")
-                         .arg(formatFixed(bytesPerSecond / 1024.0L, 1, systemDecimalSeparator())));
+                         .arg(FormatFixed(bytesPerSecond / 1024.0L, 1, SystemDecimalSeparator())));
 }
 
 void TfrmSorvMain::btnHelpVomitbufClick(QObject* sender) {

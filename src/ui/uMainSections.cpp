@@ -33,7 +33,7 @@ QWidget* TfrmSorvMain::OptionControl(const OptionRow& row) const {
 
 void TfrmSorvMain::ShowOptionValues(const SettingsFields& values,
                                     std::span<const OptionRow* const> order) {
-    const QChar separator = systemDecimalSeparator();
+    const QChar separator = SystemDecimalSeparator();
     for (const OptionRow* row : order) {
         QWidget* control = OptionControl(*row);
         const OptionValue value = ValueOf(values, *row);
@@ -48,7 +48,7 @@ void TfrmSorvMain::ShowOptionValues(const SettingsFields& values,
             break;
         case OptionKind::Seconds:
             static_cast<QLineEdit*>(control)->setText(
-                formatGeneral(std::get<long double>(value), separator));
+                FormatGeneral(std::get<long double>(value), separator));
             break;
         case OptionKind::Check:
             static_cast<QCheckBox*>(control)->setChecked(std::get<bool>(value));
@@ -91,7 +91,7 @@ TfrmSorvMain::TakenValues TfrmSorvMain::TakeOptionValues() const {
             value = std::int32_t{static_cast<QComboBox*>(control)->currentIndex()};
             break;
         case OptionKind::Integer:
-            value = std::int32_t{number(row, parseInteger)};
+            value = std::int32_t{number(row, ParseInteger)};
             break;
         case OptionKind::Seconds:
             value = static_cast<long double>(number(row, ReadFieldDecimal));
@@ -117,7 +117,7 @@ TfrmSorvMain::TakenValues TfrmSorvMain::TakeOptionValues() const {
 // A field that does not read as a number counts as 0, as its exit rule takes it.
 ConversionOptions TfrmSorvMain::ReadConversionOptions() const {
     ConversionOptions options;
-    options.decimalSeparator = systemDecimalSeparator();
+    options.decimalSeparator = SystemDecimalSeparator();
     ApplyOptionValues(TakeOptionValues().values, options);
     return options;
 }

@@ -61,7 +61,7 @@ protected:
         Dialogs.onModal = [this, library](QDialog* window) {
             auto* main = static_cast<TfrmSorvMain*>(window);
             Modal.window = window;
-            Modal.libraryPath = main->binding()->LibraryPath;
+            Modal.libraryPath = main->Binding()->LibraryPath;
             Modal.title = window->windowTitle();
             Modal.autoStart = main->autoStart();
             Modal.acceptsDrops = main->acceptDrops();

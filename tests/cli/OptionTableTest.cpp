@@ -61,7 +61,7 @@ QString Shown(const OptionValue& value) {
             if constexpr (std::is_same_v<T, QString>)
                 return v;
             else if constexpr (std::is_same_v<T, long double>)
-                return formatGeneral(v, u'.');
+                return FormatGeneral(v, u'.');
             else
                 return QString::number(v);
         },
@@ -86,7 +86,7 @@ void Enter(TfrmSorvMain& window, const OptionRow& row, const OptionValue& value)
         field->clear();
         QString text = Shown(value);
         if (row.kind == OptionKind::Seconds)
-            text.replace(u'.', systemDecimalSeparator());
+            text.replace(u'.', SystemDecimalSeparator());
         // Keys for what a keyboard types here, a paste for the rest.
         if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
             QTest::keyClicks(field, text);
@@ -114,7 +114,7 @@ OptionValue Showing(const TfrmSorvMain& window, const OptionRow& row) {
     case OptionKind::ListIndex:
         return std::int32_t{static_cast<QComboBox*>(control)->currentIndex()};
     case OptionKind::Integer:
-        return parseInteger(static_cast<QLineEdit*>(control)->text()).value_or(-999);
+        return ParseInteger(static_cast<QLineEdit*>(control)->text()).value_or(-999);
     case OptionKind::Seconds:
         return ReadFieldDecimal(static_cast<QLineEdit*>(control)->text()).value_or(-999);
     case OptionKind::Text:
@@ -144,15 +144,15 @@ QString Describe(const ConversionOptions& o) {
         .arg(o.bitsPerSample)
         .arg(o.changeVolume)
         .arg(o.volumePosition)
-        .arg(formatGeneral(o.fadeInSeconds, u'.'))
+        .arg(FormatGeneral(o.fadeInSeconds, u'.'))
         .arg(o.chunkFrames)
         .arg(o.waitMs)
         .arg(static_cast<int>(o.fadeMode))
-        .arg(formatGeneral(o.fadeSeconds, u'.'))
-        .arg(formatGeneral(o.laterSeconds, u'.'))
+        .arg(FormatGeneral(o.fadeSeconds, u'.'))
+        .arg(FormatGeneral(o.laterSeconds, u'.'))
         .arg(static_cast<int>(o.lengthMode))
         .arg(o.loopCount)
-        .arg(formatGeneral(o.seconds, u'.'))
+        .arg(FormatGeneral(o.seconds, u'.'))
         .arg(o.naming.useOutputFolder)
         .arg(o.naming.outputFolder)
         .arg(o.naming.useSongName)
@@ -220,12 +220,12 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
     }
 
     EXPECT_EQ(Describe(loaded->ReadConversionOptions()), Describe(typed));
-    EXPECT_EQ(Describe(SectionConversionOptions(stored, systemDecimalSeparator())),
+    EXPECT_EQ(Describe(SectionConversionOptions(stored, SystemDecimalSeparator())),
               Describe(typed));
 
     const QString settings = QStringLiteral("--settings=") + IniPath();
     const CliParse fromSection = ParseCommandLine({settings, QStringLiteral("--section=1"), "a"},
-                                                  QString(), 1, systemDecimalSeparator());
+                                                  QString(), 1, SystemDecimalSeparator());
     ASSERT_TRUE(fromSection.request) << fromSection.error.toStdString();
     EXPECT_EQ(Describe(fromSection.request->options), Describe(typed));
     EXPECT_EQ(fromSection.request->onlyPtfiles, changed.OnlyPtfiles);
@@ -255,7 +255,7 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
                                                        "--no-name-text",
                                                        "名無し",
                                                        "a"},
-                                                      QString(), 1, systemDecimalSeparator());
+                                                      QString(), 1, SystemDecimalSeparator());
     ASSERT_TRUE(explicitOptions.request) << explicitOptions.error.toStdString();
     EXPECT_EQ(Describe(explicitOptions.request->options), Describe(typed));
 }
@@ -264,7 +264,7 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
 // new window and after Init: the program reads every text it wrote itself.
 TEST_P(OptionTable, EditedFieldSavesAndLoadsWithoutAMessage) {
     const auto local = [](const char* text) {
-        return QString::fromLatin1(text).replace(u'.', systemDecimalSeparator());
+        return QString::fromLatin1(text).replace(u'.', SystemDecimalSeparator());
     };
     for (const bool initFirst : {false, true}) {
         SCOPED_TRACE(initFirst ? "after Init" : "new window");

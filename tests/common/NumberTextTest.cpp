@@ -54,7 +54,7 @@ TEST(NumberText, IntegerReading) {
         {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parseInteger(c.text), c.value) << c.text.toStdString();
+        EXPECT_EQ(ParseInteger(c.text), c.value) << c.text.toStdString();
 }
 
 TEST(NumberText, DecimalReadingWithEitherSeparator) {
@@ -91,7 +91,7 @@ TEST(NumberText, DecimalReadingWithEitherSeparator) {
         {"1e5000", u'.', std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parseDecimal(c.text, c.separator), c.value)
+        EXPECT_EQ(ParseDecimal(c.text, c.separator), c.value)
             << c.text.toStdString() << " with " << QString(c.separator).toStdString();
 }
 
@@ -122,17 +122,17 @@ TEST(NumberText, FixedWriting) {
         {176400 / 1024.0L, 1, u'.', "172.3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(formatFixed(c.value, c.decimals, c.separator), c.text) << c.text.toStdString();
-    EXPECT_EQ(formatFixed2(0.125L, u','), QStringLiteral("0,12"));
+        EXPECT_EQ(FormatFixed(c.value, c.decimals, c.separator), c.text) << c.text.toStdString();
+    EXPECT_EQ(FormatFixed2(0.125L, u','), QStringLiteral("0,12"));
 }
 
 // Every extended value can be written, and the text reads back to the value
 // rounded to two decimals.
 TEST(NumberText, WritingTheLargestValueAndReadingBack) {
-    const QString largest = formatFixed2(std::numeric_limits<long double>::max(), u'.');
+    const QString largest = FormatFixed2(std::numeric_limits<long double>::max(), u'.');
     EXPECT_EQ(largest.size(), 4933 + 3);
-    EXPECT_EQ(parseDecimal(largest, u'.'), std::numeric_limits<long double>::max());
-    EXPECT_EQ(parseDecimal(formatFixed2(12.345678L, u','), u','), 12.35L);
+    EXPECT_EQ(ParseDecimal(largest, u'.'), std::numeric_limits<long double>::max());
+    EXPECT_EQ(ParseDecimal(FormatFixed2(12.345678L, u','), u','), 12.35L);
 }
 
 // The settings file's decimals and the tempo of the properties view: 15
@@ -183,7 +183,7 @@ TEST(NumberText, GeneralWriting) {
         {std::numeric_limits<float>::quiet_NaN(), u'.', "NAN"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(formatGeneral(c.value, c.separator), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(FormatGeneral(c.value, c.separator), QString::fromLatin1(c.text)) << c.text;
 }
 
 } // namespace

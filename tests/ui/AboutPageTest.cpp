@@ -28,7 +28,7 @@ protected:
         LibraryPath = CopyTestLibrary(name, Folder.path());
         ASSERT_FALSE(LibraryPath.isEmpty());
         Window->Initialize(Folder.path(), {});
-        ASSERT_EQ(Window->binding()->GetLoadStatus(), 0);
+        ASSERT_EQ(Window->Binding()->GetLoadStatus(), 0);
     }
 
     QTemporaryDir Folder;
@@ -90,7 +90,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     RecordingLibrary library(LibraryPath);
     ASSERT_TRUE(library.isLoaded());
     void* program = dlopen(nullptr, RTLD_NOW);
-    const QString owner = RecordedHandle(Window->binding()->OwnerWindow);
+    const QString owner = RecordedHandle(Window->Binding()->OwnerWindow);
     const auto soundCheck = [&](const QString& format) {
         return QStringList{
             QStringLiteral("pxtone_Reset(%1,%2,0.1,%3)")
@@ -105,7 +105,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     library.clear();
     QTest::mousePress(Window->imgAppName, Qt::LeftButton);
     EXPECT_EQ(library.log(), soundCheck(QStringLiteral("2,44100,16|-1,0x0")));
-    EXPECT_EQ(Window->binding()->BufferSeconds, 0.1f);
+    EXPECT_EQ(Window->Binding()->BufferSeconds, 0.1f);
     EXPECT_TRUE(Window->pmiRandomSelect->isVisible());
 
     // A conversion in mono at 8820 Hz and 8 bits leaves its format behind.
@@ -118,7 +118,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     Window->AddFileToList(path);
     Window->EnableControls();
     Window->btnGoClick(Window->btnGo);
-    const float conversionBuffer = Window->binding()->BufferSeconds;
+    const float conversionBuffer = Window->Binding()->BufferSeconds;
 
     const Qt::MouseButton buttons[] = {Qt::RightButton, Qt::MiddleButton};
     bool shown = true;
@@ -127,7 +127,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
         library.clear();
         QTest::mousePress(Window->imgAppName, button);
         EXPECT_EQ(library.log(), soundCheck(QStringLiteral("1,8820,8|0,0x0")));
-        EXPECT_EQ(Window->binding()->BufferSeconds, conversionBuffer);
+        EXPECT_EQ(Window->Binding()->BufferSeconds, conversionBuffer);
         shown = !shown;
         EXPECT_EQ(Window->pmiRandomSelect->isVisible(), shown);
     }

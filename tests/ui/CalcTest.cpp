@@ -18,7 +18,7 @@ class CalcTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QTest::mouseClick(Window->btnCalcMachine, Qt::LeftButton);
-        Calc = Window->calcWindow();
+        Calc = Window->CalcWindow();
         ASSERT_NE(Calc, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Calc));
     }
@@ -141,7 +141,7 @@ TEST_F(CalcTest, EnterAppliesTheRangeRulesAndShowsThePlayTime) {
                 Field(row)->setText(
                     c.typed[row] == QStringLiteral(" ")
                         ? QString()
-                        : QString(c.typed[row]).replace(u'.', systemDecimalSeparator()));
+                        : QString(c.typed[row]).replace(u'.', SystemDecimalSeparator()));
         QTest::keyClick(Field(c.enterRow), Qt::Key_Return);
         QStringList shown = c.shown;
         shown[5] = Local(c.shown[5].toUtf8().constData());
@@ -213,7 +213,7 @@ TEST_F(CalcTest, ClosingHidesAndTheNextOpeningKeepsTheValues) {
         close();
         EXPECT_FALSE(Calc->isVisible());
         QTest::mouseClick(Window->btnCalcMachine, Qt::LeftButton);
-        EXPECT_EQ(Window->calcWindow(), Calc);
+        EXPECT_EQ(Window->CalcWindow(), Calc);
         EXPECT_TRUE(Calc->isVisible());
         EXPECT_EQ(Calc->tfLastMeas->text(), QString::number(round));
         EXPECT_EQ(Calc->pnlResult->text(), result);

@@ -61,7 +61,7 @@ protected:
         window = std::make_unique<TfrmSorvMain>(dialogs);
         window->Initialize(programFolder, {});
         window->UseLogFile(LogPath());
-        ASSERT_EQ(window->binding()->GetLoadStatus(), 0);
+        ASSERT_EQ(window->Binding()->GetLoadStatus(), 0);
         window->comboChannels->setCurrentIndex(0);
         window->comboHz->setCurrentIndex(0);
         window->comboBps->setCurrentIndex(0);
@@ -373,7 +373,7 @@ TEST_F(ConvertWindow, SenderChoosesTheRangeAndOnlyAWholeBatchClearsTheList) {
             QFile::remove(Out(name));
         window->btnClearClick();
         List(paths);
-        window->selectFileIndex(1);
+        window->SelectFileIndex(1);
         QObject* const senders[] = {window->btnGo, window->btnOnlySelected, window->pmiOnlySelected,
                                     nullptr};
         window->btnGoClick(senders[c.sender]);

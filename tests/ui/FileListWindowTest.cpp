@@ -69,7 +69,7 @@ protected:
     }
 
     void Select(int row) {
-        window->selectFileIndex(row);
+        window->SelectFileIndex(row);
         window->lbFilesClick();
     }
 
@@ -91,7 +91,7 @@ TEST_F(FileListWindow, AddDialogAddsChosenFilesUnderTheRules) {
               QStringLiteral("ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;"));
     EXPECT_TRUE(dialogs.openRequests[0].multiSelect);
     EXPECT_EQ(Texts(list), QStringList({a, c}));
-    EXPECT_EQ(window->selectedFileIndex(), -1);
+    EXPECT_EQ(window->SelectedFileIndex(), -1);
     EXPECT_TRUE(list->updatesEnabled());
 
     QTest::mouseClick(window->btnAdd, Qt::LeftButton); // cancelled
@@ -187,7 +187,7 @@ TEST_F(FileListWindow, RemoveSelectsTheNeighbour) {
         Select(c.selected);
         window->btnRemClick();
         EXPECT_EQ(Texts(list), c.after) << c.selected;
-        EXPECT_EQ(window->selectedFileIndex(), c.selectedAfter);
+        EXPECT_EQ(window->SelectedFileIndex(), c.selectedAfter);
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(FileListWindow, KeysRunTheListOperations) {
         QTest::keyClick(list, c.key, c.modifiers);
         EXPECT_EQ(Texts(list), c.after) << c.key << " " << c.modifiers << " " << c.selected;
         if (c.selectedAfter != -2) {
-            EXPECT_EQ(window->selectedFileIndex(), c.selectedAfter) << c.key << " " << c.selected;
+            EXPECT_EQ(window->SelectedFileIndex(), c.selectedAfter) << c.key << " " << c.selected;
         }
     }
     const size_t opened = dialogs.openRequests.size();
@@ -249,7 +249,7 @@ TEST_F(FileListWindow, PlaylistRoundTripKeepsEntriesAndOrder) {
     EXPECT_FALSE(dialogs.openRequests[0].multiSelect);
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(Texts(list), QStringList({b, a, c}));
-    EXPECT_EQ(window->selectedFileIndex(), -1);
+    EXPECT_EQ(window->SelectedFileIndex(), -1);
 
     // The duplicate check knows the loaded entries.
     window->AddFileToList(a);
@@ -464,7 +464,7 @@ TEST_F(FileListWindow, RandomPickSelectsAnEntry) {
     QSet<int> picked;
     for (int i = 0; i < 200; ++i) {
         window->pmiRandomSelectClick();
-        picked.insert(window->selectedFileIndex());
+        picked.insert(window->SelectedFileIndex());
     }
     EXPECT_EQ(picked, QSet<int>({0, 1, 2}));
 }

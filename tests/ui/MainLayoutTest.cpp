@@ -500,7 +500,7 @@ TEST_P(MainLayoutTest, AcceleratorsActOnTheShownPageOnly) {
 
     pressAltC(1, calc);
     // The calculator that opened takes the focus; back to the main window.
-    Window->calcWindow()->close();
+    Window->CalcWindow()->close();
     ASSERT_TRUE(ShowActive(*Window));
     pressAltC(3, clearDone);
     EXPECT_TRUE(Window->chkClearDone->isChecked());

@@ -32,5 +32,5 @@ inline bool ShowActive(QWidget& window) {
 
 // A decimal text as the locale writes it: "." stands for its separator.
 inline QString Local(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', systemDecimalSeparator());
+    return QString::fromUtf8(text).replace(u'.', SystemDecimalSeparator());
 }

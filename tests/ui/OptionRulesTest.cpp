@@ -33,7 +33,7 @@ protected:
         for (int i = 0; i < rows; ++i)
             entries << QStringLiteral("/tunes/%1.ptcop").arg(i);
         Window->fileList().assign(entries);
-        Window->selectFileIndex(selected);
+        Window->SelectFileIndex(selected);
     }
 
     QString Estimate(const char* kilobytes) const {
@@ -77,7 +77,7 @@ TEST_F(OptionRulesTest, EnableControlsCountsOnlyASelectedRow) {
     FillList(2, 1);
     Window->lbFiles->clearSelection();
     Window->EnableControls();
-    EXPECT_EQ(Window->selectedFileIndex(), -1);
+    EXPECT_EQ(Window->SelectedFileIndex(), -1);
     EXPECT_FALSE(Window->btnRem->isEnabled());
     EXPECT_FALSE(Window->btnMoveUp->isEnabled());
 }
@@ -460,7 +460,7 @@ protected:
 
 TEST_F(FileListSelectionTest, UsersClickRefreshesTheButtons) {
     Click(1, Qt::LeftButton);
-    EXPECT_EQ(Window->selectedFileIndex(), 1);
+    EXPECT_EQ(Window->SelectedFileIndex(), 1);
     EXPECT_TRUE(Window->btnRem->isEnabled());
     EXPECT_TRUE(Window->btnMoveUp->isEnabled());
 }
@@ -468,18 +468,18 @@ TEST_F(FileListSelectionTest, UsersClickRefreshesTheButtons) {
 TEST_F(FileListSelectionTest, UsersKeyRefreshesTheButtons) {
     Click(0, Qt::LeftButton);
     QTest::keyClick(Window->lbFiles, Qt::Key_End);
-    EXPECT_EQ(Window->selectedFileIndex(), 2);
+    EXPECT_EQ(Window->SelectedFileIndex(), 2);
     EXPECT_FALSE(Window->btnMoveDown->isEnabled());
     EXPECT_TRUE(Window->btnMoveUp->isEnabled());
 }
 
 TEST_F(FileListSelectionTest, SelectionFromCodeOrRightClickRefreshesNothing) {
-    Window->selectFileIndex(1);
+    Window->SelectFileIndex(1);
     EXPECT_FALSE(Window->btnRem->isEnabled());
-    Window->selectFileIndex(-1);
+    Window->SelectFileIndex(-1);
     Window->lbFiles->clearSelection();
     Click(2, Qt::RightButton);
-    EXPECT_EQ(Window->selectedFileIndex(), -1);
+    EXPECT_EQ(Window->SelectedFileIndex(), -1);
     Window->pmFilesList->close();
 }
 

@@ -201,7 +201,7 @@ TEST_F(SectionsTest, LoadColoursEveryInputControl) {
         EXPECT_GT(coloured, 0);
     };
     expectColoured(Window.get());
-    expectColoured(Window->calcWindow());
+    expectColoured(Window->CalcWindow());
     EXPECT_NE(Window->btnLoad->palette().color(QPalette::Active, QPalette::ButtonText),
               QColor(Qt::red))
         << "buttons keep their colours";
@@ -211,7 +211,7 @@ TEST_F(SectionsTest, LoadColoursEveryInputControl) {
     const QString path = Dir.filePath(QStringLiteral("tune.ptcop"));
     ASSERT_TRUE(tune.writeTo(path));
     Window->Initialize(QCoreApplication::applicationDirPath(), {});
-    ASSERT_EQ(Window->binding()->GetLoadStatus(), 0);
+    ASSERT_EQ(Window->Binding()->GetLoadStatus(), 0);
     Window->AddFileToList(path);
     Window->EnableControls();
     int shown = 0;

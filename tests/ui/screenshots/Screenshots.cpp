@@ -46,7 +46,7 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
     page(0, QStringLiteral("0-main"));
     window.fileList().assign({QStringLiteral("/home/user/tunes/はじまりの歌.ptcop"),
                               QStringLiteral("/home/user/tunes/second.pttune")});
-    window.selectFileIndex(0);
+    window.SelectFileIndex(0);
     window.EnableControls();
     window.pnlMenu->hide();
     window.pnlProgress->show();
@@ -71,7 +71,7 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
 
     // The calculator in the window's font, after one computation.
     window.btnCalcMachineClick();
-    TfrmCalc& calc = *window.calcWindow();
+    TfrmCalc& calc = *window.CalcWindow();
     calc.tfLastMeas->setText(QStringLiteral("32"));
     calc.tfLoopTimes->setText(QStringLiteral("2"));
     calc.tfLastMeasKeyDown(calc.tfLastMeas, Qt::Key_Return, Qt::NoModifier);
