@@ -59,7 +59,7 @@ public:
     void UseSettings(TSettings* settings) { AppSettings = settings; }
     // The file that a batch writes its log into when asked; empty for none,
     // which fails such a write with a message.
-    void UseLogFile(const QString& path) { LogPath = path; }
+    void UseLogFile(const QString& path) { logPath = path; }
 
     TPxtoneInterface* Binding() const { return Pxtone.get(); }
     TSelectDirectory* dirChooser() const { return DirChooser.get(); }
@@ -279,6 +279,10 @@ public:
     void btnAbortClick();
     // The conversion options as the controls hold them now.
     ConversionOptions ReadConversionOptions() const;
+    // A batch's log written into the log file (a message when it cannot be),
+    // or shown in the log window.
+    void SaveBatchLog(const QStringList& lines);
+    void ShowBatchLog(const QStringList& lines);
 
     // The option controls as values of a settings section. Show puts `values`
     // into the controls in `order`, then leaves each seconds field as its exit
@@ -355,7 +359,7 @@ private:
     TfrmLog* frmLog = nullptr;   // created on the first batch that shows its log
     TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses
     TSettings* AppSettings = nullptr;
-    QString LogPath;
+    QString logPath;
     int LastHintIndex = -1;
     FileDialogRequest OpenDialog;
     FileDialogRequest SaveDialog{PlaylistDialogFilter(), QStringLiteral("txt"), QString(), false};

@@ -104,29 +104,10 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     const BatchResult batch = RunBatch(executor, paths, [this] { return ReadConversionOptions(); });
     progress.Flush();
 
-    if (chkLog->isChecked()) {
-        MakeFolderFor(LogPath);
-        QString error;
-        if (!WriteCrLfLines(LogPath, batch.log, error))
-            Dlg.message(
-                this,
-                QStringLiteral("ログを出力できませんでした。\r\n%1\r\n\r\n%2").arg(LogPath, error),
-                QString(), MessageIcon::None);
-    }
-    if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked())) {
-        if (!frmLog)
-            frmLog = new TfrmLog(this);
-        // The log takes the user's input colours, which tfOutdir carries:
-        // those of its active state, since its page is disabled now.
-        frmLog->taLog->setFont(tfOutdir->font());
-        QPalette palette = frmLog->taLog->palette();
-        palette.setColor(QPalette::Text, InputForeColor(tfOutdir));
-        palette.setColor(QPalette::Base, InputBackColor(tfOutdir));
-        frmLog->taLog->setPalette(palette);
-        frmLog->taLog->setPlainText(batch.log.join(u'\n'));
-        Dlg.runModal(frmLog);
-        frmLog->taLog->clear();
-    }
+    if (chkLog->isChecked())
+        SaveBatchLog(batch.log);
+    if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked()))
+        ShowBatchLog(batch.log);
 
     if (!Aborted && first != last && chkClearDone->isChecked())
         btnClearClick();
@@ -135,6 +116,31 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
 
     SetBatchState(*this, false);
     QCoreApplication::processEvents();
+}
+
+void TfrmSorvMain::SaveBatchLog(const QStringList& lines) {
+    MakeFolderFor(logPath);
+    QString error;
+    if (!WriteCrLfLines(logPath, lines, error))
+        Dlg.message(
+            this,
+            QStringLiteral("ログを出力できませんでした。\r\n%1\r\n\r\n%2").arg(logPath, error),
+            QString(), MessageIcon::None);
+}
+
+void TfrmSorvMain::ShowBatchLog(const QStringList& lines) {
+    if (!frmLog)
+        frmLog = new TfrmLog(this);
+    // The log takes the user's input colours, which tfOutdir carries:
+    // those of its active state, since its page is disabled now.
+    frmLog->taLog->setFont(tfOutdir->font());
+    QPalette palette = frmLog->taLog->palette();
+    palette.setColor(QPalette::Text, InputForeColor(tfOutdir));
+    palette.setColor(QPalette::Base, InputBackColor(tfOutdir));
+    frmLog->taLog->setPalette(palette);
+    frmLog->taLog->setPlainText(lines.join(u'\n'));
+    Dlg.runModal(frmLog);
+    frmLog->taLog->clear();
 }
 
 void TfrmSorvMain::btnAbortClick() {
