@@ -120,10 +120,22 @@ bool TSettings::LoadSection(std::int32_t number) {
 
 bool TSettings::SaveSection(std::int32_t number, QString& error) {
     SectionName = SectionNameOf(number);
-    SectionWriter(Ini, kMain, Separator).Write("IniVersion", SettingsVersion);
-    const SectionWriter write(Ini, SectionName, Separator);
-    for (const OptionRow& row : SectionOptionRows())
-        std::visit([&](auto field) { write.Write(row.key, this->*field); }, row.field);
+    return Update(
+        [&](IniFile& ini) {
+            SectionWriter(ini, kMain, Separator).Write("IniVersion", SettingsVersion);
+            const SectionWriter write(ini, SectionName, Separator);
+            for (const OptionRow& row : SectionOptionRows())
+                std::visit([&](auto field) { write.Write(row.key, this->*field); }, row.field);
+        },
+        error);
+}
+
+bool TSettings::SaveMainValue(const QString& key, const QString& value, QString& error) {
+    return Update([&](IniFile& ini) { ini.WriteValue(kMain, key, value); }, error);
+}
+
+bool TSettings::Update(const std::function<void(IniFile&)>& change, QString& error) {
+    change(Ini);
     // A file in the user's configuration folder may be the first one there.
     MakeFolderFor(Path);
     return WriteCrLfLines(Path, Ini.Lines(), error);

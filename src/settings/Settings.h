@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "settings/IniFile.h"
 
@@ -83,6 +84,9 @@ public:
     // cannot be written: the old file is then untouched, the in-memory copy
     // keeps the new values.
     bool SaveSection(std::int32_t number, QString& error);
+    // Writes one key of [Main] (a value the user chose in the window, such as
+    // AutoLoadSection) and the whole file, as SaveSection does.
+    bool SaveMainValue(const QString& key, const QString& value, QString& error);
     // Whether section "Build<number>" exists; SectionName stays as it is.
     bool HasSection(std::int32_t number) const;
 
@@ -90,6 +94,8 @@ public:
 
 private:
     static QChar DefaultSeparator();
+    // Applies `change` to the file and writes it.
+    bool Update(const std::function<void(IniFile&)>& change, QString& error);
 
     QString Path;
     QChar Separator;
