@@ -121,6 +121,11 @@ int RunProgram(const StartUpContext& context) {
         return 1;
     }
 
+    // A settings file that is there but cannot be read: the window works on
+    // with the defaults, and a save is refused until the file reads.
+    if (!settings.ReadFailure().isEmpty())
+        context.dialogs.message(nullptr, settings.ReadFailure(), QString(),
+                                MessageIcon::Exclamation);
     if (mainSection)
         ApplyMainSection(*window, settings, compact, context.dialogs);
     window->comboSectionChange();

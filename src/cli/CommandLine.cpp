@@ -122,6 +122,11 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
                                  ? parser.values(QStringLiteral("settings")).last()
                                  : settingsPath;
         TSettings settings(file);
+        if (!settings.ReadFailure().isEmpty())
+            return Error(QStringLiteral("--section %1: %2")
+                             .arg(*section)
+                             .arg(QString(settings.ReadFailure())
+                                      .replace(QLatin1String("\r\n"), QLatin1String("\n"))));
         if (!settings.LoadSection(*section))
             return Error(QStringLiteral("--section %1: 「%2」にそのセクションは存在しません。")
                              .arg(*section)

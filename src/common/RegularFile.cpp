@@ -1,5 +1,8 @@
 #include "common/RegularFile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,4 +21,71 @@ bool OpenRegularFile(const QString& path, QFile& file) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+FileBytes ReadRegularFile(const QString& path, qint64 limit) {
+    FileBytes result;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status;
+    if (name.isEmpty() || ::stat(name.constData(), &status) != 0) {
+        if (name.isEmpty() || errno == ENOENT)
+            return result;
+        return {FileBytes::Status::Failed, {}, SystemReason(errno)};
+    }
+    result.status = FileBytes::Status::Failed;
+    if (S_ISDIR(status.st_mode)) {
+        result.error = SystemReason(EISDIR);
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        result.error = QStringLiteral("通常のファイルではありません");
+        return result;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = SystemReason(errno);
+        return result;
+    }
+    // What was opened counts, not what the path named a moment before.
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        result.error = QStringLiteral("通常のファイルではありません");
+    } else if (status.st_size > limit) {
+        result.error = QStringLiteral("ファイルが大きすぎます（%1 MiB まで）").arg(limit >> 20);
+    } else {
+        // The file may grow while it is read: never past the limit.
+        QByteArray bytes(static_cast<qsizetype>(status.st_size) + 4096, Qt::Uninitialized);
+        qsizetype size = 0;
+        for (;;) {
+            if (size == bytes.size())
+                bytes.resize(std::min<qsizetype>(2 * size, limit + 1));
+            const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                result.error = SystemReason(errno);
+                break;
+            }
+            if (n == 0) {
+                bytes.truncate(size);
+                result = {FileBytes::Status::Read, bytes, {}};
+                break;
+            }
+            size += n;
+            if (size > limit) {
+                result.error =
+                    QStringLiteral("ファイルが大きすぎます（%1 MiB まで）").arg(limit >> 20);
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
 }

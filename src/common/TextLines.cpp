@@ -19,6 +19,27 @@ QString DecodeText(QByteArrayView bytes) {
     return cp932(bytes);
 }
 
+QStringList DecodeLines(QByteArrayView bytes) {
+    // CR and LF never stand inside a CP932 or UTF-8 character, so the bytes
+    // split into lines before they are decoded.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        lines.append(DecodeText(bytes.sliced(start, end - start)));
+        if (end < bytes.size() && bytes[end] == '\r')
+            ++end;
+        if (end < bytes.size() && bytes[end] == '\n')
+            ++end;
+        start = end;
+    }
+    return lines;
+}
+
 QByteArray FormatCrLfLines(const QStringList& lines) {
     QStringEncoder encode(QStringEncoder::Utf8);
     QByteArray bytes;

@@ -14,6 +14,12 @@
 // tune names that the library hands out alike.
 QString DecodeText(QByteArrayView bytes);
 
+// The lines of `bytes`, which end at CR, LF or CR LF (a final line needs no
+// line end), each decoded on its own by the rule of DecodeText: a file whose
+// lines were written by different programs keeps every line's characters. A
+// byte-order mark at the start is dropped.
+QStringList DecodeLines(QByteArrayView bytes);
+
 // Every line in UTF-8 followed by CR LF; no lines give no bytes.
 QByteArray FormatCrLfLines(const QStringList& lines);
 

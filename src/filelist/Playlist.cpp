@@ -1,39 +1,27 @@
 #include "filelist/Playlist.h"
 
-#include <QFile>
+#include <cerrno>
+#include <cstring>
 
+#include "common/RegularFile.h"
 #include "common/TextLines.h"
 
 QStringList ParsePlaylist(const QByteArray& bytes) {
-    const QString text = DecodeText(bytes);
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const QStringView rest = QStringView(text).left(nul < 0 ? text.size() : nul);
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < rest.size()) {
-        qsizetype end = start;
-        while (end < rest.size() && rest[end] != u'\r' && rest[end] != u'\n')
-            ++end;
-        lines.append(rest.mid(start, end - start).toString());
-        if (end < rest.size() && rest[end] == u'\r')
-            ++end;
-        if (end < rest.size() && rest[end] == u'\n')
-            ++end;
-        start = end;
-    }
-    return lines;
+    const qsizetype nul = bytes.indexOf('\0');
+    return DecodeLines(QByteArrayView(bytes).first(nul < 0 ? bytes.size() : nul));
 }
 
 std::optional<QStringList> ReadPlaylist(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return std::nullopt;
+    const FileBytes file = ReadRegularFile(path);
+    switch (file.status) {
+    case FileBytes::Status::Read:
+        return ParsePlaylist(file.bytes);
+    case FileBytes::Status::Missing:
+        error = QString::fromLocal8Bit(std::strerror(ENOENT));
+        break;
+    case FileBytes::Status::Failed:
+        error = file.error;
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    return ParsePlaylist(bytes);
+    return std::nullopt;
 }

@@ -1,6 +1,6 @@
-// Playlist files: one list entry per line, no header. They are read by the
-// rule of DecodeText (UTF-8, or CP932 from Windows) and written in UTF-8 with
-// WriteCrLfLines.
+// Playlist files: one list entry per line, no header. Each line is read by
+// the rule of DecodeText (UTF-8, or CP932 from Windows) and the file is
+// written in UTF-8 with WriteCrLfLines.
 #pragma once
 
 #include <QByteArray>
@@ -13,10 +13,11 @@ inline QString PlaylistDialogFilter() {
     return QStringLiteral("プレイリスト (*.txt)|*.txt");
 }
 
-// The text is decoded first; then lines end at CR, LF or CR LF; a NUL ends the text; every line is
-// one entry, untrimmed, an empty line an empty entry. A final line needs no line end.
+// Lines end at CR, LF or CR LF, and each is decoded on its own; a NUL byte
+// ends the text; every line is one entry, untrimmed, an empty line an empty
+// entry. A final line needs no line end.
 QStringList ParsePlaylist(const QByteArray& bytes);
 
-// The entries of the playlist at `path`, or nothing with the system's error
-// text in `error`.
+// The entries of the playlist at `path`, or nothing with the reason in
+// `error`: the system's, or that the file is not a regular one or too large.
 std::optional<QStringList> ReadPlaylist(const QString& path, QString& error);

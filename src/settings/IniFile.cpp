@@ -1,7 +1,5 @@
 #include "settings/IniFile.h"
 
-#include <QRegularExpression>
-
 #include "common/TextLines.h"
 
 namespace {
@@ -35,9 +33,7 @@ std::optional<QString> KeyOf(const QString& line) {
 IniFile IniFile::Parse(const QByteArray& bytes) {
     IniFile file;
     Section* current = nullptr;
-    const QString text = DecodeText(bytes);
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    for (const QString& raw : text.split(lineBreak)) {
+    for (const QString& raw : DecodeLines(bytes)) {
         const QString line = Trimmed(raw);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;

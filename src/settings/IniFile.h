@@ -13,7 +13,8 @@
 
 class IniFile {
 public:
-    // Reads the text of a settings file: every line trimmed; blank lines,
+    // Reads the text of a settings file, each line decoded on its own (UTF-8,
+    // or CP932 where a line is not UTF-8): every line trimmed; blank lines,
     // lines beginning with ";" and lines before the first "[section]" header
     // dropped; "key = value" kept as "key=value", other lines as they stand.
     static IniFile Parse(const QByteArray& bytes);

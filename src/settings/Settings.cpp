@@ -1,11 +1,16 @@
 #include "settings/Settings.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <variant>
 
 #include "common/NumberText.h"
 #include "common/ProgramFiles.h"
+#include "common/RegularFile.h"
 #include "common/TextLines.h"
 #include "settings/OptionTable.h"
 
@@ -78,6 +83,29 @@ constexpr std::array<QString SettingsFields::*, 2> kColourKeys{&SettingsFields::
                                                                &SettingsFields::BackColor};
 constexpr std::array<const char*, 2> kColourKeyNames{"ForeColor", "BackColor"};
 
+// An advisory lock on a folder, held while the object lives. The folder
+// itself is locked, so that no lock file is left beside the settings file; a
+// folder that cannot be opened is not locked, and the save that follows
+// reports why it fails.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd >= 0)
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd;
+};
+
 } // namespace
 
 QChar TSettings::DefaultSeparator() {
@@ -86,9 +114,11 @@ QChar TSettings::DefaultSeparator() {
 
 TSettings::TSettings(const QString& iniPath, QChar decimalSeparator)
     : Path(iniPath), Separator(decimalSeparator) {
-    QFile file(iniPath);
-    if (!iniPath.isEmpty() && file.open(QIODevice::ReadOnly))
-        Ini = IniFile::Parse(file.readAll());
+    const FileBytes file = ReadRegularFile(iniPath);
+    if (file.status == FileBytes::Status::Read)
+        Ini = IniFile::Parse(file.bytes);
+    else if (file.status == FileBytes::Status::Failed)
+        ReadFailureText = ReadFailureMessage(file.error);
 }
 
 bool TSettings::LoadMain() {
@@ -118,7 +148,7 @@ bool TSettings::LoadSection(std::int32_t number) {
     return true;
 }
 
-bool TSettings::SaveSection(std::int32_t number, QString& error) {
+bool TSettings::SaveSection(std::int32_t number, QString& message) {
     SectionName = SectionNameOf(number);
     return Update(
         [&](IniFile& ini) {
@@ -127,18 +157,44 @@ bool TSettings::SaveSection(std::int32_t number, QString& error) {
             for (const OptionRow& row : SectionOptionRows())
                 std::visit([&](auto field) { write.Write(row.key, this->*field); }, row.field);
         },
-        error);
+        message);
 }
 
-bool TSettings::SaveMainValue(const QString& key, const QString& value, QString& error) {
-    return Update([&](IniFile& ini) { ini.WriteValue(kMain, key, value); }, error);
+bool TSettings::SaveMainValue(const QString& key, const QString& value, QString& message) {
+    return Update([&](IniFile& ini) { ini.WriteValue(kMain, key, value); }, message);
 }
 
-bool TSettings::Update(const std::function<void(IniFile&)>& change, QString& error) {
-    change(Ini);
+QString TSettings::ReadFailureMessage(const QString& reason) const {
+    return QStringLiteral(
+               "設定ファイルを読み込めませんでした。セーブはできません。\r\n%1\r\n\r\n%2")
+        .arg(Path, reason);
+}
+
+bool TSettings::Update(const std::function<void(IniFile&)>& change, QString& message) {
     // A file in the user's configuration folder may be the first one there.
     MakeFolderFor(Path);
-    return WriteCrLfLines(Path, Ini.Lines(), error);
+    // Another copy of the program may save into the same file: the file is
+    // read, changed and written while no other save runs.
+    const FolderLock lock(QFileInfo(Path).absolutePath());
+    const FileBytes current = ReadRegularFile(Path);
+    if (current.status == FileBytes::Status::Failed) {
+        message = ReadFailureMessage(current.error);
+        return false;
+    }
+    // What is in the file now stays, but for what this save changes.
+    IniFile merged =
+        current.status == FileBytes::Status::Read ? IniFile::Parse(current.bytes) : IniFile();
+    change(merged);
+    QString error;
+    if (!WriteCrLfLines(Path, merged.Lines(), error)) {
+        // The values stay in memory, so that a Load in this run returns them.
+        change(Ini);
+        message =
+            QStringLiteral("設定ファイルに書き込めませんでした。\r\n%1\r\n\r\n%2").arg(Path, error);
+        return false;
+    }
+    Ini = std::move(merged);
+    return true;
 }
 
 bool TSettings::HasSection(std::int32_t number) const {

@@ -1,6 +1,7 @@
 // The user's saved options: a staging record in front of the settings file.
-// The file is read once, when the store is created, and written only by
-// SaveSection; between the two the in-memory copy is the truth. The fields
+// The file is read when the store is created, which Load reads from, and
+// again by every save, which changes only its own keys in what is on disk
+// then and takes the result as the new in-memory copy. The fields
 // hold raw control values (list indexes, numbers, check states, texts) and
 // are not range-checked here: the main window moves them to and from its
 // controls.
@@ -64,7 +65,7 @@ struct SettingsFields {
 class TSettings : public SettingsFields {
 public:
     // Reads the file at `iniPath` now when it exists, and starts empty
-    // otherwise (also when it cannot be read). Decimals are read and written
+    // otherwise (also when it cannot be read: see ReadFailure). Decimals are read and written
     // with `decimalSeparator`, the locale's by default.
     explicit TSettings(const QString& iniPath, QChar decimalSeparator = DefaultSeparator());
 
@@ -78,26 +79,33 @@ public:
     // Reads section "Build<number>" into the fields; false, changing nothing
     // but SectionName, when it is missing.
     bool LoadSection(std::int32_t number);
-    // Writes IniVersion into [Main] and the 24 option keys into section
-    // "Build<number>" of the in-memory file, then the whole file to disk in
-    // one piece. False, with the system's reason in `error`, when the file
-    // cannot be written: the old file is then untouched, the in-memory copy
-    // keeps the new values.
-    bool SaveSection(std::int32_t number, QString& error);
+    // Writes IniVersion into [Main] and the option keys into section
+    // "Build<number>" of the file as it is on disk now: every other section,
+    // key and line there stays, hand edits and saves of another running copy
+    // included; then the whole file in one piece. False, with the message to
+    // show in `message`, when the file cannot be read (nothing is written) or
+    // written (the old file is untouched; the in-memory copy keeps the new
+    // values).
+    bool SaveSection(std::int32_t number, QString& message);
     // Writes one key of [Main] (a value the user chose in the window, such as
-    // AutoLoadSection) and the whole file, as SaveSection does.
-    bool SaveMainValue(const QString& key, const QString& value, QString& error);
+    // AutoLoadSection), as SaveSection writes its keys.
+    bool SaveMainValue(const QString& key, const QString& value, QString& message);
     // Whether section "Build<number>" exists; SectionName stays as it is.
     bool HasSection(std::int32_t number) const;
 
     const QString& FilePath() const { return Path; }
+    // The message about a file that is there but could not be read when the
+    // store was made (then the store starts empty); empty otherwise.
+    const QString& ReadFailure() const { return ReadFailureText; }
 
 private:
     static QChar DefaultSeparator();
-    // Applies `change` to the file and writes it.
-    bool Update(const std::function<void(IniFile&)>& change, QString& error);
+    // Applies `change` to the file on disk and writes it, under a lock.
+    bool Update(const std::function<void(IniFile&)>& change, QString& message);
+    QString ReadFailureMessage(const QString& reason) const;
 
     QString Path;
     QChar Separator;
+    QString ReadFailureText;
     IniFile Ini;
 };

@@ -152,6 +152,13 @@ void TfrmSorvMain::btnLoadClick() {
 void TfrmSorvMain::btnSaveClick() {
     if (!AppSettings)
         return;
+    // No section chosen (start-up asked for one outside the list): there is
+    // nowhere that Load could find the values again.
+    if (comboSection->currentIndex() < 0) {
+        Dlg.message(this, QStringLiteral("セクションが選ばれていないため、セーブしませんでした。"),
+                    QString(), MessageIcon::Exclamation);
+        return;
+    }
     // Every number is converted before anything is stored: a field that
     // still holds letters (Save pressed by its accelerator while the field
     // is being edited) stops the save with nothing written.
@@ -169,12 +176,9 @@ void TfrmSorvMain::btnSaveClick() {
     TSettings& s = *AppSettings;
     for (const OptionRow& row : SectionOptionRows())
         SetValue(s, row, ValueOf(taken.values, row));
-    QString error;
-    if (!s.SaveSection(comboSection->currentIndex(), error)) {
-        Dlg.message(this,
-                    QStringLiteral("設定ファイルに書き込めませんでした。\r\n%1\r\n\r\n%2")
-                        .arg(s.FilePath(), error),
-                    QString(), MessageIcon::Error);
+    QString message;
+    if (!s.SaveSection(comboSection->currentIndex(), message)) {
+        Dlg.message(this, message, QString(), MessageIcon::Error);
         return;
     }
     comboSectionChange();
