@@ -116,26 +116,30 @@ SaveResult OutputFile::PlaceAs(const QString& path) {
         return SaveResult::NameTaken;
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
         return SaveResult::Failed;
-    return CopyTo(path);
+    return ClaimAndRename(from, to);
 }
 
-SaveResult OutputFile::CopyTo(const QString& path) {
-    QFile source(Path);
-    QFile target(path);
-    if (!source.open(QIODevice::ReadOnly))
-        return SaveResult::Failed;
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return IsTakenName(path) ? SaveResult::NameTaken : SaveResult::Failed;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    bool copied = true;
-    for (qint64 n; copied && (n = source.read(block.data(), block.size())) != 0;)
-        copied = n > 0 && target.write(block.constData(), n) == n;
-    target.close();
-    if (!copied || target.error() != QFileDevice::NoError) {
-        target.remove();
+// The final name is claimed by an exclusive create of an empty file, which
+// the complete file then replaces in one rename: at any moment the name holds
+// nothing, the empty claim or the whole file, never a part of it.
+SaveResult OutputFile::ClaimAndRename(const QByteArray& from, const QByteArray& to) {
+    const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (claim < 0)
+        return errno == EEXIST ? SaveResult::NameTaken : SaveResult::Failed;
+    struct stat claimed;
+    const bool statted = ::fstat(claim, &claimed) == 0;
+    ::close(claim);
+    // Only the program's own empty claim may be replaced: a file that took
+    // its place meanwhile stays.
+    struct stat now;
+    if (!statted || ::stat(to.constData(), &now) != 0 || now.st_ino != claimed.st_ino ||
+        now.st_dev != claimed.st_dev || now.st_size != 0)
+        return SaveResult::NameTaken;
+    if (::rename(from.constData(), to.constData()) != 0) {
+        ::unlink(to.constData());
         return SaveResult::Failed;
     }
-    Remove();
+    Done = true;
     return SaveResult::Saved;
 }
 

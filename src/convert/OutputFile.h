@@ -4,6 +4,7 @@
 // existing entry. Until then, and on every failure, it is removed again.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -44,14 +45,15 @@ public:
     // Gives the complete file the name `path` (in the same folder), failing
     // with NameTaken when anything has it: rename without replacing, else a
     // hard link and unlink, else (file systems with neither) an exclusive
-    // create and a copy. Nothing is renamed after a failure.
+    // create of an empty file under the name, which a rename then replaces.
+    // Nothing is renamed after a failure.
     SaveResult PlaceAs(const QString& path);
     // Leaves the temporary file where it is, for another process to place.
     void Release();
 
 private:
     void Remove();
-    SaveResult CopyTo(const QString& path);
+    SaveResult ClaimAndRename(const QByteArray& from, const QByteArray& to);
 
     QString Path;
     int Fd = -1;
