@@ -11,6 +11,7 @@
 #include "convert/ConversionLog.h"
 #include "convert/OutputNaming.h"
 #include "convert/RenderPlan.h"
+#include "convert/StaleFiles.h"
 #include "convert/WaveFile.h"
 #include "synth/PxtoneUnit.h"
 
@@ -30,14 +31,14 @@ TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
     if (!QFileInfo(path).isFile()) {
         AppendLog(log,
                   QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。")
-                      .arg(path));
+                      .arg(EscapedControls(path)));
         return TuneStatus::Missing;
     }
     Pxtone.pxtone_Tune_Release();
     // Rendering after a failed load would write silence or a length
     // the file never had.
     if (!Pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(path).constData())) {
-        AppendLog(log, QStringLiteral("「%1」を読み込めませんでした。").arg(path));
+        AppendLog(log, QStringLiteral("「%1」を読み込めませんでした。").arg(EscapedControls(path)));
         return TuneStatus::Unloadable;
     }
     Pxtone.pxtone_Tune_GetInformation(&Tune.BeatCount, &Tune.Tempo, &Tune.BeatClock,
@@ -57,19 +58,25 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
                                       const QString& sourcePath, int lastOffset, int position) {
     RenderedTune rendered;
     rendered.sourcePath = sourcePath;
+    // Options read during a batch (a section loaded meanwhile) may name no
+    // format: the tune fails for that reason, not for a length it lacks.
+    if (const BatchRefusal refusal = RefuseFormat(options); refusal != BatchRefusal::None) {
+        Fail(log, sourcePath, BatchRefusalMessage(refusal).toUtf8().constData());
+        rendered.status = TuneStatus::Failed;
+        return rendered;
+    }
     Configure(options);
 
     const RenderPlan plan = PlanRender(options, Tune);
     switch (plan.kind) {
     case RenderPlan::Kind::Empty:
-        AppendLog(
-            log,
-            QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。").arg(sourcePath));
+        AppendLog(log, QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。")
+                           .arg(EscapedControls(sourcePath)));
         rendered.status = TuneStatus::NoLength;
         return rendered;
     case RenderPlan::Kind::Endless:
         AppendLog(log, QStringLiteral("「%1」は演奏時間を計算できないため、出力しませんでした。")
-                           .arg(sourcePath));
+                           .arg(EscapedControls(sourcePath)));
         rendered.status = TuneStatus::NoLength;
         return rendered;
     case RenderPlan::Kind::Frames:
@@ -77,19 +84,23 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     }
     if (plan.truncated) {
         const long double seconds = static_cast<long double>(plan.totalFrames) / options.sampleRate;
-        AppendLog(log,
-                  QStringLiteral("「%1」はWAVEファイルの上限を超えるため、%2秒で打ち切りました。")
-                      .arg(sourcePath, FormatFixed2(seconds, options.decimalSeparator)));
+        AppendLog(
+            log,
+            QStringLiteral("「%1」はWAVEファイルの上限を超えるため、%2秒で打ち切りました。")
+                .arg(EscapedControls(sourcePath), FormatFixed2(seconds, options.decimalSeparator)));
     }
 
     // The file goes where its name will be, so that naming it is a rename.
-    rendered.file = std::make_unique<OutputFile>(OutputFolderFor(sourcePath, options.naming));
+    const QString folder = OutputFolderFor(sourcePath, options.naming);
+    PrepareOutputFolder(folder);
+    rendered.file = std::make_unique<OutputFile>(folder);
     TWaveFile wave(*rendered.file);
     wave.Header.ChannelCount = static_cast<quint16>(options.channels);
     wave.Header.SampleRate = static_cast<quint32>(options.sampleRate);
     wave.Header.BitsPerSample = static_cast<quint16>(options.bitsPerSample);
     wave.WriteHeader();
-    Progress.SetStatusText(FileNamePart(sourcePath) + QStringLiteral("を変換中.."));
+    Progress.SetStatusText(EscapedControls(FileNamePart(sourcePath)) +
+                           QStringLiteral("を変換中.."));
     rendered.renderMs = RenderFrames(plan, options, *rendered.file, lastOffset, position);
     // An aborted render is completed and saved like a whole one.
     rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
@@ -113,7 +124,8 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     do {
         const QString fileName = FreeOutputFileName(folder, baseName);
         result.outputPath = folder + fileName;
-        Progress.SetStatusText(QStringLiteral("「%1」に出力しています..").arg(fileName));
+        Progress.SetStatusText(
+            QStringLiteral("「%1」に出力しています..").arg(EscapedControls(fileName)));
         Progress.ProcessMessages();
         saved = rendered.file->PlaceAs(result.outputPath);
     } while (saved == SaveResult::NameTaken);
@@ -122,16 +134,17 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     QString message;
     if (saved == SaveResult::Saved) {
         result.status = TuneStatus::Converted;
-        message = QStringLiteral("「%1」に出力しました。").arg(result.outputPath);
+        message = QStringLiteral("「%1」に出力しました。").arg(EscapedControls(result.outputPath));
         Progress.SetStatusText(QStringLiteral("OK."));
         Progress.ProcessMessages();
     } else {
         result.status = TuneStatus::Failed;
-        message = QStringLiteral("「%1」に出力できませんでした。").arg(result.outputPath);
+        message = QStringLiteral("「%1」に出力できませんでした。")
+                      .arg(EscapedControls(result.outputPath));
         Messages.ShowMessage(message);
     }
     AppendLog(log, QStringLiteral("「%1」のビルド .. %2秒")
-                       .arg(sourcePath,
+                       .arg(EscapedControls(sourcePath),
                             FormatFixed2(rendered.renderMs / 1000.0L, options.decimalSeparator)));
     AppendLog(log, message);
     return result;
@@ -139,7 +152,7 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
 
 TuneResult ConversionEngine::Fail(QStringList* log, const QString& sourcePath, const char* what) {
     const QString message = QStringLiteral("「%1」を変換できませんでした。（%2）")
-                                .arg(sourcePath, QString::fromLocal8Bit(what));
+                                .arg(EscapedControls(sourcePath), QString::fromLocal8Bit(what));
     Messages.ShowMessage(message);
     AppendLog(log, message);
     return {sourcePath, TuneStatus::Failed, {}};
@@ -163,7 +176,8 @@ uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const Conversion
                                         OutputFile& file, int lastOffset, int position) {
     const uint32_t startTime = Time.Milliseconds();
     const int64_t bytesPerFrame = BytesPerFrame(options);
-    const int32_t chunk = options.chunkFrames > 0 ? options.chunkFrames : options.sampleRate;
+    const int32_t chunk = std::min(
+        options.chunkFrames > 0 ? options.chunkFrames : options.sampleRate, MaxChunkFrames);
     const auto total = static_cast<long double>(plan.totalFrames);
     // One chunk at a time, never more than the plan holds.
     std::vector<char> buffer(

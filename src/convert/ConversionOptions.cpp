@@ -6,6 +6,10 @@
 BatchRefusal RefuseBatch(const ConversionOptions& options) {
     if (options.naming.useOutputFolder && !QFileInfo(options.naming.outputFolder).isDir())
         return BatchRefusal::OutputFolderMissing;
+    return RefuseFormat(options);
+}
+
+BatchRefusal RefuseFormat(const ConversionOptions& options) {
     if (options.channels == 0 || options.sampleRate == 0 || options.bitsPerSample == 0)
         return BatchRefusal::FormatNotChosen;
     return BatchRefusal::None;

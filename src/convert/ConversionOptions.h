@@ -33,6 +33,11 @@ QStringList ChoiceLabels(FormatList list);
 // else joined by `separator` ("8820, 11025, ...").
 QString ChoiceValuesText(FormatList list, const QString& separator = QStringLiteral(", "));
 
+// The largest chunk a render takes from the library at once: ten seconds at
+// the highest rate, a buffer of at most 1.7 MB. A larger chunk makes no other
+// file, only a larger buffer.
+inline constexpr int32_t MaxChunkFrames = 441000;
+
 enum class FadeMode {
     None,   // no fade-out
     Before, // the fade-out ends the planned length
@@ -60,7 +65,8 @@ struct ConversionOptions {
     bool changeVolume = false;
     int32_t volumePosition = 100; // 1 .. 100; the volume is position / 100 when changeVolume
     long double fadeInSeconds = 0.0L;
-    int32_t chunkFrames = 0; // frames per library call; 0 (or less) means the sample rate
+    int32_t chunkFrames = 0; // frames per library call; 0 (or less) means the sample rate;
+                             // at most MaxChunkFrames are taken
     int32_t waitMs = 0;      // pause after each chunk, 0 .. 60000
     FadeMode fadeMode = FadeMode::None;
     float fadeSeconds = 0.0f;        // fade-out length, kept in single precision
@@ -79,5 +85,7 @@ enum class BatchRefusal {
     FormatNotChosen,     // a channel count, rate or bit depth of 0
 };
 BatchRefusal RefuseBatch(const ConversionOptions& options);
+// The format part of RefuseBatch alone, which each tune checks again.
+BatchRefusal RefuseFormat(const ConversionOptions& options);
 // The message of a refusal, for every front end; empty for None.
 QString BatchRefusalMessage(BatchRefusal refusal);

@@ -158,7 +158,8 @@ void TfrmCalc::tfLastMeasKeyDown(QLineEdit* sender, int key, Qt::KeyboardModifie
     CheckRange(tfLoopTimes, true, 0, 0);
     CheckRange(tfBeats, true, 1, 15);
     CheckRange(tfTempo, true, 20, 600);
-    CheckRange(tfFadeoutTime, false, 0, 0);
+    // A billion seconds: far beyond any tune, and finite in the formula.
+    CheckRange(tfFadeoutTime, false, 0, 1e9L);
 
     const std::int32_t last = IntegerOf(tfLastMeas);
     std::int32_t repeat = IntegerOf(tfRepeatMeas);

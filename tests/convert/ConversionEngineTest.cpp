@@ -380,6 +380,25 @@ TEST_F(Engine, FailedSaveIsReportedAndLeavesNoFile) {
     }
 }
 
+// A format list left with no entry (a section with an index outside it,
+// loaded during a batch) fails the tune in the words of the batch's refusal.
+TEST_F(Engine, UnchosenFormatFailsTheTuneWithTheRefusalsWords) {
+    ConversionOptions options;
+    options.sampleRate = 0;
+    Describe(8, 120.0f);
+    QStringList log;
+    const QString source = Source("tune.ptcop");
+    const TuneResult result = engine.Output(options, &log, source, 0, 0);
+    const QString line =
+        "「" + source +
+        "」を変換できませんでした。（出力形式が選ばれていません。続行できません。）";
+    EXPECT_EQ(result.status, TuneStatus::Failed);
+    EXPECT_EQ(log, QStringList{line});
+    EXPECT_EQ(host.messages, QStringList{line});
+    EXPECT_TRUE(RenderCalls(library.log()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Out("tune.wav")));
+}
+
 TEST_F(Engine, PlanWithoutFramesRendersNothingAndSaysWhy) {
     struct Case {
         int32_t playMeas;
