@@ -18,6 +18,7 @@
 #include "settings/Settings.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/UnreadableFiles.h"
 #include "tools/TuneWriter.h"
 #include "ui/uMain.h"
 
@@ -191,6 +192,26 @@ TEST_F(CommandLine, LibraryBesideTheProgram) {
         const QString err = QString::fromUtf8(process.readAllStandardError());
         EXPECT_TRUE(err.startsWith(c.err)) << err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).endsWith(c.out));
+        EXPECT_FALSE(QFileInfo::exists(Path("a.wav")));
+    }
+}
+
+// A settings file that cannot be read ends --section with the reason, at
+// once and without reading what is there, and converts nothing.
+TEST_F(CommandLine, SectionFromAFileThatCannotBeReadIsAUsageError) {
+    const QString tune = Tune("a.ptcop", 1);
+    int made = 0;
+    for (const UnreadableFile& c : UnreadableFiles()) {
+        SCOPED_TRACE(c.what);
+        const QString settings = Path(QStringLiteral("settings-%1.ini").arg(made++));
+        if (!c.make(settings))
+            continue;
+        const CliRun run = RunCli({"--settings", settings, "--section", "0", tune});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains("設定ファイルを読み込めませんでした。"))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(settings)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(Path("a.wav")));
     }
 }

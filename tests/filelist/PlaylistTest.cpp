@@ -5,6 +5,7 @@
 #include "common/TextLines.h"
 #include "support/QtPrinters.h"
 #include "support/TempTree.h"
+#include "support/UnreadableFiles.h"
 
 TEST(ParsePlaylist, SplitsAtEveryLineEndAndStopsAtNul) {
     const struct {
@@ -58,6 +59,9 @@ TEST(PlaylistFile, ShiftJisAndUtf8LoadTheSameEntriesAndSavingWritesUtf8) {
         {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + utf8},
         {"Shift_JIS", "/home/\x83\x86\x81\x5b\x83\x55\x81\x5b/\x8b\xc8 1.pttune\r\n"
                       "/\x95\x5c/\xb6\xc5.ptcop\r\n\r\n"},
+        // A list that both kinds of program added lines to.
+        {"mixed lines", "/home/\x83\x86\x81\x5b\x83\x55\x81\x5b/\x8b\xc8 1.pttune\r\n"
+                        "/\xe8\xa1\xa8/\xef\xbd\xb6\xef\xbe\x85.ptcop\r\n\r\n"},
     };
     TempTree tree;
     for (const auto& c : cases) {
@@ -72,6 +76,22 @@ TEST(PlaylistFile, ShiftJisAndUtf8LoadTheSameEntriesAndSavingWritesUtf8) {
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_EQ(saved.readAll(), utf8);
         EXPECT_EQ(ReadPlaylist(path, error), entries);
+    }
+}
+
+// A playlist path that holds no playlist is refused at once with the reason:
+// the list never waits on a FIFO or fills memory from a device.
+TEST(PlaylistFile, WhatIsNoPlaylistIsRefusedWithTheReason) {
+    TempTree tree;
+    int made = 0;
+    for (const UnreadableFile& c : UnreadableFiles()) {
+        SCOPED_TRACE(c.what);
+        const QString path = tree.path(QStringLiteral("list%1.txt").arg(made++));
+        if (!c.make(path))
+            continue;
+        QString error;
+        EXPECT_FALSE(ReadPlaylist(path, error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
     }
 }
 

@@ -303,6 +303,54 @@ TEST(SettingsSaveFailure, OldFileStaysWholeAndTheReasonIsGiven) {
     }
 }
 
+// Two running copies, or a hand edit, change the file between the reading
+// at start and a save: the save changes only its own keys in what is there.
+TEST_F(SettingsFileTest, SaveKeepsWhatOthersWroteMeanwhile) {
+    WriteAll(Path(), CrLf({"[Main]", "FontName=Noto Sans", "[Build1]", "Hz=0"}));
+    TSettings first(Path(), u'.');
+    TSettings second(Path(), u'.');
+    QString message;
+    second.Hz = 2;
+    ASSERT_TRUE(second.SaveSection(2, message)) << message.toStdString();
+    // A section added by hand while both run.
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("; kept apart\r\n[Build9]\r\nHz=1\r\n");
+    file.close();
+    first.Hz = 1;
+    ASSERT_TRUE(first.SaveSection(0, message)) << message.toStdString();
+
+    TSettings after(Path(), u'.');
+    ASSERT_TRUE(after.LoadMain());
+    EXPECT_EQ(after.FontName, "Noto Sans");
+    for (const auto& [section, hz] : {std::pair{0, 1}, {1, 0}, {2, 2}, {9, 1}}) {
+        ASSERT_TRUE(after.LoadSection(section)) << section;
+        EXPECT_EQ(after.Hz, hz) << section;
+    }
+    EXPECT_TRUE(first.HasSection(2)) << "the saving store sees what it merged";
+}
+
+// Lines written by different programs: UTF-8 ones and one in the Japanese
+// code page. Each keeps its characters through a load and a save.
+TEST_F(SettingsFileTest, EachLineIsDecodedOnItsOwn) {
+    const QByteArray cp932Name("\x96\xBC\x96\xB3\x82\xB5"); // 名無し
+    WriteAll(Path(), "[Build1]\r\nOutputDir=/home/u/音楽\r\nNonameStr=" + cp932Name +
+                         "\r\n[Build2]\r\nOutputDir=/home/u/é\r\n");
+    TSettings store(Path(), u'.');
+    ASSERT_TRUE(store.LoadSection(1));
+    EXPECT_EQ(store.OutputDir, "/home/u/音楽");
+    EXPECT_EQ(store.NonameStr, "名無し");
+    QString message;
+    ASSERT_TRUE(store.SaveSection(0, message)) << message.toStdString();
+
+    TSettings after(Path(), u'.');
+    ASSERT_TRUE(after.LoadSection(1));
+    EXPECT_EQ(after.OutputDir, "/home/u/音楽");
+    EXPECT_EQ(after.NonameStr, "名無し");
+    ASSERT_TRUE(after.LoadSection(2));
+    EXPECT_EQ(after.OutputDir, "/home/u/é");
+}
+
 TEST(SettingsStore, AMissingOrUnreadableFileIsAnEmptyStore) {
     for (const QString& path :
          {QStringLiteral("/nonexistent/folder/puchiporo.ini"), QString(), QDir::tempPath()}) {

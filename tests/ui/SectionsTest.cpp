@@ -175,6 +175,19 @@ TEST_F(SectionsTest, AMissingOrUnchosenSectionIsReportedAndChangesNothing) {
     }
 }
 
+// With no section chosen (start-up asked for one outside the list) Save has
+// nowhere that Load could find the values again: it says so and writes nothing.
+TEST_F(SectionsTest, SaveWithNoSectionChosenWritesNothing) {
+    const QByteArray ini = "[Build1]\r\nHz=0\r\n";
+    Open(ini);
+    Window->comboSection->setCurrentIndex(-1);
+    QTest::mouseClick(Window->btnSave, Qt::LeftButton);
+    EXPECT_EQ(
+        Dialogs.messageTexts(),
+        QStringList{QStringLiteral("セクションが選ばれていないため、セーブしませんでした。")});
+    EXPECT_EQ(ReadAll(IniPath()), ini);
+}
+
 // Every combo box, edit box, list box and tree view takes the section's
 // colours: in the main window, in the calculator when it is open, and in the
 // log window, which follows tfOutdir.
