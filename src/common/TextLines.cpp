@@ -19,24 +19,41 @@ QString DecodeText(QByteArrayView bytes) {
     return cp932(bytes);
 }
 
-QStringList DecodeLines(QByteArrayView bytes) {
-    // CR and LF never stand inside a CP932 or UTF-8 character, so the bytes
-    // split into lines before they are decoded.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    QStringList lines;
+namespace {
+
+// Calls `line` with every line of `text`: lines end at CR, LF or CR LF, and
+// a final line needs no line end.
+template <typename View, typename Line> void ForEachLine(View text, Line line) {
     qsizetype start = 0;
-    while (start < bytes.size()) {
+    while (start < text.size()) {
         qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
             ++end;
-        lines.append(DecodeText(bytes.sliced(start, end - start)));
-        if (end < bytes.size() && bytes[end] == '\r')
+        line(text.sliced(start, end - start));
+        if (end < text.size() && text[end] == u'\r')
             ++end;
-        if (end < bytes.size() && bytes[end] == '\n')
+        if (end < text.size() && text[end] == u'\n')
             ++end;
         start = end;
     }
+}
+
+} // namespace
+
+QStringList DecodeLines(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringList lines;
+    // Most files are UTF-8 throughout: then one decoding serves every line.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString whole = utf8(bytes);
+    if (!utf8.hasError()) {
+        ForEachLine(QStringView(whole), [&](QStringView text) { lines.append(text.toString()); });
+        return lines;
+    }
+    // CR and LF never stand inside a CP932 or UTF-8 character, so the bytes
+    // split into lines before each is decoded.
+    ForEachLine(bytes, [&](QByteArrayView text) { lines.append(DecodeText(text)); });
     return lines;
 }
 

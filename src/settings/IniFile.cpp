@@ -1,19 +1,21 @@
 #include "settings/IniFile.h"
 
+#include <QStringBuilder>
+
 #include "common/TextLines.h"
 
 namespace {
 
 // Blanks and control characters at either end go, as the file's readers have
 // always trimmed them.
-QString Trimmed(const QString& text) {
+QStringView Trimmed(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= u' ')
         ++begin;
     while (end > begin && text[end - 1].unicode() <= u' ')
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
 bool SameName(const QString& a, const QString& b) {
@@ -34,20 +36,20 @@ IniFile IniFile::Parse(const QByteArray& bytes) {
     IniFile file;
     Section* current = nullptr;
     for (const QString& raw : DecodeLines(bytes)) {
-        const QString line = Trimmed(raw);
+        const QStringView line = Trimmed(raw);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
-            file.Sections.push_back({Trimmed(line.mid(1, line.size() - 2)), {}});
+            file.Sections.push_back({Trimmed(line.sliced(1, line.size() - 2)).toString(), {}});
             current = &file.Sections.back();
             continue;
         }
         if (!current)
             continue;
         const qsizetype equals = line.indexOf(u'=');
-        current->lines << (equals < 0
-                               ? line
-                               : Trimmed(line.left(equals)) + u'=' + Trimmed(line.mid(equals + 1)));
+        current->lines << (equals < 0 ? line.toString()
+                                      : Trimmed(line.first(equals)) % u'=' %
+                                            Trimmed(line.sliced(equals + 1)));
     }
     return file;
 }
