@@ -21,6 +21,7 @@ public:
     void TuneDone(int index, const TuneResult& result, const QStringList& lines) override {
         Q_ASSERT(static_cast<size_t>(index) == batch.tunes.size());
         batch.tunes.push_back(result);
+        batch.tuneLines.push_back(lines);
         batch.log += lines;
         if (display)
             display->TuneDone(index, result, lines);
@@ -37,6 +38,38 @@ bool BatchResult::AllConverted() const {
     return !aborted && std::all_of(tunes.begin(), tunes.end(), [](const TuneResult& tune) {
         return tune.status == TuneStatus::Converted;
     });
+}
+
+QString BatchSummary(const BatchResult& batch) {
+    int converted = 0;
+    int skipped = 0;
+    int failed = 0;
+    QStringList reasons;
+    for (size_t i = 0; i < batch.tunes.size(); ++i) {
+        switch (batch.tunes[i].status) {
+        case TuneStatus::Converted:
+            ++converted;
+            continue;
+        case TuneStatus::Missing:
+        case TuneStatus::NoLength:
+            ++skipped;
+            break;
+        case TuneStatus::Unloadable:
+        case TuneStatus::Failed:
+            ++failed;
+            break;
+        }
+        // The last line of a tune that was not converted says why.
+        if (!batch.tuneLines[i].isEmpty())
+            reasons << batch.tuneLines[i].last();
+    }
+    if (skipped == 0 && failed == 0)
+        return {};
+    return QStringLiteral("変換 %1 曲、スキップ %2 曲、失敗 %3 曲\r\n\r\n%4")
+        .arg(converted)
+        .arg(skipped)
+        .arg(failed)
+        .arg(reasons.join(QStringLiteral("\r\n")));
 }
 
 BatchResult RunBatch(BatchExecutor& executor, const QStringList& paths,

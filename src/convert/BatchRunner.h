@@ -17,11 +17,18 @@
 using OptionsSource = std::function<ConversionOptions()>;
 
 struct BatchResult {
-    QStringList log;               // the conversion log, in the window's words
-    std::vector<TuneResult> tunes; // in the order of the list, up to where the batch stopped
+    QStringList log;                    // the conversion log, in the window's words
+    std::vector<TuneResult> tunes;      // in the order of the list, up to where the batch stopped
+    std::vector<QStringList> tuneLines; // the log lines of each of `tunes`
     bool aborted = false;
     bool AllConverted() const;
 };
+
+// What became of a batch in which a tune was not converted: how many tunes
+// were converted, skipped (not there, or nothing to play) and failed, then for
+// every one that was not converted its log line that says why. Empty when
+// every tune that the batch reached was converted.
+QString BatchSummary(const BatchResult& batch);
 
 // What a front end shows of a running batch, called on the thread that runs
 // it.

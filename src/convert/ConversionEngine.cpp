@@ -49,9 +49,10 @@ TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
 }
 
 TuneResult ConversionEngine::Output(const ConversionOptions& options, QStringList* log,
-                                    const QString& sourcePath, int lastOffset, int position) {
+                                    const QString& sourcePath, int lastOffset, int position,
+                                    NameNumbers* numbers) {
     RenderedTune rendered = Render(options, log, sourcePath, lastOffset, position);
-    return Place(options, log, rendered);
+    return Place(options, log, rendered, numbers);
 }
 
 RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringList* log,
@@ -110,7 +111,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
 }
 
 TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList* log,
-                                   RenderedTune& rendered) {
+                                   RenderedTune& rendered, NameNumbers* numbers) {
     TuneResult result{rendered.sourcePath, rendered.status, {}};
     if (!rendered.file)
         return result;
@@ -122,7 +123,8 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     // the next free name.
     SaveResult saved;
     do {
-        const QString fileName = FreeOutputFileName(folder, baseName);
+        const QString fileName = FreeOutputFileName(
+            folder, baseName, numbers ? &(*numbers)[folder + baseName] : nullptr);
         result.outputPath = folder + fileName;
         Progress.SetStatusText(
             QStringLiteral("「%1」に出力しています..").arg(EscapedControls(fileName)));

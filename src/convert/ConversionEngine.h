@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 #include "convert/ConversionHost.h"
@@ -42,6 +43,11 @@ struct RenderedTune {
     uint32_t renderMs = 0; // the render loop's time
 };
 
+// What a batch knows of the names it gave: per output folder and base name,
+// the first "(n)" not yet known to be taken, so that naming stays linear in a
+// batch of many equal names.
+using NameNumbers = std::map<QString, int>;
+
 class ConversionEngine {
 public:
     // Every reference must outlive the engine.
@@ -55,14 +61,16 @@ public:
     // Renders the loaded tune (described by Tune) and saves it as a new WAVE
     // file. `lastOffset` is the batch's file count - 1 and `position` this
     // file's place in it; both drive only the batch gauge.
+    // `numbers`, when given, is what the batch knows of the names it gave.
     TuneResult Output(const ConversionOptions& options, QStringList* log, const QString& sourcePath,
-                      int lastOffset, int position);
+                      int lastOffset, int position, NameNumbers* numbers = nullptr);
     // The first half of Output: the render into a temporary file.
     RenderedTune Render(const ConversionOptions& options, QStringList* log,
                         const QString& sourcePath, int lastOffset, int position);
     // The second half: names the rendered file, gives it that name and adds
     // the two log lines of the render.
-    TuneResult Place(const ConversionOptions& options, QStringList* log, RenderedTune& rendered);
+    TuneResult Place(const ConversionOptions& options, QStringList* log, RenderedTune& rendered,
+                     NameNumbers* numbers = nullptr);
     // The message and log line of a tune whose conversion failed for the
     // reason `what`: what it threw, or why no worker finished it.
     TuneResult Fail(QStringList* log, const QString& sourcePath, const char* what);

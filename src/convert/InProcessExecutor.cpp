@@ -7,11 +7,12 @@ InProcessExecutor::InProcessExecutor(TPxtoneInterface& pxtone, Clock& clock, Pro
 bool InProcessExecutor::Run(const QStringList& paths, const OptionsSource& options,
                             BatchDisplay& done) {
     const int lastOffset = static_cast<int>(paths.size()) - 1;
+    NameNumbers numbers;
     for (int index = 0; index <= lastOffset; ++index) {
         const QString& path = paths[index];
         QStringList lines;
         const TuneResult result = ConvertTune(engine, &lines, path, [&] {
-            return engine.Output(options(), &lines, path, lastOffset, index);
+            return engine.Output(options(), &lines, path, lastOffset, index, &numbers);
         });
         done.TuneDone(index, result, lines);
         if (result.status != TuneStatus::Missing && aborted.IsAborted())

@@ -1,6 +1,8 @@
 #include "convert/OutputNaming.h"
 
 #include <QFile>
+#include <algorithm>
+#include <climits>
 #include <sys/stat.h>
 
 #include "common/Common.h"
@@ -18,7 +20,8 @@ QString DecodeTuneName(const char* name) {
 
 bool IsUsableTuneName(const QString& name) {
     static const QString forbidden = QStringLiteral("<>:/?*\"\\|");
-    if (name.isEmpty())
+    if (name.isEmpty() || name.startsWith(u'.') ||
+        QFile::encodeName(name + WaveExtension).size() > NAME_MAX)
         return false;
     for (const QChar c : name)
         if (forbidden.contains(c))
@@ -49,9 +52,12 @@ bool IsTakenName(const QString& path) {
     return lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
-QString FreeOutputFileName(const QString& folder, const QString& baseName) {
+QString FreeOutputFileName(const QString& folder, const QString& baseName, int* nextNumber) {
     QString candidate = baseName + WaveExtension;
-    for (int n = 1; IsTakenName(folder + candidate); ++n)
+    int n = nextNumber ? std::max(*nextNumber, 1) : 1;
+    for (; IsTakenName(folder + candidate); ++n)
         candidate = QStringLiteral("%1 (%2)%3").arg(baseName, QString::number(n), WaveExtension);
+    if (nextNumber)
+        *nextNumber = n;
     return candidate;
 }

@@ -12,9 +12,12 @@
 // name.
 QString DecodeTuneName(const char* name);
 
-// False for the empty name and for a name holding any of < > : / ? * " \ |
+// False for the empty name, for a name holding any of < > : / ? * " \ |
 // as a character of its own (a double-byte character is one character once
-// decoded, whatever its second byte); true otherwise.
+// decoded, whatever its second byte), for a name that begins with "." (".",
+// "..", a hidden file), and for one whose file name with ".wav" is longer
+// than a file name can be (NAME_MAX bytes in the file system's encoding);
+// true otherwise.
 bool IsUsableTuneName(const QString& name);
 
 // The folder of the output file, ending in "/": the chosen output folder, or
@@ -33,5 +36,9 @@ QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
 bool IsTakenName(const QString& path);
 
 // The first of "base.wav", "base (1).wav", "base (2).wav" ... that no file in
-// `folder` (ending in "/", or empty for the current folder) has.
-QString FreeOutputFileName(const QString& folder, const QString& baseName);
+// `folder` (ending in "/", or empty for the current folder) has. With
+// `nextNumber`, numbers below it are not tried again (a batch that named
+// "base (n).wav" before knows they are taken), and it is set past the number
+// given; every name given is still checked on the disk.
+QString FreeOutputFileName(const QString& folder, const QString& baseName,
+                           int* nextNumber = nullptr);

@@ -32,6 +32,29 @@ TEST(OutputNaming, TuneNameTestRejectsEmptyNamesAndTheNineCharacters) {
         EXPECT_EQ(IsUsableTuneName(c.name), c.usable) << c.name.toStdString();
 }
 
+// A name that cannot be a file name of its own, or only a hidden one: one
+// with a leading dot, and one longer than a file name can be once ".wav" is
+// added (255 bytes, counted in UTF-8).
+TEST(OutputNaming, TuneNameTestRejectsHiddenAndOverlongNames) {
+    struct Case {
+        QString name;
+        bool usable;
+    };
+    const Case cases[] = {
+        {".", false},
+        {"..", false},
+        {".hidden", false},
+        {"a.", true},
+        {QString(251, u'a'), true},
+        {QString(252, u'a'), false},
+        {QString(83, u'表'), true},  // 249 bytes
+        {QString(84, u'表'), false}, // 252 bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUsableTuneName(c.name), c.usable)
+            << c.name.size() << " " << c.name.left(8).toStdString();
+}
+
 // A Shift_JIS name is decoded before its characters are tested, so a trail
 // byte of 0x5C or 0x7C is part of its character.
 TEST(OutputNaming, TuneNameIsDecodedAsUtf8OrShiftJis) {
@@ -119,6 +142,28 @@ TEST(OutputNaming, CounterSkipsExistingFiles) {
     EXPECT_EQ(FreeOutputFileName(folder, "tune"), "tune (1).wav");
     Touch(folder + "tune (1).wav");
     EXPECT_EQ(FreeOutputFileName(folder, "tune"), "tune (2).wav");
+}
+
+// A batch that remembers the numbers it gave starts there, and still finds a
+// name that another program took meanwhile.
+TEST(OutputNaming, RememberedNumberStartsTheSearchAndTheDiskStillCounts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    int next = 0;
+    EXPECT_EQ(FreeOutputFileName(folder, "tune", &next), "tune.wav");
+    Touch(folder + "tune.wav");
+    for (const char* expected : {"tune (1).wav", "tune (2).wav"}) {
+        EXPECT_EQ(FreeOutputFileName(folder, "tune", &next), expected);
+        Touch(folder + expected);
+    }
+    EXPECT_EQ(next, 3);
+    Touch(folder + "tune (3).wav"); // another program's
+    EXPECT_EQ(FreeOutputFileName(folder, "tune", &next), "tune (4).wav");
+    Touch(folder + "tune (4).wav");
+    QFile::remove(folder + "tune (1).wav");
+    EXPECT_EQ(FreeOutputFileName(folder, "tune", &next), "tune (5).wav")
+        << "numbers the batch passed are not tried again";
 }
 
 // No file can be created where a folder or a link stands, so they take the
