@@ -7,8 +7,8 @@ include(GNUInstallDirs)
 # real file with links resolved: the window, the command-line front end and
 # the library live in a private folder, and the commands in bin/ are links
 # into it. A plain "lib", not the multiarch library folder, as nothing links
-# against these files.
-set(PUCHIPORO_PRIVATE_DIR lib/puchiporo)
+# against these files. A program in that folder below the configured prefix
+# keeps its settings and log in the user's folders (common/ProgramFiles).
 install(TARGETS puchiporo puchiporo-cli RUNTIME DESTINATION ${PUCHIPORO_PRIVATE_DIR})
 install(TARGETS pxtone LIBRARY DESTINATION ${PUCHIPORO_PRIVATE_DIR})
 foreach(program puchiporo puchiporo-cli)
@@ -23,12 +23,58 @@ foreach(program puchiporo puchiporo-cli)
   ")
 endforeach()
 install(TARGETS puchiporo-maketune RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) drops the compiler's notes too, as
+# Debian's own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file ${PUCHIPORO_PRIVATE_DIR}/puchiporo ${PUCHIPORO_PRIVATE_DIR}/puchiporo-cli
+                 ${PUCHIPORO_PRIVATE_DIR}/pxtone.dll ${CMAKE_INSTALL_BINDIR}/puchiporo-maketune)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+")
 install(FILES ${PROJECT_SOURCE_DIR}/examples/demo.ptcop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/puchiporo/examples)
 
+# Documentation: the manual pages, compressed as Debian wants them (gzip -9n),
+# the README, the copyright and the changelog; bash and zsh completion of
+# puchiporo-cli.
+find_program(GZIP gzip REQUIRED)
+set(docs)
+foreach(doc man/puchiporo.1 man/puchiporo-cli.1 man/puchiporo-maketune.1 changelog)
+  get_filename_component(name ${doc} NAME)
+  if(doc STREQUAL changelog)
+    set(source ${PROJECT_SOURCE_DIR}/resources/debian/changelog)
+  else()
+    set(source ${PROJECT_SOURCE_DIR}/docs/${doc})
+  endif()
+  set(copy ${CMAKE_BINARY_DIR}/doc/${name})
+  add_custom_command(
+    OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${GZIP} -9nf ${copy}
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND docs ${copy}.gz)
+endforeach()
+add_custom_target(docs ALL DEPENDS ${docs})
+foreach(page puchiporo puchiporo-cli puchiporo-maketune)
+  install(FILES ${CMAKE_BINARY_DIR}/doc/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
+              ${PROJECT_SOURCE_DIR}/resources/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(completion ${PROJECT_SOURCE_DIR}/resources/completion)
+install(FILES ${completion}/puchiporo-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME puchiporo-cli)
+install(FILES ${completion}/_puchiporo-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+
 # Desktop integration: the menu entry, the file types it opens, the icon in the
-# sizes of the hicolor theme (drawn from the one SVG at build time), and the
-# software-centre description.
+# sizes of the hicolor theme (cmake/Icons.cmake), and the software-centre
+# description.
 set(desktop ${PROJECT_SOURCE_DIR}/resources/desktop)
 install(FILES ${desktop}/example.puchiporo.Puchiporo.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -37,20 +83,6 @@ install(FILES ${desktop}/puchiporo-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}
 install(FILES ${desktop}/example.puchiporo.Puchiporo.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${desktop}/puchiporo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-set(icon_pngs)
-foreach(size 16 22 24 32 48 64 128 256)
-  set(folder ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps)
-  add_custom_command(
-    OUTPUT ${folder}/puchiporo.png
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${folder}/puchiporo.png ${desktop}/puchiporo.svg
-    DEPENDS ${desktop}/puchiporo.svg
-    VERBATIM)
-  list(APPEND icon_pngs ${folder}/puchiporo.png)
-endforeach()
-add_custom_target(icons ALL DEPENDS ${icon_pngs})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 # The Debian package. dpkg-shlibdeps finds the libraries that the program and
@@ -69,6 +101,9 @@ into PCM WAVE files, one by one or a whole list at once, through the
 synthesizer library pxtone.dll. It comes with a stand-in library of its own
 that plays every tune as a beat grid. The window is in Japanese.")
 set(CPACK_STRIP_FILES ON)
+# The prefix that the programs were built for: they know themselves installed
+# by their folder below it.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://puchiporo.example/")

@@ -1,18 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that the project needs, by what it is for:
+#     setup.sh              building, running and testing
+#     setup.sh build        building the programs and their Debian package only
+#     setup.sh screenshots  building, and drawing the README's pictures
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
-packages=(
+build=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev
+  librsvg2-bin dpkg-dev file
+)
+# The tests and their tools: GoogleTest and Google Benchmark, clang for the
+# sanitizers and the fuzz targets, the fonts and Qt's Japanese texts that the
+# window shows, a display for the programs that open one, the validators of
+# the desktop files and of the package, man for its manual pages, zsh for its
+# completion.
+tests=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format-14
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
-  librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev file
+  desktop-file-utils appstream shared-mime-info lintian man-db zsh
 )
+# A window manager, so that the pictures show the window's frame and icon,
+# and the tools that drive the program and find its windows.
+screenshots=(fonts-noto-cjk qt6-translations-l10n xvfb xauth openbox xdotool x11-utils x11-apps netpbm)
+
+case "${1:-all}" in
+all) packages=("${build[@]}" "${tests[@]}") ;;
+build) packages=("${build[@]}") ;;
+screenshots) packages=("${build[@]}" "${screenshots[@]}") ;;
+*)
+  echo "usage: $0 [build|screenshots]" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

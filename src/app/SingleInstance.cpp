@@ -44,8 +44,7 @@ bool Send(QLocalSocket& window, const QStringList& paths) {
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& settingsPath,
-                               const QProcessEnvironment& environment)
+SingleInstance::SingleInstance(const QString& settingsPath, const QProcessEnvironment& environment)
     : Name(ServerName(settingsPath, environment)) {}
 
 SingleInstance::~SingleInstance() = default;
@@ -84,8 +83,7 @@ bool SingleInstance::HandOver(const QStringList& arguments, const QString& worki
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // Without a socket (no writable folder for it) the window runs alone.
     if (server->listen(Name)) {
-        connect(server.get(), &QLocalServer::newConnection, this,
-                &SingleInstance::TakeConnections);
+        connect(server.get(), &QLocalServer::newConnection, this, &SingleInstance::TakeConnections);
         Server = std::move(server);
     }
     return false;

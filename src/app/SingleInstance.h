@@ -28,8 +28,7 @@ public:
     // The socket of the window for `settingsPath`: in $XDG_RUNTIME_DIR (the
     // temporary folder without it), named after the user's id and a hash of
     // the settings file's absolute path.
-    static QString ServerName(const QString& settingsPath,
-                              const QProcessEnvironment& environment);
+    static QString ServerName(const QString& settingsPath, const QProcessEnvironment& environment);
 
     // Decides what this start does with its command line (without the
     // program's name). True: an open window took the files, made absolute

@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <chrono>
 #include <memory>
 
+#include "common/ProcessSetup.h"
 #include "common/Random.h"
 #include "settings/Settings.h"
 #include "synth/ProgramLibrary.h"
@@ -96,11 +98,24 @@ void ApplyMainSection(TfrmSorvMain& window, TSettings& settings, bool compact, D
     }
 }
 
+// A stop signal (SIGTERM at a logout, SIGHUP, SIGINT) closes the window as
+// its close box does: a batch under way is aborted first.
+void CloseOnStopSignal(QDialog& window) {
+    if (StopNotifier() < 0)
+        return;
+    auto* notifier = new QSocketNotifier(StopNotifier(), QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [notifier, &window] {
+        notifier->setEnabled(false);
+        window.close();
+    });
+}
+
 } // namespace
 
 int RunProgram(const StartUpContext& context) {
+    // The name alone, without a display name, which Qt would append to the
+    // caption of every other window and dialog.
     QApplication::setApplicationName(kApplicationTitle);
-    QApplication::setApplicationDisplayName(kApplicationTitle);
     SetUpHintTiming();
     InstallJapaneseQtTranslations();
     SeedProgramRandom(MillisecondTick());
@@ -130,10 +145,15 @@ int RunProgram(const StartUpContext& context) {
         ApplyMainSection(*window, settings, compact, context.dialogs);
     window->comboSectionChange();
     pxtone.Ready();
-    if (window->autoStart())
+    CloseOnStopSignal(*window);
+    if (window->autoStart() && !StopRequested())
         window->btnGoClick(window->btnGo);
+    if (StopRequested())
+        return 1;
+    if (context.windowReady)
+        context.windowReady(*window);
     context.dialogs.runModal(window.get());
-    return 0;
+    return StopRequested() ? 1 : 0;
 }
 
 bool DisplayAvailable() {

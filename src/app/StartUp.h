@@ -4,8 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "ui/Dialogs.h"
+
+class TfrmSorvMain;
 
 struct StartUpContext {
     QString programFolder; // where the library is looked for first
@@ -13,13 +16,16 @@ struct StartUpContext {
     Dialogs& dialogs;      // every message and modal run goes through it
     QString settingsPath;  // the settings file; empty for none
     QString logPath;       // the file a batch logs into when asked
+    // Runs once the window is ready for files from elsewhere, right before
+    // its modal run; nothing when empty.
+    std::function<void(TfrmSorvMain&)> windowReady = {};
 };
 
 // Sets up the application (title, hint timing, random seed), creates and
 // initialises the main window, reports a missing or unsupported library,
 // readies the library, runs an automatic batch when asked, runs the window
 // modally and frees it. Needs a QApplication. Returns the exit code: 0, or 1
-// when the library could not be used.
+// when the library could not be used or a stop signal ended the program.
 int RunProgram(const StartUpContext& context);
 
 // Whether the program can open a window: a display is named, or Qt is told

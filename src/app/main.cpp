@@ -1,11 +1,18 @@
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 #include <cstring>
 
+#include "app/SingleInstance.h"
 #include "app/StartUp.h"
+#include "common/ProcessSetup.h"
 #include "common/ProgramFiles.h"
 #include "common/ResString.h"
+#include "common/VersionResource.h"
+#include "convert/StaleFiles.h"
+#include "ui/ProgramIcon.h"
 #include "ui/QtDialogs.h"
+#include "ui/uMain.h"
 
 namespace {
 
@@ -17,8 +24,10 @@ void PrintHelp() {
                        "\n"
                        "曲 (*.ptcop, *.pttune) を WAVE ファイルに変換します。引数のファイルと\n"
                        "フォルダの曲を変換リストに加えて、ウィンドウを開きます。\n"
-                       "  /s      ウィンドウを開く前に、リストの全曲を変換します。\n"
-                       "  --help  この説明を表示します。\n"
+                       "  /s         ウィンドウを開く前に、リストの全曲を変換します。\n"
+                       "  --help     この説明を表示します。\n"
+                       "  --version  バージョンを表示します。\n"
+                       "ウィンドウが開いているときは、そのリストに加えます。\n"
                        "\n"
                        "WAVE ファイルは曲と同じフォルダ（または設定した出力先）に書き出します。\n"
                        "設定ファイル: %1\n"
@@ -30,13 +39,25 @@ void PrintHelp() {
     std::fputs(text.toUtf8().constData(), stdout);
 }
 
+void PrintVersion() {
+    const QString version = ProgramVersionResource()
+                                .Query(VersionResource::JapanesePath(QStringLiteral("FileVersion")))
+                                .value_or(QString());
+    std::printf("puchiporo %s\n", qUtf8Printable(version));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // A file of that name can still be listed as "./--help".
+    SetUpProcess(RemoveOwnTemporaryFilesNow);
+    // A file of either name can still be listed as "./--help".
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         QCoreApplication core(argc, argv);
         PrintHelp();
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        PrintVersion();
         return 0;
     }
     // Without a display Qt would abort with a long report; say it in a line.
@@ -47,10 +68,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Desktops match the window with its menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.puchiporo.Puchiporo"));
+    QApplication::setWindowIcon(ProgramIcon());
     QtDialogs dialogs;
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const ProgramFiles files = ProgramFilesIn(QCoreApplication::applicationDirPath());
+    // A window of this settings file is open: it takes the files.
+    SingleInstance instance(files.settingsPath);
+    if (instance.HandOver(arguments, QDir::currentPath()))
+        return 0;
     return RunProgram({QCoreApplication::applicationDirPath(), arguments, dialogs,
-                       files.settingsPath, files.logPath});
+                       files.settingsPath, files.logPath, [&instance](TfrmSorvMain& window) {
+                           instance.Serve([&window](const QStringList& paths) {
+                               window.OpenFromAnotherStart(paths);
+                           });
+                       }});
 }

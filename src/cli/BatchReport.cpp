@@ -27,7 +27,7 @@ void BatchReport::TuneDone(int index, const TuneResult&, const QStringList& line
         DrawBar(true);
     } else {
         std::fprintf(stderr, "[%d/%d] %s\n", Done, static_cast<int>(Paths.size()),
-                     Paths[index].toUtf8().constData());
+                     EscapedControls(Paths[index]).toUtf8().constData());
     }
 }
 
@@ -45,7 +45,8 @@ void BatchReport::DrawBar(bool force) {
     const int total = std::max(1, static_cast<int>(Paths.size()));
     constexpr int Width = 30;
     const int filled = static_cast<int>(Width * units / total);
-    const QString name = Running.empty() ? QString() : FileNamePart(Paths[Running.begin()->first]);
+    const QString name =
+        Running.empty() ? QString() : EscapedControls(FileNamePart(Paths[Running.begin()->first]));
     std::fprintf(stderr, "\r\033[K[%s%s] %d/%d %s", QByteArray(filled, '#').constData(),
                  QByteArray(Width - filled, '.').constData(), Done, total,
                  name.toUtf8().constData());

@@ -191,5 +191,5 @@ QString CommandLineHelp() {
            options +
            QStringLiteral("\n"
                           "終了ステータス: 0 すべて変換した / 1 変換できなかった曲がある、"
-                          "または曲がない / 2 使い方の誤り\n");
+                          "曲がない、または中止した / 2 使い方の誤り\n");
 }

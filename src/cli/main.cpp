@@ -2,17 +2,19 @@
 // once; see CommandLineHelp for its options.
 #include <QFileInfo>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 #include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
+#include "common/Common.h"
 #include "common/NumberText.h"
+#include "common/ProcessSetup.h"
 #include "common/ProgramFiles.h"
 #include "common/ResString.h"
 #include "common/TextLines.h"
 #include "common/VersionResource.h"
+#include "convert/StaleFiles.h"
 #include "convert/WorkerPool.h"
 #include "filelist/FileList.h"
 #include "synth/ProgramLibrary.h"
@@ -20,24 +22,12 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-}
-
-// Once made, SIGINT and SIGTERM abort the batch: its jobs stop, their files
-// are removed and nothing more is placed.
-class InterruptFlag : public AbortFlag {
+// SIGINT, SIGTERM and SIGHUP abort the batch, and so does a standard output
+// that nobody reads any more (a closed pipe): its jobs stop, their files are
+// removed and nothing more is placed.
+class StopFlag : public AbortFlag {
 public:
-    InterruptFlag() {
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-    }
-    bool IsAborted() const override { return interrupted != 0; }
+    bool IsAborted() const override { return StopRequested() || OutputClosed(STDOUT_FILENO); }
 };
 
 void Print(FILE* stream, const QString& text) {
@@ -65,6 +55,7 @@ QStringList ListInputs(const QStringList& inputs, bool onlyPtfiles, int& unreada
 } // namespace
 
 int main(int argc, char** argv) {
+    SetUpProcess(RemoveOwnTemporaryFilesNow);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -90,7 +81,7 @@ int main(int argc, char** argv) {
     if (QString failure = LibraryStatusMessage(pxtone); !failure.isEmpty()) {
         failure.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         if (!pxtone.FilePath.isEmpty())
-            failure += QStringLiteral("\n%1").arg(pxtone.FilePath);
+            failure += QStringLiteral("\n%1").arg(EscapedControls(pxtone.FilePath));
         Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(failure));
         return 1;
     }
@@ -118,8 +109,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     pxtone.Ready();
-    const InterruptFlag interrupt;
-    WorkerPool pool(pxtone, request.jobs, interrupt);
+    const StopFlag stop;
+    WorkerPool pool(pxtone, request.jobs, stop);
     BatchResult batch;
     {
         BatchReport report(paths, ::isatty(STDERR_FILENO) == 1);
@@ -135,7 +126,7 @@ int main(int argc, char** argv) {
         logWritten = WriteCrLfLines(request.logPath, batch.log, error);
         if (!logWritten)
             Print(stderr, QStringLiteral("puchiporo-cli: ログを出力できませんでした。%1: %2\n")
-                              .arg(request.logPath, error));
+                              .arg(EscapedControls(request.logPath), error));
     }
     return batch.AllConverted() && unreadable == 0 && logWritten ? 0 : 1;
 }

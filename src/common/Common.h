@@ -9,3 +9,9 @@ QString FileNamePart(const QString& path);
 // `path` with the extension of its file name (from the last "." on) replaced
 // by `extension` (".log"), or with `extension` appended when it has none.
 QString PathWithExtension(const QString& path, const QString& extension);
+
+// `text` (a path, as a log line or a message shows it) with each control
+// character written as an escape: "\n", "\r", "\t", else "\x1B" below U+0080
+// and "\u0085" above, line and paragraph separators included, so that it
+// shows on the one line it is part of. Other characters stay as they are.
+QString EscapedControls(const QString& text);

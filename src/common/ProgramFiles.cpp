@@ -28,11 +28,23 @@ bool FolderWritable(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 }
 
+// Links resolved where the folder exists (/lib is /usr/lib on a merged system).
+QString ResolvedFolder(const QString& folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+}
+
 } // namespace
 
+QString InstalledProgramFolder() {
+    return QStringLiteral(PUCHIPORO_INSTALLED_FOLDER);
+}
+
 ProgramFiles ProgramFileLocations(const QString& executablePath,
-                                  const QProcessEnvironment& environment) {
-    if (FolderWritable(QFileInfo(executablePath).absolutePath()))
+                                  const QProcessEnvironment& environment,
+                                  const QString& installedFolder) {
+    const QString folder = QFileInfo(executablePath).absolutePath();
+    if (ResolvedFolder(folder) != ResolvedFolder(installedFolder) && FolderWritable(folder))
         return {PathWithExtension(executablePath, QStringLiteral(".ini")),
                 PathWithExtension(executablePath, QStringLiteral(".log"))};
     const QString config =

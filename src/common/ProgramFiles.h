@@ -11,18 +11,25 @@ struct ProgramFiles {
     QString logPath;
 };
 
+// The folder that the install rules put the programs in: lib/puchiporo under
+// the install prefix that the build was configured with.
+QString InstalledProgramFolder();
+
 // The files of the program whose executable is `executablePath` (absolute):
-// - beside the executable, as its path with the extension ".ini" or ".log",
-//   when the executable's folder is writable by this process: a build tree or
-//   a copy unpacked into a folder of its own keeps its files with it;
-// - otherwise (an installed copy) in the user's folders of the XDG base
-//   directory rules: $XDG_CONFIG_HOME/puchiporo/puchiporo.ini and
+// - in the user's folders of the XDG base directory rules when the
+//   executable's folder is `installedFolder`, whoever runs it (root too, who
+//   may write anywhere): $XDG_CONFIG_HOME/puchiporo/puchiporo.ini and
 //   $XDG_STATE_HOME/puchiporo/puchiporo.log, where an unset, empty or relative
-//   variable stands for $HOME/.config or $HOME/.local/state.
+//   variable stands for $HOME/.config or $HOME/.local/state;
+// - beside the executable, as its path with the extension ".ini" or ".log",
+//   when its folder is another one that this process may write to: a build
+//   tree or a copy unpacked into a folder of its own keeps its files with it;
+// - in the XDG folders otherwise.
 // Nothing is created here; a write makes its folder first (MakeFolderFor).
 ProgramFiles ProgramFileLocations(
     const QString& executablePath,
-    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+    const QString& installedFolder = InstalledProgramFolder());
 
 // The files of the program installed in `programFolder`: those of its window,
 // "puchiporo", whichever of the programs there asks, so that the window and

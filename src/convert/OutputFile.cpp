@@ -59,14 +59,6 @@ OutputFile::OutputFile(const QString& folder) {
 OutputFile::OutputFile(const QString& temporaryPath, qint64 size, bool failed)
     : Path(temporaryPath), Error(failed ? EIO : 0), Length(size), Done(failed) {}
 
-void OutputFile::RemoveFilesOf(const QString& folder, qint64 pid) {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList names = dir.entryList({TemporaryPrefix(pid) + QStringLiteral("*.tmp")},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
-        ::unlink(Native(dir.filePath(name)).constData());
-}
-
 OutputFile::~OutputFile() {
     Remove();
 }

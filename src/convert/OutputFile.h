@@ -25,9 +25,6 @@ public:
     // Takes over a temporary file that another process wrote, of `size` bytes;
     // with `failed` that process could not write it (and removed it).
     OutputFile(const QString& temporaryPath, qint64 size, bool failed);
-    // Removes every temporary file that process `pid` left in `folder` (as
-    // given to the constructor): what a process that died while it wrote left.
-    static void RemoveFilesOf(const QString& folder, qint64 pid);
     // Removes the temporary file unless it was placed or released.
     ~OutputFile() override;
     OutputFile(const OutputFile&) = delete;

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
+#include <QSet>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -16,8 +19,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/ProcessSetup.h"
 #include "convert/OutputNaming.h"
 #include "convert/ProgressThrottle.h"
+#include "convert/StaleFiles.h"
 
 namespace {
 
@@ -36,33 +41,33 @@ struct JobResult {
     quint32 renderMs = 0;
 };
 
+// How long stopped workers have to end by themselves before they are killed:
+// well within the grace time of the batch's own process.
+constexpr std::chrono::milliseconds kWorkerGrace{StopGraceSeconds * 1000 / 2};
+
 // ---- In a worker process ----
 
-// Set by a worker's handler of SIGTERM (the batch stopping it) and SIGINT (an
-// interrupt of the whole process group).
-volatile std::sig_atomic_t workerStopped = 0;
-
-void OnStop(int) {
-    workerStopped = 1;
-}
-
-void WriteRecord(int fd, const QByteArray& payload) {
+// Sends a record to the batch; false when the batch is gone.
+bool WriteRecord(int fd, const QByteArray& payload) {
     QByteArray record(4, '\0');
     const auto size = static_cast<quint32>(payload.size());
     std::memcpy(record.data(), &size, 4);
     record += payload;
     for (qsizetype done = 0; done < record.size();) {
-        const ssize_t n = ::write(fd, record.constData() + done, record.size() - done);
+        const ssize_t n = ::send(fd, record.constData() + done,
+                                 static_cast<size_t>(record.size() - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return;
+            return false;
         done += n;
     }
+    return true;
 }
 
-// A worker's surroundings: the real clock, progress sent to the batch, the
-// stop signal as its abort flag; messages are in the log lines already.
+// A worker's surroundings: the real clock, progress sent to the batch, a stop
+// signal or the batch's end as its abort flag; messages are in the log lines
+// already.
 class JobHost : public Clock, public ProgressSink, public AbortFlag, public MessageSink {
 public:
     explicit JobHost(int fd) : fd(fd) {}
@@ -73,14 +78,15 @@ public:
         QByteArray payload;
         QDataStream out(&payload, QIODevice::WriteOnly);
         out << qint8{ProgressRecord} << qint32{tunePercent};
-        WriteRecord(fd, payload);
+        batchGone = batchGone || !WriteRecord(fd, payload);
     }
     void ProcessMessages() override {}
-    bool IsAborted() const override { return workerStopped != 0; }
+    bool IsAborted() const override { return batchGone || StopRequested(); }
     void ShowMessage(const QString&) override {}
 
 private:
     int fd;
+    bool batchGone = false;
     SystemClock time;
 };
 
@@ -90,7 +96,7 @@ bool ReadFully(int fd, void* data, size_t size) {
     auto* bytes = static_cast<char*>(data);
     while (size > 0) {
         const ssize_t n = ::read(fd, bytes, size);
-        if (n < 0 && errno == EINTR && !workerStopped)
+        if (n < 0 && errno == EINTR && !StopRequested())
             continue;
         if (n <= 0)
             return false;
@@ -101,7 +107,7 @@ bool ReadFully(int fd, void* data, size_t size) {
 }
 
 // One tune, in a worker: load and render it, hand the file over. A stopped
-// worker removes its file and ends.
+// worker, or one whose batch is gone, removes its file and ends.
 void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptions& options,
             int fd) {
     JobHost host(fd);
@@ -115,7 +121,7 @@ void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptio
     });
     result.status = static_cast<qint32>(converted.status);
     progress.Flush();
-    if (workerStopped) {
+    if (host.IsAborted()) {
         rendered.file.reset(); // removes the temporary file
         ::_exit(1);
     }
@@ -133,23 +139,26 @@ void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptio
     QDataStream out(&payload, QIODevice::WriteOnly);
     out << qint8{ResultRecord} << result.status << result.lines << result.temporaryPath
         << result.size << result.writeFailed << result.tuneName << result.renderMs;
-    WriteRecord(fd, payload);
+    if (!WriteRecord(fd, payload)) {
+        if (!result.temporaryPath.isEmpty() && !result.writeFailed)
+            ::unlink(QFile::encodeName(result.temporaryPath).constData());
+        ::_exit(1);
+    }
 }
 
 // A worker process: renders the tunes whose indexes the batch sends, one at
 // a time with its own copy of the library, until the batch closes its end or
-// stops it.
+// stops it. It stops when the batch's process ends too, and a library call
+// that never returns does not keep it alive beyond the grace time of a stop.
 [[noreturn]] void RunWorker(TPxtoneInterface& pxtone, const QStringList& paths,
-                            const ConversionOptions& options, int fd) {
-    struct sigaction action {};
-    action.sa_handler = OnStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+                            const ConversionOptions& options, pid_t batch, int fd) {
+    if (!FollowParent(batch, SIGTERM))
+        ::_exit(1);
+    HandleStopSignals(RemoveOwnTemporaryFilesNow);
     qint32 index = 0;
-    while (!workerStopped && ReadFully(fd, &index, sizeof index))
+    while (!StopRequested() && ReadFully(fd, &index, sizeof index))
         RunJob(pxtone, paths[index], options, fd);
-    ::_exit(workerStopped ? 1 : 0);
+    ::_exit(StopRequested() ? 1 : 0);
 }
 
 // ---- In the batch's process ----
@@ -196,14 +205,17 @@ private:
     void Assign(size_t i);
     // The next tune fails as one that no process could take.
     void FailNext();
-    // Waits up to 200 ms for what the workers send, and reaps those that
+    // Waits up to `timeoutMs` for what the workers send, and reaps those that
     // ended.
-    void Poll();
+    void Poll(int timeoutMs);
     // Reads what a worker sent; false once it has closed its end.
     bool Read(Worker& worker);
     // Closes a worker's stream and waits for its end. A tune it had not
     // handed over fails, and the file it was writing is removed.
     void Reap(size_t i);
+    // Stops every worker: SIGTERM, and SIGKILL for those still there after
+    // the grace time (a library call that never returns).
+    void StopWorkers();
     // Places what is finished, in the order of the list.
     void PlaceFinished();
 
@@ -215,6 +227,7 @@ private:
     BatchDisplay& done;
     Silent quiet;
     ConversionEngine engine;
+    NameNumbers numbers; // the names this batch gave
     bool stopped = false;
     std::vector<std::optional<JobResult>> finished;
     // Files handed over but not yet placed; removed when they are dropped.
@@ -235,6 +248,7 @@ bool PoolBatch::Start() {
         return false;
     std::fflush(stdout);
     std::fflush(stderr);
+    const pid_t batch = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -247,7 +261,7 @@ bool PoolBatch::Start() {
         ::close(fds[0]);
         for (const Worker& other : workers)
             ::close(other.fd);
-        RunWorker(pxtone, paths, options, fds[1]);
+        RunWorker(pxtone, paths, options, batch, fds[1]);
     }
     ::close(fds[1]);
     workers.push_back({pid, fds[0], -1, {}});
@@ -270,11 +284,11 @@ void PoolBatch::FailNext() {
     finished[static_cast<size_t>(next++)] = failure;
 }
 
-void PoolBatch::Poll() {
+void PoolBatch::Poll(int timeoutMs) {
     std::vector<pollfd> fds;
     for (const Worker& worker : workers)
         fds.push_back({worker.fd, POLLIN, 0});
-    if (fds.empty() || ::poll(fds.data(), fds.size(), 200) <= 0)
+    if (fds.empty() || ::poll(fds.data(), fds.size(), timeoutMs) <= 0)
         return;
     for (size_t i = fds.size(); i-- > 0;) {
         if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !Read(workers[i]))
@@ -327,7 +341,14 @@ void PoolBatch::Reap(size_t i) {
     }
     if (worker.index >= 0) {
         const QString& path = paths[worker.index];
-        OutputFile::RemoveFilesOf(OutputFolderFor(path, options.naming), worker.pid);
+        // Files it handed over before are this process's now.
+        QSet<QString> kept;
+        for (const auto& [index, file] : handedOver)
+            kept.insert(file->TemporaryPath());
+        RemoveTemporaryFiles(OutputFolderFor(path, options.naming),
+                             [&](pid_t owner, const QString& file) {
+                                 return owner == worker.pid && !kept.contains(file);
+                             });
         if (!Stopped()) {
             JobResult failure;
             engine.Fail(&failure.lines, path, "変換プロセスが途中で終了しました");
@@ -347,8 +368,9 @@ void PoolBatch::PlaceFinished() {
             RenderedTune rendered{path, result.status, std::move(file->second), job.tuneName,
                                   job.renderMs};
             handedOver.erase(file);
-            result = ConvertGuarded(engine, &lines, path,
-                                    [&] { return engine.Place(options, &lines, rendered); });
+            result = ConvertGuarded(engine, &lines, path, [&] {
+                return engine.Place(options, &lines, rendered, &numbers);
+            });
         }
         done.TuneDone(placed++, result, lines);
     }
@@ -364,15 +386,13 @@ bool PoolBatch::Run() {
             Assign(workers.size() - 1);
         if (workers.empty() && next < Count())
             FailNext();
-        Poll();
+        Poll(200);
         PlaceFinished();
     }
-    if (Stopped()) {
-        for (const Worker& worker : workers)
-            ::kill(worker.pid, SIGTERM);
-    }
-    // A worker still busy hands its tune over (or, stopped, removes its
-    // file); one waiting for a tune sees the end of its stream and ends.
+    if (Stopped())
+        StopWorkers();
+    // One waiting for a tune sees the end of its stream and ends; a stopped
+    // one has ended or was killed.
     while (!workers.empty()) {
         Worker& worker = workers.back();
         ::shutdown(worker.fd, SHUT_WR);
@@ -382,6 +402,21 @@ bool PoolBatch::Run() {
     }
     // Files handed over but not placed (after an abort) go with handedOver.
     return Stopped();
+}
+
+void PoolBatch::StopWorkers() {
+    using namespace std::chrono;
+    // One waiting for a tune sees the end of its stream.
+    for (const Worker& worker : workers) {
+        ::shutdown(worker.fd, SHUT_WR);
+        ::kill(worker.pid, SIGTERM);
+    }
+    const auto deadline = steady_clock::now() + kWorkerGrace;
+    for (auto now = steady_clock::now(); !workers.empty() && now < deadline;
+         now = steady_clock::now())
+        Poll(static_cast<int>(duration_cast<milliseconds>(deadline - now).count()) + 1);
+    for (const Worker& worker : workers)
+        ::kill(worker.pid, SIGKILL);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // order of the list, so that the files and their names are exactly those of a
 // sequential run, whatever the number of jobs. A worker that dies fails only
 // its tune, and the file it was writing is removed. An abort stops every
-// worker: their temporary files are removed and nothing more is placed.
+// worker (one stuck in a library call is killed after a grace time): their
+// temporary files are removed and nothing more is placed. Workers end with
+// this process, however it ends, removing the files they were writing.
 #pragma once
 
 #include "convert/BatchRunner.h"
@@ -13,8 +15,8 @@
 class WorkerPool : public BatchExecutor {
 public:
     // `jobs` is at least 1. `aborted` is looked at in this process, at least
-    // every 200 ms while the workers render; a worker stops on SIGTERM or
-    // SIGINT. Both references must outlive the pool.
+    // every 200 ms while the workers render; a worker stops on SIGTERM,
+    // SIGHUP or SIGINT. Both references must outlive the pool.
     WorkerPool(TPxtoneInterface& pxtone, int jobs, const AbortFlag& aborted);
 
     // Reads the options once, before the first worker starts: the workers

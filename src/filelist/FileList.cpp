@@ -4,19 +4,15 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
-#include <string>
+#include <set>
 #include <sys/stat.h>
-#include <vector>
+#include <utility>
 
 namespace {
 
-struct FreeCString {
-    void operator()(char* text) const { std::free(text); }
-};
 struct CloseDir {
     void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -47,8 +43,9 @@ bool HasTuneExtension(const QString& path) {
 }
 
 // One run of `add`: collects the new entries, which join the list together
-// at the end. The folders on the current walk stack, by canonical path, guard
-// against links back to an ancestor.
+// at the end. Each folder is entered once, by its device and inode, however
+// many links lead to it: links back to an ancestor end there, and links can
+// never multiply what is found.
 class FileList::Walk {
 public:
     Walk(FileList& list, bool onlyPtfiles) : List(list), OnlyPtfiles(onlyPtfiles) {}
@@ -56,14 +53,11 @@ public:
     // `native` is `path` in the file system's encoding; `readable` is false
     // below a folder whose name could not be decoded.
     void folder(const QString& path, const QByteArray& native, bool readable) {
-        const std::unique_ptr<char, FreeCString> canonical(realpath(native.constData(), nullptr));
-        if (!canonical ||
-            std::find(Ancestors.begin(), Ancestors.end(), canonical.get()) != Ancestors.end())
-            return;
         const std::unique_ptr<DIR, CloseDir> dir(opendir(native.constData()));
-        if (!dir)
+        struct stat opened;
+        if (!dir || fstat(dirfd(dir.get()), &opened) != 0 ||
+            !Entered.insert({opened.st_dev, opened.st_ino}).second)
             return;
-        Ancestors.emplace_back(canonical.get());
         const QString prefix = path.endsWith(u'/') ? path : path + u'/';
         const QByteArray nativePrefix = native.endsWith('/') ? native : native + '/';
         // Entries come in enumeration order, hidden ones included; their type
@@ -88,7 +82,6 @@ public:
             else
                 file(entryPath, exists && S_ISREG(target.st_mode), nameReadable);
         }
-        Ancestors.pop_back();
     }
 
     void file(const QString& path, bool isRegularFile, bool readable) {
@@ -111,7 +104,7 @@ public:
 private:
     FileList& List;
     const bool OnlyPtfiles;
-    std::vector<std::string> Ancestors;
+    std::set<std::pair<dev_t, ino_t>> Entered;
 };
 
 int FileList::rowCount(const QModelIndex& parent) const {

@@ -26,11 +26,13 @@ public:
     // absolute against the current directory. A file is appended only when it
     // exists as a regular file (a link to one counts), passes the extension
     // rule while `onlyPtfiles` is set, and no entry equals it exactly (letter
-    // case counts). A folder link that leads back to a folder being walked is
-    // not entered again. Skipped paths and unreadable folders report nothing,
-    // but a file met in the walk whose name (or a folder's name on its way)
-    // is not valid UTF-8 is left out, since no text names it, and counted:
-    // returns how many such files would otherwise have been added.
+    // case counts). A folder is entered once (by device and inode), however
+    // many links lead to it, so a file reached through two links to one
+    // folder is listed once, by the path met first. Skipped paths and
+    // unreadable folders report nothing, but a file met in the walk whose
+    // name (or a folder's name on its way) is not valid UTF-8 is left out,
+    // since no text names it, and counted: returns how many such files would
+    // otherwise have been added.
     int add(const QString& path, bool onlyPtfiles);
 
     // Removes the entry at `index` (nothing for an index out of range) and

@@ -146,15 +146,15 @@ const std::array<OptionRow, 24> kRows{{
      "tfVomitbuf",
      "最大バッファサイズ",
      0,
-     INT32_MAX,
+     MaxChunkFrames,
      SecondsField::None,
      {},
      [](const OptionValue& v, Options& o) { o.chunkFrames = Int(v); },
      {"chunk", "FRAMES", "一度に合成するフレーム数（既定 1 秒分）",
       [](const QString& text, S& f) {
-          const auto n = CliInteger(text, 1, INT32_MAX);
+          const auto n = CliInteger(text, 1, MaxChunkFrames);
           if (!n)
-              return QStringLiteral("1 以上のフレーム数");
+              return QStringLiteral("1 以上 %1 以下のフレーム数").arg(MaxChunkFrames);
           f.VomitBufferSize = *n;
           return QString();
       }}},

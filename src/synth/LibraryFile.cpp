@@ -3,7 +3,9 @@
 #include <QFile>
 #include <cstring>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <unistd.h>
 #include <vector>
 
 #include "common/RegularFile.h"
@@ -102,13 +104,21 @@ bool IsLoadableLibraryImage(QByteArrayView image) {
 }
 
 bool IsLoadableLibraryFile(const QString& path) {
+    const int fd = OpenLoadableLibrary(path);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+int OpenLoadableLibrary(const QString& path) {
     QFile file;
     if (!OpenRegularFile(path, file))
-        return false;
-    return IsLoadable(static_cast<uint64_t>(file.size()),
-                      [&file](uint64_t offset, void* out, size_t count) {
-                          const auto size = static_cast<qint64>(count);
-                          return file.seek(static_cast<qint64>(offset)) &&
-                                 file.read(static_cast<char*>(out), size) == size;
-                      });
+        return -1;
+    const bool loadable = IsLoadable(static_cast<uint64_t>(file.size()),
+                                     [&file](uint64_t offset, void* out, size_t count) {
+                                         const auto size = static_cast<qint64>(count);
+                                         return file.seek(static_cast<qint64>(offset)) &&
+                                                file.read(static_cast<char*>(out), size) == size;
+                                     });
+    return loadable ? ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0) : -1;
 }

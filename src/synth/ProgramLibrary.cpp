@@ -16,6 +16,10 @@ QString LibraryStatusMessage(const TPxtoneInterface& binding) {
     case 2:
         return ResString::DllUnsupportedMessage();
     default:
-        return ResString::DllNotFoundMessage();
+        break;
     }
+    QString message = ResString::DllNotFoundMessage();
+    if (!binding.LoadFailure.isEmpty())
+        message += QStringLiteral("\r\n\r\n") + binding.LoadFailure;
+    return message;
 }

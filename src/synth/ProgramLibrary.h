@@ -13,6 +13,6 @@
 std::unique_ptr<TPxtoneInterface> OpenProgramLibrary(void* ownerWindow, const QString& libraryPath,
                                                      const QString& programFolder);
 
-// The message that ends the program for a library that cannot be used; empty
-// for one that is ready.
+// The message that ends the program for a library that cannot be used, with
+// the reason of a failed load when one is known; empty for one that is ready.
 QString LibraryStatusMessage(const TPxtoneInterface& binding);

@@ -7,8 +7,10 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <memory>
+#include <unistd.h>
 
 #include "synth/LibraryFile.h"
+#include "synth/LibraryProbe.h"
 #include "synth/VersionNoteReader.h"
 
 namespace {
@@ -74,19 +76,30 @@ TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath
             loadPath = found;
     }
     const bool searched = bareName && loadPath == libraryPath; // by dlopen's own search
-    // A file that the loader would crash or hang on counts as one that failed
-    // to load.
-    if (!searched && !IsLoadableLibraryFile(loadPath)) {
+    if (!searched) {
         FilePath = loadPath;
+        // A file that the loader would crash or hang on counts as one that
+        // failed to load.
+        LoadFd = OpenLoadableLibrary(loadPath);
+        if (LoadFd < 0)
+            return;
+        LoadName = "/proc/self/fd/" + QByteArray::number(LoadFd);
+    } else {
+        LoadName = QFile::encodeName(loadPath);
+    }
+    if (const LoadTrial trial = TryLoadInChild(LoadName); !trial.survived) {
+        LoadFailure = trial.failure;
         return;
     }
-    LibraryHandle = dlopen(QFile::encodeName(loadPath).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!searched)
-        FilePath = loadPath;
-    else if (LibraryHandle != nullptr)
-        FilePath = LoadedFilePath(LibraryHandle);
-    if (LibraryHandle == nullptr)
+    LibraryHandle = dlopen(LoadName.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (LibraryHandle == nullptr) {
+        // A bare name found nowhere needs no more words than the status.
+        if (!searched)
+            LoadFailure = QString::fromLocal8Bit(dlerror());
         return;
+    }
+    if (searched)
+        FilePath = LoadedFilePath(LibraryHandle);
 
 #define PXTONE_RESOLVE(name) Resolve(LibraryHandle, #name, name)
     const bool found[] = {
@@ -126,19 +139,31 @@ TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath
 // Stops, releases and unloads the library; entry points that were not found
 // are skipped. A library that never loaded is left alone.
 TPxtoneInterface::~TPxtoneInterface() {
-    if (LoadStatus == 1)
+    if (LoadStatus != 1) {
+        if (pxtone_Tune_IsStreaming && pxtone_Tune_IsStreaming() != 0 && pxtone_Tune_Stop)
+            pxtone_Tune_Stop();
+        if (pxtone_Tune_Release)
+            pxtone_Tune_Release();
+        if (pxtone_Release)
+            pxtone_Release();
+        dlclose(LibraryHandle);
+    }
+    if (LoadFd < 0)
         return;
-    if (pxtone_Tune_IsStreaming && pxtone_Tune_IsStreaming() != 0 && pxtone_Tune_Stop)
-        pxtone_Tune_Stop();
-    if (pxtone_Tune_Release)
-        pxtone_Tune_Release();
-    if (pxtone_Release)
-        pxtone_Release();
-    dlclose(LibraryHandle);
+    // The loader knows a library by the name it was loaded by, for as long as
+    // the library stays loaded (another handle, or a library that cannot be
+    // unloaded): its descriptor then stays open, so that its number, and the
+    // name, never stand for another file.
+    if (void* stillLoaded = dlopen(LoadName.constData(), RTLD_LAZY | RTLD_NOLOAD))
+        dlclose(stillLoaded);
+    else
+        ::close(LoadFd);
 }
 
 void TPxtoneInterface::ReadVersion() {
-    const VersionNoteReading note = ReadVersionNoteFile(FilePath);
+    // The file that was checked, whatever is at its path now.
+    const VersionNoteReading note =
+        ReadVersionNoteFile(LoadFd >= 0 ? QFile::decodeName(LoadName) : FilePath);
     switch (note.kind) {
     case VersionNoteReading::Kind::Absent:
         break;

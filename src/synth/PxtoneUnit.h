@@ -3,6 +3,7 @@
 // Reset, reads the library's file version, and tears it down again.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -13,6 +14,8 @@ public:
     // Never fails: the outcome is in LoadStatus. `libraryPath` is a path with
     // a "/" in it, or a bare file name, which is looked for in `programFolder`
     // first (empty: the application's folder) and then by dlopen's own search.
+    // The library is loaded in a child process first: one that crashes or
+    // hangs there gives status 1 and is never loaded here.
     // `ownerWindow` is handed to the library as the first configuration value.
     TPxtoneInterface(void* ownerWindow, const QString& libraryPath,
                      const QString& programFolder = QString());
@@ -68,6 +71,17 @@ public:
     uint32_t VersionNumber = 0;
     QString LibraryPath;
     // The file that was loaded, or that a load was tried from; empty when a
-    // bare name was found nowhere. ReadVersion reads it.
+    // bare name was found nowhere. ReadVersion reads it (through the
+    // descriptor that passed the check, when there is one).
     QString FilePath;
+    // Why a library file that passed the check did not load (status 1): the
+    // loader's words, or what became of the load tried in a child process;
+    // empty when there is nothing more to say than the status.
+    QString LoadFailure;
+
+private:
+    // The descriptor of the checked file that the loader loaded, by the name
+    // LoadName; -1 for a library found by dlopen's own search.
+    int LoadFd = -1;
+    QByteArray LoadName;
 };

@@ -14,9 +14,11 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -42,6 +44,23 @@ public:
 private:
     QList<QEvent::Type> Types;
     Action Run;
+};
+
+// A one-line label that fits a text too long for its width by leaving out
+// the middle ("…"), so that both ends of a path stay readable; text() keeps
+// the whole text.
+class ElidedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()),
+                              foregroundRole());
+    }
 };
 
 // Rows of one height, for the file list and the drop-down lists.

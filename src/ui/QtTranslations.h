@@ -3,7 +3,8 @@
 #pragma once
 
 // Installs Qt's Japanese translations on the application, whatever the
-// user's locale; once per application. Without the translation files
-// (Debian's qt6-translations-l10n) the texts stay in English. Returns whether
-// they were found.
+// user's locale, with the program's own words where they have none; once per
+// application. Without the translation files (Debian's
+// qt6-translations-l10n) the texts stay in English. Returns whether they
+// were found.
 bool InstallJapaneseQtTranslations();

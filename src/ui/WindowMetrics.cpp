@@ -34,6 +34,7 @@ WindowMetrics WindowMetrics::normal() {
     m.aboutFontName = designFont;
     m.aboutFontPixelHeight = 19;
     m.versionFontPixelHeight = 19;
+    m.filePathFontPixelHeight = 13;
     return m;
 }
 
@@ -63,5 +64,6 @@ WindowMetrics WindowMetrics::compact() {
     m.helpButtonWidth = 20;
     m.indent = 16;
     m.aboutFontPixelHeight = 12;
+    m.filePathFontPixelHeight = 10;
     return m;
 }

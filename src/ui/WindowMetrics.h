@@ -48,10 +48,12 @@ struct WindowMetrics {
     int helpButtonWidth;
     int indent;
 
-    // Page 4: its own font, that of txtUrl, and the bold one of txtVer.
+    // Page 4: its own font, that of txtUrl, and the bold one of txtVer; the
+    // smaller one of the files in use, whose paths are long.
     QString aboutFontName;
     int aboutFontPixelHeight;
     int versionFontPixelHeight;
+    int filePathFontPixelHeight;
 
     static WindowMetrics normal();
     static WindowMetrics compact();

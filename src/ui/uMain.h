@@ -107,6 +107,7 @@ public:
     QPushButton* btnLoad = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnInit = nullptr;
+    QCheckBox* chkAutoLoad = nullptr; // start-up loads the section chosen
 
     // page 0: conversion
     QWidget* tabMain = nullptr;
@@ -197,6 +198,7 @@ public:
     QLabel* txtUrl = nullptr;
     QLabel* txtDllVer = nullptr;
     QLabel* txtIniFile = nullptr; // the settings file in use
+    QLabel* txtLogFile = nullptr; // the log file of a batch
 
     // page 5: presets
     QWidget* tabAuto = nullptr;
@@ -235,6 +237,10 @@ public:
     void FormShow();
     void FormCloseQuery();
     void DropFilesProc(const QStringList& paths);
+    // Files that a later start of the program handed over: added as a drop
+    // adds them, the window brought to the front. While a batch runs, the
+    // list is closed and they wait; an empty call adds those that waited.
+    void OpenFromAnotherStart(const QStringList& paths);
 
     // navigation
     void tvScreenChange();
@@ -303,6 +309,13 @@ public:
     void btnLoadClick();
     void btnSaveClick();
     void btnInitClick();
+    // Makes the chosen section the one that start-up loads, or none, in the
+    // settings file at once.
+    void chkAutoLoadClick();
+    // Checks chkAutoLoad when start-up loads the chosen section. It stays
+    // closed without a chosen section or a settings store, and for a file of
+    // a newer version, which is never written.
+    void ShowAutoLoadSection();
 
     // calculator, about page, presets
     void btnCalcMachineClick();
@@ -310,7 +323,7 @@ public:
     void txtUrlClick();
     // Fills txtVer and txtCopyright from the resource's strings; a missing
     // resource or string leaves its label as it is. Names the settings
-    // file in use in txtIniFile.
+    // file in use in txtIniFile and the log file in txtLogFile.
     void UpdateVersionInfo(const VersionResource* resource);
     // Fills txtDllVer from the library's version number.
     void UpdateLibraryVersionLabel();
@@ -360,6 +373,7 @@ private:
     TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses
     TSettings* AppSettings = nullptr;
     QString logPath;
+    QStringList WaitingFiles; // handed over by another start during a batch
     int LastHintIndex = -1;
     FileDialogRequest OpenDialog;
     FileDialogRequest SaveDialog{PlaylistDialogFilter(), QStringLiteral("txt"), QString(), false};

@@ -12,10 +12,21 @@
 #include "synth/PxtoneUnit.h"
 #include "synth/VersionNoteReader.h"
 
+namespace {
+
+// "<caption>: <path>", with the whole path as the hint.
+void ShowFile(QLabel* label, const QString& caption, const QString& path) {
+    label->setText(caption + QStringLiteral(": ") +
+                   (path.isEmpty() ? QStringLiteral("なし") : path));
+    label->setToolTip(path);
+}
+
+} // namespace
+
 void TfrmSorvMain::UpdateVersionInfo(const VersionResource* resource) {
-    const QString settingsFile = AppSettings ? AppSettings->FilePath() : QString();
-    txtIniFile->setText(QStringLiteral("設定ファイル: ") +
-                        (settingsFile.isEmpty() ? QStringLiteral("なし") : settingsFile));
+    ShowFile(txtIniFile, QStringLiteral("設定ファイル"),
+             AppSettings ? AppSettings->FilePath() : QString());
+    ShowFile(txtLogFile, QStringLiteral("ログファイル"), logPath);
     if (!resource)
         return;
     if (const auto version =

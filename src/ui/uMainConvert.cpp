@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 
 #include "common/NumberText.h"
+#include "common/ProcessSetup.h"
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
 #include "convert/InProcessExecutor.h"
@@ -40,7 +41,8 @@ public:
         Window.gaugeProgress->setValue(batchPercent);
     }
     void ProcessMessages() override { QCoreApplication::processEvents(); }
-    bool IsAborted() const override { return Aborted; }
+    // A stop signal to the program aborts too, before its window closes.
+    bool IsAborted() const override { return Aborted || StopRequested(); }
     void ShowMessage(const QString& text) override {
         Window.dialogs().message(&Window, text, QString(), MessageIcon::None);
     }
@@ -104,18 +106,26 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     const BatchResult batch = RunBatch(executor, paths, [this] { return ReadConversionOptions(); });
     progress.Flush();
 
+    // A program asked to stop writes its log, but shows no window and keeps
+    // its list.
+    const bool stopping = StopRequested();
     if (chkLog->isChecked())
         SaveBatchLog(batch.log);
-    if (chkShowLog->isChecked() && (!Aborted || chkShowLogAborted->isChecked()))
+    if (chkShowLog->isChecked() && !stopping && (!Aborted || chkShowLogAborted->isChecked()))
         ShowBatchLog(batch.log);
+    // Whether or not a log was asked for, a tune that was not converted is
+    // never passed over in silence.
+    if (const QString summary = BatchSummary(batch); !summary.isEmpty() && !stopping)
+        Dlg.message(this, summary, QString(), MessageIcon::Exclamation);
 
-    if (!Aborted && first != last && chkClearDone->isChecked())
+    if (!Aborted && !stopping && first != last && chkClearDone->isChecked())
         btnClearClick();
     else
         EnableControls();
 
     SetBatchState(*this, false);
     QCoreApplication::processEvents();
+    OpenFromAnotherStart({});
 }
 
 void TfrmSorvMain::SaveBatchLog(const QStringList& lines) {

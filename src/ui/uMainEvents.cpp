@@ -22,6 +22,9 @@ void TfrmSorvMain::ConnectEvents() {
     connect(btnLoad, &QPushButton::clicked, this, [this] { btnLoadClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnInit, &QPushButton::clicked, this, [this] { btnInitClick(); });
+    // The check box follows the section shown, whoever chose it.
+    connect(comboSection, &QComboBox::currentIndexChanged, this, [this] { ShowAutoLoadSection(); });
+    connect(chkAutoLoad, &QCheckBox::clicked, this, [this] { chkAutoLoadClick(); });
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnRem, &QPushButton::clicked, this, [this] { btnRemClick(); });

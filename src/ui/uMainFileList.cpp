@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QToolTip>
+#include <utility>
 
 #include "common/Common.h"
 #include "common/NumberText.h"
@@ -73,6 +74,14 @@ void TfrmSorvMain::DropFilesProc(const QStringList& paths) {
     activateWindow();
     EnableControls();
     ReportUnreadableNames(unreadable);
+}
+
+void TfrmSorvMain::OpenFromAnotherStart(const QStringList& paths) {
+    WaitingFiles << paths;
+    if (WaitingFiles.isEmpty() || !lbFiles->isEnabled())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    DropFilesProc(std::exchange(WaitingFiles, {}));
 }
 
 void TfrmSorvMain::btnAddClick() {

@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 #include "convert/ConversionOptions.h"
 #include "settings/OptionTable.h"
@@ -415,13 +416,14 @@ void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
     txtUrl->setCursor(Qt::UpArrowCursor);
     txtDllVer = aboutLabel("txtDllVer", QStringLiteral("---"), QStringLiteral("DLLのバージョン"));
     aboutColumn->addStretch(1);
-    // The settings file in use, at the foot of the page: a long path is cut
-    // off rather than widening the window, and can be selected whole.
-    txtIniFile = b.named(new QLabel(tabAbout), "txtIniFile");
-    txtIniFile->setToolTip(QStringLiteral("使用中の設定ファイル"));
-    txtIniFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    txtIniFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    aboutColumn->addWidget(txtIniFile);
+    // The files in use, at the foot of the page: a long path loses its
+    // middle rather than widening the window, and shows whole as the hint.
+    for (auto [label, name] : {std::pair{&txtIniFile, "txtIniFile"}, {&txtLogFile, "txtLogFile"}}) {
+        *label = b.named(new ElidedLabel(tabAbout), name);
+        (*label)->setFont(b.font(m.aboutFontName, m.filePathFontPixelHeight));
+        (*label)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        aboutColumn->addWidget(*label);
+    }
 }
 
 // Page 5: the presets, reached only through the node that the settings ask for.
@@ -491,7 +493,12 @@ void TfrmSorvMain::BuildSectionBar(const LayoutBuilder& b) {
     btnSave->setToolTip(QStringLiteral("指定したセクションに設定をセーブします。"));
     btnInit = b.button(pnlSection, "btnInit", QStringLiteral("初期化(&I)"));
     btnInit->setToolTip(QStringLiteral("現在の設定を初期化します。"));
-    for (QWidget* w : Widgets{comboSection, btnLoad, btnSave, btnInit}) {
+    // Whether start-up loads the section chosen: a choice kept in the
+    // settings file as soon as it is made.
+    chkAutoLoad = b.check(pnlSection, "chkAutoLoad", QStringLiteral("起動時(&T)"));
+    chkAutoLoad->setToolTip(
+        QStringLiteral("チェックすると、このセクションを起動時にロードします。"));
+    for (QWidget* w : Widgets{comboSection, btnLoad, btnSave, btnInit, chkAutoLoad}) {
         w->setFixedHeight(m.sectionButtonHeight);
         sectionRow->addWidget(w);
     }

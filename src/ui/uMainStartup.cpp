@@ -2,6 +2,8 @@
 // target, start page, command line.
 #include "ui/uMain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -53,6 +55,24 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
     }
     const int unreadable = AddFilesToList(paths);
     UpdateVersionInfo(&ProgramVersionResource());
+    ShowAutoLoadSection();
     EnableControls();
     ReportUnreadableNames(unreadable);
+}
+
+void TfrmSorvMain::ShowAutoLoadSection() {
+    const int section = comboSection->currentIndex();
+    chkAutoLoad->setChecked(AppSettings && section != -1 &&
+                            AppSettings->AutoLoadSection == section);
+    chkAutoLoad->setEnabled(AppSettings && section != -1 &&
+                            AppSettings->IniVersion <= SettingsVersion);
+}
+
+void TfrmSorvMain::chkAutoLoadClick() {
+    const int section = chkAutoLoad->isChecked() ? comboSection->currentIndex() : -1;
+    AppSettings->AutoLoadSection = section;
+    QString message;
+    if (!AppSettings->SaveMainValue(QStringLiteral("AutoLoadSection"), QString::number(section),
+                                    message))
+        Dlg.message(this, message, QString(), MessageIcon::Error);
 }

@@ -16,6 +16,16 @@ namespace {
 
 constexpr uint16_t kResolution = 480; // clocks per beat
 
+// An option whose help ends with its default value.
+QCommandLineOption Option(const char* name, const char* help, const char* valueName,
+                          const char* defaultValue) {
+    const QString value = QString::fromLatin1(defaultValue);
+    return QCommandLineOption(
+        QString::fromLatin1(name),
+        QStringLiteral("%1 (default: %2).").arg(QString::fromLatin1(help), value),
+        QString::fromLatin1(valueName), value);
+}
+
 int Fail(const QString& message) {
     std::fprintf(stderr, "puchiporo-maketune: %s\n", qUtf8Printable(message));
     return 2;
@@ -25,25 +35,20 @@ int Fail(const QString& message) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PUCHIPORO_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes a tune for the stand-in synthesizer library: a beat grid of the given tempo,\n"
         "beats per measure and length, looping from the repeat measure."));
     parser.addHelpOption();
-    const QCommandLineOption tempo(QStringLiteral("tempo"), QStringLiteral("Beats per minute."),
-                                   QStringLiteral("bpm"), QStringLiteral("120"));
-    const QCommandLineOption beats(QStringLiteral("beats"),
-                                   QStringLiteral("Beats per measure, 1 to 255."),
-                                   QStringLiteral("count"), QStringLiteral("4"));
-    const QCommandLineOption measures(QStringLiteral("measures"),
-                                      QStringLiteral("Measures to play, at least 1."),
-                                      QStringLiteral("count"), QStringLiteral("4"));
-    const QCommandLineOption repeat(
-        QStringLiteral("repeat"),
-        QStringLiteral("Measure where a loop resumes, from 0, below the measure count."),
-        QStringLiteral("measure"), QStringLiteral("0"));
-    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The tune's name."),
-                                  QStringLiteral("text"), QStringLiteral("Test Tune"));
+    parser.addVersionOption();
+    const QCommandLineOption tempo = Option("tempo", "Beats per minute", "bpm", "120");
+    const QCommandLineOption beats = Option("beats", "Beats per measure, 1 to 255", "count", "4");
+    const QCommandLineOption measures =
+        Option("measures", "Measures to play, at least 1", "count", "4");
+    const QCommandLineOption repeat = Option(
+        "repeat", "Measure where a loop resumes, from 0, below the measure count", "measure", "0");
+    const QCommandLineOption name = Option("name", "The tune's name", "text", "Test Tune");
     parser.addOptions({tempo, beats, measures, repeat, name});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The tune file to write (*.ptcop or *.pttune)."));

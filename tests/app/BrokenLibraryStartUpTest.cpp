@@ -2,12 +2,14 @@
 // with the message of a missing library, without a signal, a wait or a window.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/StartUp.h"
 #include "support/BrokenLibraries.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingLibrary.h"
 
 namespace {
 
@@ -30,6 +32,29 @@ TEST(BrokenLibraryStartUp, EndsWithTheMessageOfALibraryThatCannotBeLoaded) {
         EXPECT_EQ(dialogs.messages[0].text, notLoaded);
         EXPECT_TRUE(dialogs.modalWindows.empty());
     }
+}
+
+// A library whose constructor crashes is tried in a child process first: the
+// program lives on to give the message with the reason.
+TEST(BrokenLibraryStartUp, ConstructorThatCrashesGivesTheMessageWithTheReason) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(TestLibraryPath("recording_crashing_constructor"),
+                            program.filePath(QStringLiteral("pxtone.dll"))));
+    FakeDialogs dialogs;
+
+    EXPECT_EQ(RunProgram({program.path(),
+                          {},
+                          dialogs,
+                          QString(),
+                          program.filePath(QStringLiteral("puchiporo.log"))}),
+              1);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("このソフトを使用するには \"pxtone.dll\" が必要です。\r\n"
+                             "（ピストンコラージュまたはピストンプレイヤーに入っています）\r\n\r\n"
+                             "読み込みの途中で異常終了しました（SIGSEGV）。"));
+    EXPECT_TRUE(dialogs.modalWindows.empty());
 }
 
 } // namespace

@@ -9,13 +9,13 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
 
 #include "common/ProgramFiles.h"
 #include "settings/Settings.h"
+#include "support/ChildProcesses.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
 #include "support/UnreadableFiles.h"
@@ -98,6 +98,8 @@ TEST_F(CommandLine, BadUsageNamesTheOptionAndConvertsNothing) {
         {{"--length=loops:-1"}, "--length の値「loops:-1」は使えません"},
         {{"--fade-out", "after:1"}, "--fade-out の値「after:1」は使えません"},
         {{"-j", "0"}, "-j の値「0」は使えません"},
+        {{"--chunk", "2147483647"},
+         "--chunk の値「2147483647」は使えません（1 以上 441000 以下のフレーム数）。"},
         {{"--channels"}, "--channels には値が必要です。"},
         {{"--settings", settings, "--section", "1"}, "にそのセクションは存在しません。"},
         {{"--output-folder", Path("nowhere")}, "が見つかりませんでした。続行できません。"},
@@ -175,6 +177,18 @@ TEST_F(CommandLine, LibraryBesideTheProgram) {
          "puchiporo-cli: \"pxtone.dll\" は、対応していないDLLです。\n",
          {}},
         {"version", testLibs + "recording.dll", {"--version"}, 0, {}, "pxtone.dll 0.9.1.8\n"},
+        {"a constructor that crashes",
+         testLibs + "recording_crashing_constructor.dll",
+         {"a.ptcop"},
+         1,
+         "puchiporo-cli: " + notLoaded + "\n読み込みの途中で異常終了しました（SIGSEGV）。\n",
+         {}},
+        {"a constructor that crashes, for the version",
+         testLibs + "recording_crashing_constructor.dll",
+         {"--version"},
+         1,
+         "puchiporo-cli: " + notLoaded + "\n読み込みの途中で異常終了しました（SIGSEGV）。\n",
+         {}},
     };
     Tune("a.ptcop", 1);
     for (const auto& c : cases) {
@@ -305,19 +319,6 @@ TEST_F(CommandLine, SectionGivesTheFilesOfTheWindowAfterLoadingIt) {
     const auto cli = Files(Path("cli"));
     EXPECT_EQ(cli.keys(), QStringList({"Song.wav", "a.ptcop", "b.pttune", "b.wav"}));
     EXPECT_EQ(cli, Files(Path("window")));
-}
-
-// Waits until a render has begun in `folder`: the process number in the name
-// of its temporary file; 0 when none showed.
-pid_t RenderingProcess(const QString& folder) {
-    for (int i = 0; i < 2000; ++i) {
-        const QStringList names =
-            QDir(folder).entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden);
-        if (!names.isEmpty())
-            return static_cast<pid_t>(names.first().section(u'-', 1, 1).toInt());
-        QThread::msleep(5);
-    }
-    return 0;
 }
 
 // A job that dies (the library crashed on its tune) fails that tune alone,

@@ -70,6 +70,44 @@ TEST(ProgramFileLocations, AWritableProgramFolderKeepsBothFilesBesideTheProgram)
     }
 }
 
+// Root may write into the installed folder, and must still not keep files there.
+TEST(ProgramFileLocations, TheInstalledFolderUsesTheXdgFoldersThoughItIsWritable) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString installed = folder.filePath(QStringLiteral("usr/lib/puchiporo"));
+    const QString copy = folder.filePath(QStringLiteral("copy"));
+    const QString link = folder.filePath(QStringLiteral("lib"));
+    ASSERT_TRUE(QDir().mkpath(installed));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("usr/lib")), link));
+    const QProcessEnvironment xdg = Environment(
+        {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_STATE_HOME", "/state"}});
+    const QString xdgSettings = QStringLiteral("/cfg/puchiporo/puchiporo.ini");
+
+    const struct {
+        const char* what;
+        QString programFolder;
+        QString installedFolder;
+        QString settings;
+    } cases[] = {
+        {"the installed folder", installed, installed, xdgSettings},
+        {"the installed folder written with a trailing slash", installed, installed + u'/',
+         xdgSettings},
+        {"the installed folder reached through a link", link + QStringLiteral("/puchiporo"),
+         installed, xdgSettings},
+        {"the installed folder named through a link", installed,
+         link + QStringLiteral("/puchiporo"), xdgSettings},
+        {"a copy beside the installed folder", copy, installed,
+         copy + QStringLiteral("/puchiporo.ini")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramFiles files = ProgramFileLocations(
+            c.programFolder + QStringLiteral("/puchiporo"), xdg, c.installedFolder);
+        EXPECT_EQ(files.settingsPath, c.settings);
+    }
+}
+
 TEST(ProgramFileLocations, AnyOtherProgramFolderUsesTheXdgFolders) {
     ReadOnlyFolder readOnly;
     if (!readOnly.ready())

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <new>
 #include <optional>
@@ -218,6 +219,59 @@ TEST_F(Engine, TinyPlanIsRenderedInOneShortChunk) {
     const auto wave = ReadWave(Out("tune.wav"));
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->frames(), 89);
+}
+
+// However large a chunk is asked for (a settings file may hold any number),
+// the library is asked for at most MaxChunkFrames at once: the buffer stays
+// small, and the file is the same.
+TEST_F(Engine, ChunkIsBoundedWhateverIsAsked) {
+    ConversionOptions options;
+    options.lengthMode = LengthMode::Seconds;
+    options.seconds = 25.0L;
+    options.chunkFrames = INT32_MAX;
+    engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
+    EXPECT_EQ(RenderCalls(library.log()),
+              QStringList({"Vomit(441000)", "Vomit(441000)", "Vomit(220500)"}));
+    const auto wave = ReadWave(Out("tune.wav"));
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->frames(), 25 * 44100);
+}
+
+// A tune name that cannot be a file name, or would make a hidden one, names
+// nothing: the file is named after its source.
+TEST_F(Engine, TuneNameThatCannotBeAFileNameFallsBackToTheSourceName) {
+    Describe(1);
+    const QByteArray names[] = {QByteArray(300, 'a'), ".", "..", ".hidden"};
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        RecordedTune tune;
+        tune.name = name;
+        library.setTune(tune);
+        ConversionOptions options;
+        options.naming.useSongName = true;
+        const QString source = Source(QStringLiteral("s%1.ptcop").arg(name.size()));
+        const TuneResult result = engine.Output(options, nullptr, source, 0, 0);
+        EXPECT_EQ(result.status, TuneStatus::Converted);
+        EXPECT_EQ(result.outputPath, Out(QStringLiteral("s%1.wav").arg(name.size())));
+    }
+}
+
+// Control characters in a path are written as escapes, so that each log line
+// and message stays one line.
+TEST_F(Engine, ControlCharactersInAPathShowAsEscapes) {
+    Describe(1);
+    ConversionOptions options;
+    options.sampleRate = 8820;
+    QStringList log;
+    engine.Output(options, &log, Source("tab\tand\x1b.ptcop"), 0, 0);
+    EXPECT_EQ(engine.Load(Out("line\nbreak.ptcop"), &log), TuneStatus::Missing);
+    const QString escaped = dir.path() + QStringLiteral("/tab\\tand\\x1B");
+    EXPECT_EQ(log, QStringList({"「" + escaped + ".ptcop」のビルド .. 0.00秒",
+                                "「" + escaped + ".wav」に出力しました。",
+                                "「" + dir.path() +
+                                    "/line\\nbreak.ptcop」が見つからなかったため、"
+                                    "このファイルをスキップしました。"}));
+    EXPECT_TRUE(QFileInfo(Out("tab\tand\x1b.wav")).isFile());
 }
 
 TEST_F(Engine, ProgressGaugesStatusAndLogLines) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -181,7 +182,7 @@ TEST(FileListAdd, OnlyExistingFilesAndLinksToThemEnter) {
 }
 
 // A link back to an ancestor would make the walk endless; it is not entered
-// again, while a link to a folder beside it is walked like a folder.
+// again, and neither is a folder that the walk has entered by another path.
 TEST(FileListAdd, LinkCycleIsWalkedOnceEachFileOnce) {
     TempTree tree;
     const QString a = tree.file("a.ptcop");
@@ -199,7 +200,25 @@ TEST(FileListAdd, LinkCycleIsWalkedOnceEachFileOnce) {
     const QString viaLink = siblings.link("y/toX", "../x") + QStringLiteral("/c.ptcop");
     FileList both;
     both.add(siblings.path(), true);
-    EXPECT_EQ(Sorted(both.entries()), Sorted({x, viaLink}));
+    ASSERT_EQ(both.count(), 1);
+    EXPECT_TRUE(both.entries() == QStringList{x} || both.entries() == QStringList{viaLink})
+        << both.entries().join(u' ').toStdString();
+}
+
+// Folders d0 ... d16, each holding two links to the next, with one tune in the
+// last: 65,536 paths lead to it, and it is listed once.
+TEST(FileListAdd, DoubleLinksToEachNextFolderListTheTuneOnce) {
+    TempTree tree;
+    const QString tune = tree.file("d16/tune.ptcop");
+    for (int i = 0; i < 16; ++i)
+        for (const char* name : {"a", "b"})
+            tree.link(QStringLiteral("d%1/%2").arg(i).arg(name),
+                      QStringLiteral("../d%1").arg(i + 1));
+    FileList list;
+    list.add(tree.path("d0"), true);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(QFileInfo(list.entries().first()).canonicalFilePath(),
+              QFileInfo(tune).canonicalFilePath());
 }
 
 TEST(FileListEdit, RemoveSelectsTheEntryAboveElseTheOneBelow) {

@@ -93,8 +93,10 @@ if touch "$private/probe" 2>/dev/null; then
   exit 77
 fi
 
+# The window's socket, through which later starts reach it, goes with $work.
+mkdir -m 700 "$work/run"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
 help=$("$usr/bin/puchiporo" --help)
 grep -qF "設定ファイル: $XDG_CONFIG_HOME/puchiporo/puchiporo.ini" <<<"$help" &&
   grep -qF "ログファイル: $XDG_STATE_HOME/puchiporo/puchiporo.log" <<<"$help" ||

@@ -8,6 +8,11 @@
 //   recording_no_note         no version note, two-parameter Tune_Start
 //   recording_malformed_note  a version note with a 4-byte description
 //   recording_no_quality      0.9.1.8 without pxtone_GetQuality (19 of 20 names)
+//   recording_hanging_load    0.9.1.8 whose pxtone_Tune_Load creates the
+//                             file "<tune path>.hanging", then never returns
+//   recording_crashing_constructor
+//                             0.9.1.8 whose constructor raises SIGSEGV as it
+//                             is loaded
 //
 // Each of the 20 entry points appends one line to a log:
 //   pxtone_Ready(0x5581a0,2,44100,16,0.1,-1,0x0)

@@ -157,6 +157,35 @@ TEST_F(PxtoneUnitTest, UnloadableFilesGiveStatus1AndAnUntouchedBinding) {
     }
 }
 
+// The loader runs a library's constructor: one that crashes does so in a
+// child process that tried the load first, and this one lives on.
+TEST_F(PxtoneUnitTest, ConstructorThatCrashesGivesStatus1WithTheReason) {
+    TPxtoneInterface binding(&kOwner, Copy(QStringLiteral("recording_crashing_constructor")));
+    EXPECT_EQ(binding.GetLoadStatus(), 1);
+    EXPECT_EQ(binding.LibraryHandle, nullptr);
+    EXPECT_EQ(binding.LoadFailure, QStringLiteral("読み込みの途中で異常終了しました（SIGSEGV）。"));
+}
+
+// Each binding loads the file it checked, through its descriptor, even when
+// an earlier one's file is still loaded (here by a handle of the test's).
+TEST_F(PxtoneUnitTest, EachBindingLoadsTheFileItChecked) {
+    const QString first = Copy(QStringLiteral("recording"), QStringLiteral("first.dll"));
+    const QString second = Copy(QStringLiteral("recording"), QStringLiteral("second.dll"));
+    RecordingLibrary firstLog(first);
+    RecordingLibrary secondLog(second);
+    for (int i = 0; i < 3; ++i) {
+        TPxtoneInterface binding(&kOwner, first);
+        ASSERT_EQ(binding.GetLoadStatus(), 0);
+    }
+    firstLog.clear();
+    TPxtoneInterface binding(&kOwner, second);
+    ASSERT_EQ(binding.GetLoadStatus(), 0);
+    binding.ReadVersion();
+    binding.TuneStart(0, 0);
+    EXPECT_EQ(firstLog.log(), QStringList());
+    EXPECT_EQ(secondLog.log().last(), QStringLiteral("pxtone_Tune_Start(0,0,100.0)"));
+}
+
 TEST_F(PxtoneUnitTest, TeardownStopsOnlyWhileStreamingThenReleasesAndUnloads) {
     const struct {
         bool streaming;

@@ -9,7 +9,12 @@
  *                                with a 4-byte description
  *   RECORDING_TWO_ARGUMENT_START Tune_Start takes two parameters, as the
  *                                libraries before 0.9.1.8 do
- *   RECORDING_WITHOUT_QUALITY    does not export pxtone_GetQuality */
+ *   RECORDING_WITHOUT_QUALITY    does not export pxtone_GetQuality
+ *   RECORDING_HANGING_LOAD       pxtone_Tune_Load creates "<name>.hanging"
+ *                                beside the tune, then never returns
+ *   RECORDING_CRASHING_CONSTRUCTOR
+ *                                the loader's run of its constructor ends the
+ *                                process with SIGSEGV */
 #include <inttypes.h>
 #include <locale.h>
 #include <math.h>
@@ -17,10 +22,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "synth/VersionNote.h"
 
 #define RECORDING_EXPORT __attribute__((visibility("default")))
+
+#if defined(RECORDING_CRASHING_CONSTRUCTOR)
+#include <signal.h>
+__attribute__((constructor)) static void crash(void) {
+    raise(SIGSEGV);
+}
+#endif
 
 #if defined(RECORDING_VERSION)
 #define RECORDING_NOTE(...) PXTONE_DEFINE_VERSION_NOTE(__VA_ARGS__)
@@ -230,6 +243,18 @@ RECORDING_EXPORT int32_t pxtone_Tune_Load(void* module, const char* type, const 
     argString(type);
     argString(name);
     end();
+#if defined(RECORDING_HANGING_LOAD)
+    if (name) {
+        /* Tests wait for this file to know that the load hangs now. */
+        char marker[4096];
+        snprintf(marker, sizeof marker, "%s.hanging", name);
+        FILE* file = fopen(marker, "w");
+        if (file)
+            fclose(file);
+    }
+    for (;;)
+        pause();
+#endif
     return 1;
 }
 

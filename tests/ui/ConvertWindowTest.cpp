@@ -174,7 +174,9 @@ TEST_F(ConvertWindow, MissingSecondOfThreeGivesTwoWaveFilesAndASkipLineBetween) 
     EXPECT_EQ(window->gaugeProgress->value(), 100);
     EXPECT_EQ(window->txtPfn->text(), "OK.");
     EXPECT_EQ(window->fileList().count(), 3); // chkClearDone is off
-    EXPECT_TRUE(dialogs.messages.empty());
+    // The tune that was not there is not passed over in silence.
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{"変換 2 曲、スキップ 1 曲、失敗 0 曲\r\n\r\n" + shown[2]});
 }
 
 // Names that differ only in letter case are two files here: both are listed
@@ -220,8 +222,38 @@ TEST_F(ConvertWindow, UnloadableFileBetweenTwoTunesIsSkippedWithALogLine) {
         ASSERT_EQ(logged.size(), 6);
         EXPECT_EQ(logged[2], "「" + junk + "」を読み込めませんでした。");
         EXPECT_EQ(logged[4], "「" + Out("third.wav") + "」に出力しました。");
-        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messageTexts(),
+                  QStringList{"変換 2 曲、スキップ 0 曲、失敗 1 曲\r\n\r\n" + logged[2]});
+        dialogs.messages.clear();
     }
+}
+
+// Without a log, the end of a batch still says which tunes were not
+// converted and why; a batch that converted everything says nothing.
+TEST_F(ConvertWindow, OutcomeOfABatchIsShownWithoutALog) {
+    Open();
+    const QString good = Tune("good.ptcop", 1);
+    const QString junk = dir.filePath("junk.ptcop");
+    ASSERT_TRUE(TuneWriter::writeFile(junk, "this is a text file\r\n"));
+    const QString gone = Tune("gone.ptcop", 1);
+    List({good, junk, gone});
+    ASSERT_TRUE(QFile::remove(gone));
+    window->btnGo->click();
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{"変換 1 曲、スキップ 1 曲、失敗 1 曲\r\n\r\n"
+                          "「" +
+                          junk +
+                          "」を読み込めませんでした。\r\n"
+                          "「" +
+                          gone + "」が見つからなかったため、このファイルをスキップしました。"});
+    EXPECT_TRUE(dialogs.modalWindows.empty());
+
+    dialogs.messages.clear();
+    window->btnClearClick();
+    List({good});
+    window->btnGo->click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(QFileInfo::exists(Out("good (1).wav")));
 }
 
 // While a batch runs the list is closed, and so are drops, on any control: a

@@ -469,7 +469,7 @@ TEST_P(MainLayoutTest, TabOrderFollowsReadingOrder) {
             "chkShowLog chkShowLogAborted "
             "btnLowQ btnMidQ btnHiQ btnRepeatOnce btnHalfMin "
             "chkSongName chkIfNoname tfIfNoname "
-            "comboSection btnLoad btnSave btnInit")
+            "comboSection btnLoad btnSave btnInit chkAutoLoad")
             .split(u' ');
     QStringList chain;
     QWidget* w = Window.get();

@@ -362,7 +362,7 @@ TEST_F(ExitRuleTest, IntegerFieldsBecomeBoundedWholeNumbers) {
         {Window->tfSleep, "60000", "60000"},     {Window->tfSleep, "-5", "0"},
         {Window->tfSleep, " +0250", "250"},      {Window->tfSleep, "$1F", "31"},
         {Window->tfSleep, "0x100", "256"},       {Window->tfSleep, "", "0"},
-        {Window->tfVomitbuf, "-1", "0"},         {Window->tfVomitbuf, "2147483647", "2147483647"},
+        {Window->tfVomitbuf, "-1", "0"},         {Window->tfVomitbuf, "2147483647", "441000"},
         {Window->tfVomitbuf, "2147483648", "0"}, {Window->tfVomitbuf, "12.5", "0"},
         {Window->tfLoopTimes, "-2", "0"},        {Window->tfLoopTimes, "3", "3"},
     };

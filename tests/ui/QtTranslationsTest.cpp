@@ -2,6 +2,9 @@
 // text of the program.
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -49,6 +52,21 @@ TEST_F(JapaneseQtTranslations, StandardDialogsSpeakJapanese) {
     EXPECT_EQ(
         ButtonTexts(QtDialogs::MakeFolderDialog(nullptr, QStringLiteral("t"), QString()).get()),
         QStringList({"OK", "キャンセル"}));
+}
+
+// The kinds of entry that the file dialogs list, which Qt's translations lack.
+TEST_F(JapaneseQtTranslations, TheFileDialogsNameKindsOfEntryInJapanese) {
+    ASSERT_TRUE(InstallJapaneseQtTranslations()) << "qt6-translations-l10n is not installed";
+    const struct {
+        QString path;
+        QString kind;
+    } cases[] = {
+        {QDir::tempPath(), QStringLiteral("フォルダ")},
+        {QStringLiteral("/"), QStringLiteral("ドライブ")},
+    };
+    const QFileIconProvider provider;
+    for (const auto& c : cases)
+        EXPECT_EQ(provider.type(QFileInfo(c.path)), c.kind) << c.path.toStdString();
 }
 
 } // namespace
