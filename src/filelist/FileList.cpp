@@ -10,6 +10,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,27 +61,43 @@ public:
             return;
         const QString prefix = path.endsWith(u'/') ? path : path + u'/';
         const QByteArray nativePrefix = native.endsWith('/') ? native : native + '/';
-        // Entries come in enumeration order, hidden ones included; their type
+        // Entries are taken in the order of their names, letter case aside,
+        // as a Windows folder lists them; hidden ones included. Their type
         // comes with them, so only links (and file systems that give no type)
         // cost a look at the target.
+        struct Entry {
+            QByteArray name;
+            unsigned char type;
+            QString path;
+            bool readable;
+            QList<uint> key; // the upper-cased name's code points
+        };
+        std::vector<Entry> entries;
         while (const dirent* entry = readdir(dir.get())) {
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
             bool nameReadable = true;
-            const QString entryPath = JoinedPath(prefix, entry->d_name, nameReadable);
-            nameReadable = nameReadable && readable;
-            if (entry->d_type == DT_REG) {
-                file(entryPath, true, nameReadable);
+            QString entryPath = JoinedPath(prefix, entry->d_name, nameReadable);
+            QList<uint> key =
+                QStringView(entryPath).sliced(prefix.size()).toString().toUpper().toUcs4();
+            entries.push_back({entry->d_name, entry->d_type, std::move(entryPath),
+                               nameReadable && readable, std::move(key)});
+        }
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.key != b.key ? a.key < b.key : a.name < b.name;
+        });
+        for (const Entry& entry : entries) {
+            if (entry.type == DT_REG) {
+                file(entry.path, true, entry.readable);
                 continue;
             }
-            const QByteArray entryNative = nativePrefix + entry->d_name;
+            const QByteArray entryNative = nativePrefix + entry.name;
             struct stat target;
-            const bool exists =
-                entry->d_type == DT_DIR || stat(entryNative.constData(), &target) == 0;
-            if (entry->d_type == DT_DIR || (exists && S_ISDIR(target.st_mode)))
-                folder(entryPath, entryNative, nameReadable);
+            const bool exists = entry.type == DT_DIR || stat(entryNative.constData(), &target) == 0;
+            if (entry.type == DT_DIR || (exists && S_ISDIR(target.st_mode)))
+                folder(entry.path, entryNative, entry.readable);
             else
-                file(entryPath, exists && S_ISREG(target.st_mode), nameReadable);
+                file(entry.path, exists && S_ISREG(target.st_mode), entry.readable);
         }
     }
 

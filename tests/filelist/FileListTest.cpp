@@ -84,27 +84,23 @@ TEST(FileListAdd, UpperCaseExtensionOnlyWithoutTheRule) {
 
 // Sub-folders are walked when they are met, in the enumeration order of the
 // platform, and hidden entries count like any other.
-TEST(FileListAdd, WalksDepthFirstInEnumerationOrderWithHiddenEntries) {
+// Depth first, each folder's entries in the order of their names with letter
+// case aside (by the code points of the upper-cased names), hidden ones
+// included, whatever order the file system keeps them in.
+TEST(FileListAdd, WalksDepthFirstInNameOrderWithHiddenEntries) {
     TempTree tree;
-    for (const char* name : {"1.ptcop", "x/2.ptcop", "x/y/3.ptcop", "x/4.ptcop", "z/5.ptcop",
-                             "6.ptcop", ".hidden.ptcop", ".dir/7.ptcop"})
-        tree.file(QString::fromUtf8(name));
+    const QStringList sorted = {".dir/7.ptcop", ".hidden.ptcop", "a.ptcop",
+                                "b/x.ptcop",    "B.ptcop",       "TUNE01.ptcop",
+                                "Tune02.ptcop", "tune10.ptcop",  "_x.ptcop"};
+    // Made in another order, so that the folder's own order differs too.
+    for (qsizetype i = sorted.size(); i-- > 0;)
+        tree.file(sorted[(i * 4) % sorted.size()]);
     QStringList expected;
-    const std::function<void(const QString&)> walk = [&](const QString& folder) {
-        const QDir dir(folder, QString(), QDir::Unsorted,
-                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo& info : dir.entryInfoList()) {
-            if (info.isDir())
-                walk(info.filePath());
-            else
-                expected << info.filePath();
-        }
-    };
-    walk(tree.path());
+    for (const QString& name : sorted)
+        expected << tree.path(name);
 
     FileList list;
     list.add(tree.path(), true);
-    EXPECT_EQ(list.entries().size(), 8);
     EXPECT_EQ(list.entries(), expected);
 }
 
