@@ -20,19 +20,20 @@ namespace {
 void PrintHelp() {
     const ProgramFiles files = ProgramFilesIn(QCoreApplication::applicationDirPath());
     const QString text =
-        QStringLiteral("使い方: puchiporo [曲ファイルまたはフォルダ ...] [/s]\n"
-                       "\n"
-                       "曲 (*.ptcop, *.pttune) を WAVE ファイルに変換します。引数のファイルと\n"
-                       "フォルダの曲を変換リストに加えて、ウィンドウを開きます。\n"
-                       "  /s         ウィンドウを開く前に、リストの全曲を変換します。\n"
-                       "  --help     この説明を表示します。\n"
-                       "  --version  バージョンを表示します。\n"
-                       "ウィンドウが開いているときは、そのリストに加えます。\n"
-                       "\n"
-                       "WAVE ファイルは曲と同じフォルダ（または設定した出力先）に書き出します。\n"
-                       "設定ファイル: %1\n"
-                       "ログファイル: %2\n"
-                       "合成ライブラリ: %3\n")
+        QStringLiteral(
+            "使い方: puchiporo [曲ファイルまたはフォルダ ...] [/s]\n"
+            "\n"
+            "曲 (*.ptcop, *.pttune) を WAVE ファイルに変換します。引数のファイルと\n"
+            "フォルダの曲を変換リストに加えて、ウィンドウを開きます。同じ設定ファイルの\n"
+            "ウィンドウが開いていれば、そのリストに加えます。\n"
+            "  /s         ウィンドウを開く前に、リストの全曲を変換します。\n"
+            "  --help     この説明を表示します。\n"
+            "  --version  バージョンを表示します。\n"
+            "\n"
+            "WAVE ファイルは曲と同じフォルダ（または設定した出力先）に書き出します。\n"
+            "設定ファイル: %1\n"
+            "ログファイル: %2\n"
+            "合成ライブラリ: %3\n")
             .arg(files.settingsPath, files.logPath,
                  QCoreApplication::applicationDirPath() + u'/' +
                      QLatin1String(ResString::DllFileName));

@@ -125,6 +125,7 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
 
     SetBatchState(*this, false);
     QCoreApplication::processEvents();
+    // Files that another start handed over while the list was closed.
     OpenFromAnotherStart({});
 }
 
