@@ -16,13 +16,14 @@ build=(
 # sanitizers and the fuzz targets, the fonts and Qt's Japanese texts that the
 # window shows, a display for the programs that open one, the validators of
 # the desktop files and of the package, man for its manual pages, zsh for its
-# completion.
+# completion, sox to read the WAVE that puchiporo-cli writes into a pipe.
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format-14
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
   desktop-file-utils appstream shared-mime-info lintian man-db zsh
+  sox
 )
 # A window manager, so that the pictures show the window's frame and icon,
 # and the tools that drive the program and find its windows.

@@ -25,7 +25,8 @@ _puchiporo_cli() {
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
         return
         ;;
-    --settings | --log)
+    --existing) words='increment skip overwrite' ;;
+    -o | --output | --settings | --log)
         compopt -o filenames
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
@@ -43,7 +44,8 @@ _puchiporo_cli() {
             return
         fi
         words='--channels --rate --bits --chunk --length --fade-out --fade-in --output-folder
-            --volume --song-name --no-name-text --section --settings --log -j --help --version'
+            --volume --song-name --no-name-text --section --settings -o --output --existing
+            --log -j -q --quiet -v --verbose -h --help --version'
         ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")

@@ -1,9 +1,28 @@
 #include "cli/BatchReport.h"
 
+#include <cstring>
+
 #include "common/Common.h"
 
-BatchReport::BatchReport(const QStringList& paths, bool terminal)
-    : Paths(paths), Terminal(terminal) {}
+QStringList ReportedLines(const TuneResult& result, const QStringList& lines, Verbosity verbosity) {
+    const bool failed =
+        result.status != TuneStatus::Converted && result.status != TuneStatus::Exists;
+    if (verbosity == Verbosity::Quiet && !failed)
+        return {};
+    QStringList shown = lines;
+    if (verbosity != Verbosity::Verbose && !result.outputPath.isEmpty() && shown.size() >= 2) {
+        shown.removeAt(shown.size() - 2); // the build line
+        if (result.status == TuneStatus::Converted)
+            shown.removeLast();
+    }
+    if (failed && result.error != 0 && !shown.isEmpty())
+        shown.last() +=
+            QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(result.error)));
+    return shown;
+}
+
+BatchReport::BatchReport(const QStringList& paths, bool terminal, Verbosity verbosity)
+    : Paths(paths), Terminal(terminal), Shown(verbosity) {}
 
 BatchReport::~BatchReport() {
     if (Terminal && Drawn)
@@ -15,24 +34,22 @@ void BatchReport::TuneProgress(int index, int percent) {
     DrawBar(false);
 }
 
-void BatchReport::TuneDone(int index, const TuneResult&, const QStringList& lines) {
+void BatchReport::TuneDone(int index, const TuneResult& result, const QStringList& lines) {
     Running.erase(index);
     ++Done;
     if (Terminal && Drawn)
         std::fputs("\r\033[K", stderr);
-    for (const QString& line : lines)
-        std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-    if (Terminal) {
-        DrawBar(true);
-    } else {
+    if (!Terminal && Shown != Verbosity::Quiet)
         std::fprintf(stderr, "[%d/%d] %s\n", Done, static_cast<int>(Paths.size()),
                      EscapedControls(Paths[index]).toUtf8().constData());
-    }
+    for (const QString& line : ReportedLines(result, lines, Shown))
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+    DrawBar(true);
 }
 
 void BatchReport::DrawBar(bool force) {
-    if (!Terminal)
+    if (!Terminal || Shown == Verbosity::Quiet)
         return;
     const uint32_t now = Time.Milliseconds();
     if (!force && Drawn && now - LastDraw < 33)

@@ -1,7 +1,8 @@
-// What puchiporo-cli shows of a running batch: the log lines on standard
-// output as each tune is placed, and on standard error a progress bar when it
-// is a terminal (redrawn at most about 30 times a second), else one line per
-// tune.
+// What puchiporo-cli shows of a running batch, all of it on standard error
+// (standard output carries only a WAVE streamed there): the failures, each with
+// the system's reason when there is one; the warnings and the progress, a bar
+// when standard error is a terminal (redrawn at most about 30 times a second),
+// else one line per tune; with -v also the log lines of the tunes converted.
 #pragma once
 
 #include <QStringList>
@@ -10,9 +11,22 @@
 
 #include "convert/BatchRunner.h"
 
+enum class Verbosity {
+    Quiet,   // the failures only
+    Normal,  // and the progress, the warnings and the tunes left alone
+    Verbose, // and every log line
+};
+
+// The lines shown for a tune that is done, from its log `lines`: Verbose
+// shows them all; Normal all but the build line and the line of a file
+// written; Quiet those of a tune that failed (not converted, and not left
+// alone for an existing file). The last line of a tune whose output failed
+// carries the system's reason: "「…」に出力できませんでした。（Permission denied）".
+QStringList ReportedLines(const TuneResult& result, const QStringList& lines, Verbosity verbosity);
+
 class BatchReport : public BatchDisplay {
 public:
-    BatchReport(const QStringList& paths, bool terminal);
+    BatchReport(const QStringList& paths, bool terminal, Verbosity verbosity);
     ~BatchReport() override;
 
     void TuneProgress(int index, int percent) override;
@@ -23,6 +37,7 @@ private:
 
     QStringList Paths;
     bool Terminal;
+    Verbosity Shown;
     int Done = 0;
     std::map<int, int> Running; // index -> percent
     SystemClock Time;

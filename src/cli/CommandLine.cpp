@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "common/NumberText.h"
@@ -12,20 +13,43 @@ namespace {
 // The options of the run itself, after those of a settings section.
 struct RunOption {
     const char* name;
+    const char* shortName; // a one-letter alias, or null
     const char* valueName; // null for a flag
     const char* help;
 };
 constexpr RunOption kRunOptions[] = {
-    {"section", "N", "設定ファイルのセクション N の設定を使う\n（ほかのオプションが優先）"},
-    {"settings", "FILE", "--section で読む設定ファイル"},
-    {"log", "FILE", "ログをファイルに書く"},
-    {"j", "N", "同時に変換する曲の数（既定 CPU の数）"},
-    {"help", nullptr, "この説明を表示する"},
-    {"version", nullptr, "プログラムと合成ライブラリのバージョンを表示する"},
+    {"section", nullptr, "N",
+     "設定ファイルのセクション N の設定を使う\n（ほかのオプションが優先）"},
+    {"settings", nullptr, "FILE", "--section で読む設定ファイル"},
+    {"output", "o", "FILE",
+     "曲が 1 つのとき、その出力ファイル（- で標準出力）\n"
+     "（--output-folder と --song-name は使わない）"},
+    {"existing", nullptr, "increment|skip|overwrite",
+     "出力ファイルと同じ名前のファイルがあるとき:\n"
+     "increment 番号を付けた名前にする（既定）\n"
+     "skip その曲を変換しない\n"
+     "overwrite 書き終えてから置き換える"},
+    {"log", nullptr, "FILE", "ログをファイルに書く"},
+    {"j", nullptr, "N", "同時に変換する曲の数（既定 CPU の数）"},
+    {"quiet", "q", nullptr, "失敗だけを表示する"},
+    {"verbose", "v", nullptr, "変換できた曲のログ行も表示する"},
+    {"help", "h", nullptr, "この説明を表示する"},
+    {"version", nullptr, nullptr, "プログラムと合成ライブラリのバージョンを表示する"},
 };
+
+// The words of --existing, in the order of ExistingFiles.
+constexpr const char* kExistingWords[] = {"increment", "skip", "overwrite"};
 
 QString Dashed(const QString& name) {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The option's names as the help shows them: "-o, --output".
+QString DashedNames(const RunOption& option) {
+    const QString name = Dashed(QString::fromUtf8(option.name));
+    return option.shortName
+               ? Dashed(QString::fromUtf8(option.shortName)) + QStringLiteral(", ") + name
+               : name;
 }
 
 // What an option shows after its name in the help: a list's values, or the
@@ -57,7 +81,7 @@ std::vector<HelpLine> HelpLines() {
     }
     for (const RunOption& option : kRunOptions)
         lines.push_back(
-            {Dashed(QString::fromUtf8(option.name)) +
+            {DashedNames(option) +
                  (option.valueName ? u' ' + QString::fromUtf8(option.valueName) : QString()),
              QString::fromUtf8(option.help)});
     return lines;
@@ -76,18 +100,22 @@ CliParse Error(const QString& text) {
 CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsPath, int cores,
                           QChar decimalSeparator) {
     QCommandLineParser parser;
-    QStringList valued; // the options that take a value
-    const auto add = [&](const char* name, bool takesValue) {
-        parser.addOption(QCommandLineOption(QString::fromUtf8(name), QString(),
-                                            takesValue ? QStringLiteral("value") : QString()));
+    QStringList valued; // the names of the options that take a value
+    const auto add = [&](const QStringList& names, bool takesValue) {
+        parser.addOption(
+            QCommandLineOption(names, QString(), takesValue ? QStringLiteral("value") : QString()));
         if (takesValue)
-            valued << QString::fromUtf8(name);
+            valued << names;
     };
     for (const OptionRow& row : SectionOptionRows())
         if (row.cli.name)
-            add(row.cli.name, row.cli.valueName || !row.list.empty());
-    for (const RunOption& option : kRunOptions)
-        add(option.name, option.valueName);
+            add({QString::fromUtf8(row.cli.name)}, row.cli.valueName || !row.list.empty());
+    for (const RunOption& option : kRunOptions) {
+        QStringList names{QString::fromUtf8(option.name)};
+        if (option.shortName)
+            names << QString::fromUtf8(option.shortName);
+        add(names, option.valueName);
+    }
     if (!parser.parse(QStringList{QStringLiteral("puchiporo-cli")} + arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
             return Error(
@@ -148,6 +176,32 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
     ApplyOptionValues(fields, request.options);
     if (parser.isSet(QStringLiteral("log")))
         request.logPath = parser.values(QStringLiteral("log")).last();
+    if (parser.isSet(QStringLiteral("quiet")) && parser.isSet(QStringLiteral("verbose")))
+        return Error(QStringLiteral("-q と -v は同時に使えません。"));
+    if (parser.isSet(QStringLiteral("quiet")))
+        request.verbosity = Verbosity::Quiet;
+    if (parser.isSet(QStringLiteral("verbose")))
+        request.verbosity = Verbosity::Verbose;
+    NamingOptions& naming = request.options.naming;
+    if (parser.isSet(QStringLiteral("existing"))) {
+        const QString text = parser.values(QStringLiteral("existing")).last();
+        const auto* word = std::find(std::begin(kExistingWords), std::end(kExistingWords), text);
+        if (word == std::end(kExistingWords))
+            return Error(Bad(QStringLiteral("--existing"), text,
+                             QStringLiteral("increment, skip, overwrite のどれか")));
+        naming.existing = static_cast<ExistingFiles>(word - std::begin(kExistingWords));
+    }
+    if (parser.isSet(QStringLiteral("output"))) {
+        // The file is named as given; the folder options have no say.
+        naming.outputFile = parser.values(QStringLiteral("output")).last();
+        naming.useOutputFolder = false;
+        if (naming.outputFile.isEmpty())
+            return Error(Bad(QStringLiteral("-o"), {}, QStringLiteral("ファイル名、または -")));
+        if (QFileInfo(naming.outputFile).isDir())
+            return Error(QStringLiteral("-o の「%1」はフォルダです（フォルダは --output-folder "
+                                        "で指定します）。")
+                             .arg(naming.outputFile));
+    }
     request.jobs = std::max(1, cores);
     if (parser.isSet(QStringLiteral("j"))) {
         const QString text = parser.values(QStringLiteral("j")).last();
@@ -161,11 +215,14 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
 
     // What the window checks before a batch starts, in its words; a missing
     // folder is named on a line of its own.
-    if (const BatchRefusal refusal = RefuseBatch(request.options); refusal != BatchRefusal::None)
-        return Error(BatchRefusalMessage(refusal) +
-                     (refusal == BatchRefusal::OutputFolderMissing
-                          ? u'\n' + request.options.naming.outputFolder
-                          : QString()));
+    const BatchRefusal refusal = RefuseBatch(request.options);
+    if (refusal == BatchRefusal::OutputFolderMissing && QFileInfo::exists(naming.outputFolder))
+        return Error(QStringLiteral("出力先の「%1」はフォルダではありません。続行できません。")
+                         .arg(naming.outputFolder));
+    if (refusal != BatchRefusal::None)
+        return Error(BatchRefusalMessage(refusal) + (refusal == BatchRefusal::OutputFolderMissing
+                                                         ? u'\n' + naming.outputFolder
+                                                         : QString()));
     if (request.inputs.isEmpty())
         return Error(QStringLiteral("変換する曲ファイルまたはフォルダを指定してください。"));
     return {request, {}};
@@ -184,12 +241,18 @@ QString CommandLineHelp() {
     }
     return QStringLiteral(
                "使い方: puchiporo-cli [オプション] 曲ファイルまたはフォルダ ...\n"
+               "        puchiporo-cli [オプション] -o 出力ファイル 曲ファイル\n"
                "\n"
                "曲 (*.ptcop, *.pttune) を WAVE ファイルに変換します。フォルダはその下の曲をすべて\n"
-               "変換します。ウィンドウは開きません。\n"
+               "変換します。ウィンドウは開きません。標準出力には -o - の WAVE だけを出し、\n"
+               "進み具合、警告、失敗（システムの理由つき）は標準エラー出力に出します。\n"
                "\n") +
            options +
            QStringLiteral("\n"
-                          "終了ステータス: 0 すべて変換した / 1 変換できなかった曲がある、"
-                          "曲がない、または中止した / 2 使い方の誤り\n");
+                          "終了ステータス:\n"
+                          "  0    すべて変換した（--existing skip で残した曲も含む）\n"
+                          "  1    変換できなかった曲、曲でないファイル、ないパスがある、"
+                          "または曲がない\n"
+                          "  2    使い方の誤り\n"
+                          "  130  Ctrl+C で中止した（SIGTERM では 143、SIGHUP では 129）\n");
 }

@@ -8,14 +8,18 @@
 #include <QStringList>
 #include <optional>
 
+#include "cli/BatchReport.h"
 #include "convert/ConversionOptions.h"
 
 struct CliRequest {
     QStringList inputs; // tune files and folders, in order
+    // With -o, naming.outputFile is its path (StandardOutputPath for "-");
+    // --existing sets naming.existing.
     ConversionOptions options;
     bool onlyPtfiles = true; // the list's extension rule
     QString logPath;         // empty: no log file
     int jobs = 1;            // processes rendering at once
+    Verbosity verbosity = Verbosity::Normal;
     bool help = false;
     bool version = false;
 };

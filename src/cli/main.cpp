@@ -1,5 +1,6 @@
 // puchiporo-cli: converts tunes into WAVE files without a window, several at
 // once; see CommandLineHelp for its options.
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "common/ResString.h"
 #include "common/TextLines.h"
 #include "common/VersionResource.h"
+#include "convert/InProcessExecutor.h"
 #include "convert/StaleFiles.h"
 #include "convert/WorkerPool.h"
 #include "filelist/FileList.h"
@@ -24,30 +26,83 @@ namespace {
 
 // SIGINT, SIGTERM and SIGHUP abort the batch, and so does a standard output
 // that nobody reads any more (a closed pipe): its jobs stop, their files are
-// removed and nothing more is placed.
+// removed and nothing more is placed. A WAVE streamed to standard output
+// needs no such watch: a reader that goes away fails its next write, and one
+// that stops at the end that the header gives (sox, lame) has all of it.
 class StopFlag : public AbortFlag {
 public:
-    bool IsAborted() const override { return StopRequested() || OutputClosed(STDOUT_FILENO); }
+    explicit StopFlag(bool watchOutput) : watchOutput(watchOutput) {}
+    bool IsAborted() const override {
+        return StopRequested() || (watchOutput && OutputClosed(STDOUT_FILENO));
+    }
+
+private:
+    bool watchOutput;
 };
+
+// The surroundings of a render in this process (a tune streamed to standard
+// output): the real clock, the tune's progress on the report; its failure is
+// in its log lines.
+class StreamHost : public Clock, public ProgressSink, public MessageSink {
+public:
+    explicit StreamHost(BatchDisplay& report) : report(report) {}
+    uint32_t Milliseconds() override { return time.Milliseconds(); }
+    void Sleep(uint32_t ms) override { time.Sleep(ms); }
+    void SetStatusText(const QString&) override {}
+    void SetGauges(int tunePercent, int) override { report.TuneProgress(0, tunePercent); }
+    void ProcessMessages() override {}
+    void ShowMessage(const QString&) override {}
+
+private:
+    BatchDisplay& report;
+    SystemClock time;
+};
+
+// The last resort of a stop that the process could not answer in time: the
+// temporary files go, and the status still tells the stop.
+void EndStopped() {
+    RemoveOwnTemporaryFilesNow();
+    ::_exit(StopExitStatus());
+}
 
 void Print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
 
+// A usage error: the status 2, after the reason and where the help is.
+int UsageError(const QString& reason) {
+    Print(stderr, QStringLiteral("puchiporo-cli: %1\n"
+                                 "使い方は puchiporo-cli --help で表示します。\n")
+                      .arg(reason));
+    return 2;
+}
+
 // The listed paths of the inputs: what each adds to the list by the window's
 // rules, or the input itself when nothing exists there, so that the batch
-// reports it as missing.
-QStringList ListInputs(const QStringList& inputs, bool onlyPtfiles, int& unreadable) {
+// reports it as missing. A named file that the rules leave out is reported
+// and counted in `notTunes`.
+QStringList ListInputs(const QStringList& inputs, bool onlyPtfiles, int& unreadable,
+                       int& notTunes) {
     FileList list;
     QStringList paths;
     for (const QString& input : inputs) {
-        if (!QFileInfo::exists(input)) {
+        const QFileInfo info(input);
+        if (!info.exists()) {
             paths << input;
             continue;
         }
         const int before = list.count();
+        const int unreadableBefore = unreadable;
         unreadable += list.add(input, onlyPtfiles);
         paths += list.entries().mid(before);
+        // Named twice is no fault; a folder may hold no tune.
+        if (list.count() == before && unreadable == unreadableBefore && !info.isDir() &&
+            !list.entries().contains(QDir::cleanPath(info.absoluteFilePath()))) {
+            Print(stderr, QStringLiteral("puchiporo-cli: 「%1」は曲（*.ptcop, *.pttune）では"
+                                         "ないため、変換しませんでした。\n")
+                              .arg(EscapedControls(input)));
+            ++notTunes;
+        }
     }
     return paths;
 }
@@ -55,7 +110,7 @@ QStringList ListInputs(const QStringList& inputs, bool onlyPtfiles, int& unreada
 } // namespace
 
 int main(int argc, char** argv) {
-    SetUpProcess(RemoveOwnTemporaryFilesNow);
+    SetUpProcess(EndStopped);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -63,12 +118,8 @@ int main(int argc, char** argv) {
     const CliParse parse = ParseCommandLine(
         arguments, ProgramFilesIn(QFileInfo(executable).absolutePath()).settingsPath,
         QThread::idealThreadCount(), SystemDecimalSeparator());
-    if (!parse.request) {
-        Print(stderr, QStringLiteral("puchiporo-cli: %1\n"
-                                     "使い方は puchiporo-cli --help で表示します。\n")
-                          .arg(parse.error));
-        return 2;
-    }
+    if (!parse.request)
+        return UsageError(parse.error);
     const CliRequest& request = *parse.request;
     if (request.help) {
         Print(stdout, CommandLineHelp());
@@ -97,7 +148,8 @@ int main(int argc, char** argv) {
     }
 
     int unreadable = 0;
-    const QStringList paths = ListInputs(request.inputs, request.onlyPtfiles, unreadable);
+    int notTunes = 0;
+    const QStringList paths = ListInputs(request.inputs, request.onlyPtfiles, unreadable, notTunes);
     if (unreadable > 0)
         Print(stderr, QStringLiteral("puchiporo-cli: 名前を UTF-8 として読めないファイル %1 個を"
                                      "リストに加えませんでした。\n")
@@ -108,17 +160,29 @@ int main(int argc, char** argv) {
                                      "見つかりませんでした。\n"));
         return 1;
     }
+    const QString& outputFile = request.options.naming.outputFile;
+    if (!outputFile.isEmpty() && paths.size() > 1)
+        return UsageError(QStringLiteral("-o は曲が 1 つのときだけ使えます（%1 曲あります）。")
+                              .arg(paths.size()));
     pxtone.Ready();
-    const StopFlag stop;
-    WorkerPool pool(pxtone, request.jobs, stop);
+    const bool streamed = outputFile == StandardOutputPath;
+    const StopFlag stop(!streamed);
+    const OptionsSource options = [&] { return request.options; };
     BatchResult batch;
     {
-        BatchReport report(paths, ::isatty(STDERR_FILENO) == 1);
-        batch = RunBatch(
-            pool, paths, [&] { return request.options; }, &report);
+        BatchReport report(paths, ::isatty(STDERR_FILENO) == 1, request.verbosity);
+        if (streamed) {
+            // One tune, streamed as it renders: no file to hand over.
+            StreamHost host(report);
+            InProcessExecutor executor(pxtone, host, host, stop, host);
+            batch = RunBatch(executor, paths, options, &report);
+        } else {
+            WorkerPool pool(pxtone, request.jobs, stop);
+            batch = RunBatch(pool, paths, options, &report);
+        }
     }
     if (batch.aborted)
-        Print(stdout, batch.log.last() + u'\n');
+        Print(stderr, batch.log.last() + u'\n');
 
     bool logWritten = true;
     if (!request.logPath.isEmpty()) {
@@ -128,5 +192,7 @@ int main(int argc, char** argv) {
             Print(stderr, QStringLiteral("puchiporo-cli: ログを出力できませんでした。%1: %2\n")
                               .arg(EscapedControls(request.logPath), error));
     }
-    return batch.AllConverted() && unreadable == 0 && logWritten ? 0 : 1;
+    if (StopRequested())
+        return StopExitStatus();
+    return batch.AllConverted() && unreadable == 0 && notTunes == 0 && logWritten ? 0 : 1;
 }

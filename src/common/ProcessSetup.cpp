@@ -10,7 +10,7 @@
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopRequested = 0; // the first stop signal's number
 std::atomic<void (*)()> lastResortAction{nullptr};
 // The self-pipe of StopNotifier, and the process it belongs to: a forked
 // child shares the descriptors but must not wake its parent's loop.
@@ -20,9 +20,10 @@ std::atomic<pid_t> notifierOwner{0};
 // its own on its first signal.
 std::atomic<pid_t> graceStartedIn{0};
 
-void OnStop(int) {
+void OnStop(int signal) {
     const int savedErrno = errno;
-    stopRequested = 1;
+    if (stopRequested == 0)
+        stopRequested = signal;
     const pid_t self = ::getpid();
     if (notifierOwner.load() == self) {
         [[maybe_unused]] const ssize_t written = ::write(notifier[1], "", 1);
@@ -80,6 +81,10 @@ void HandleStopSignals(void (*lastResort)()) {
 
 bool StopRequested() {
     return stopRequested != 0;
+}
+
+int StopExitStatus() {
+    return stopRequested != 0 ? 128 + stopRequested : 0;
 }
 
 int StopNotifier() {

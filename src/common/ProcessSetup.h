@@ -23,6 +23,10 @@ inline constexpr unsigned StopGraceSeconds = 5;
 
 // Whether a stop signal came.
 bool StopRequested();
+// The status of a program that ends for a stop signal, as a shell reports a
+// process that the signal ended: 128 + the first signal's number (130 for
+// Ctrl+C, 143 for SIGTERM, 129 for SIGHUP); 0 when none came.
+int StopExitStatus();
 // A descriptor that becomes readable when a stop signal comes to the process
 // that called SetUpProcess, for an event loop to watch; -1 before.
 int StopNotifier();

@@ -36,7 +36,7 @@ private:
 
 bool BatchResult::AllConverted() const {
     return !aborted && std::all_of(tunes.begin(), tunes.end(), [](const TuneResult& tune) {
-        return tune.status == TuneStatus::Converted;
+        return tune.status == TuneStatus::Converted || tune.status == TuneStatus::Exists;
     });
 }
 
@@ -52,6 +52,7 @@ QString BatchSummary(const BatchResult& batch) {
             continue;
         case TuneStatus::Missing:
         case TuneStatus::NoLength:
+        case TuneStatus::Exists:
             ++skipped;
             break;
         case TuneStatus::Unloadable:

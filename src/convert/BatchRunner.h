@@ -21,11 +21,14 @@ struct BatchResult {
     std::vector<TuneResult> tunes;      // in the order of the list, up to where the batch stopped
     std::vector<QStringList> tuneLines; // the log lines of each of `tunes`
     bool aborted = false;
+    // Not aborted, and every tune converted or, as asked, left alone for the
+    // file its output would replace (Exists).
     bool AllConverted() const;
 };
 
 // What became of a batch in which a tune was not converted: how many tunes
-// were converted, skipped (not there, or nothing to play) and failed, then for
+// were converted, skipped (not there, nothing to play, or its output there
+// already) and failed, then for
 // every one that was not converted its log line that says why. Empty when
 // every tune that the batch reached was converted.
 QString BatchSummary(const BatchResult& batch);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 #include <vector>
 
 #include "common/Common.h"
@@ -19,6 +20,11 @@ namespace {
 
 int Percent(long double value) {
     return static_cast<int>(std::nearbyint(value));
+}
+
+QString SkippedLine(const QString& sourcePath, const QString& outputPath) {
+    return QStringLiteral("「%1」は出力先の「%2」が既にあるため、スキップしました。")
+        .arg(EscapedControls(sourcePath), EscapedControls(outputPath));
 }
 
 } // namespace
@@ -66,6 +72,18 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
         rendered.status = TuneStatus::Failed;
         return rendered;
     }
+    const bool streamed = options.naming.outputFile == StandardOutputPath;
+    // The name the tune would get decides, before any work.
+    if (options.naming.existing == ExistingFiles::Skip && !streamed) {
+        const OutputName name =
+            OutputNameFor(sourcePath, DecodeTuneName(Pxtone.pxtone_Tune_GetName()), options.naming);
+        const QString path = name.folder + NumberedName(name.baseName, 0, name.extension);
+        if (IsTakenName(path)) {
+            AppendLog(log, SkippedLine(sourcePath, path));
+            rendered.status = TuneStatus::Exists;
+            return rendered;
+        }
+    }
     Configure(options);
 
     const RenderPlan plan = PlanRender(options, Tune);
@@ -91,59 +109,114 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
                 .arg(EscapedControls(sourcePath), FormatFixed2(seconds, options.decimalSeparator)));
     }
 
+    if (streamed) {
+        OutputStream stream(STDOUT_FILENO);
+        RenderWave(plan, options, stream, true, rendered, lastOffset, position);
+        rendered.streamed = true;
+        rendered.streamError = stream.ErrorNumber();
+        return rendered;
+    }
     // The file goes where its name will be, so that naming it is a rename.
     const QString folder = OutputFolderFor(sourcePath, options.naming);
     PrepareOutputFolder(folder);
     rendered.file = std::make_unique<OutputFile>(folder);
-    TWaveFile wave(*rendered.file);
+    RenderWave(plan, options, *rendered.file, false, rendered, lastOffset, position);
+    return rendered;
+}
+
+void ConversionEngine::RenderWave(const RenderPlan& plan, const ConversionOptions& options,
+                                  RenderSink& sink, bool headerFirst, RenderedTune& rendered,
+                                  int lastOffset, int position) {
+    TWaveFile wave(sink);
     wave.Header.ChannelCount = static_cast<quint16>(options.channels);
     wave.Header.SampleRate = static_cast<quint32>(options.sampleRate);
     wave.Header.BitsPerSample = static_cast<quint16>(options.bitsPerSample);
+    if (headerFirst) {
+        wave.FillFormatFields();
+        wave.FillSizeFields(qint64{sizeof(TWaveHeader)} +
+                            plan.totalFrames * BytesPerFrame(options));
+    }
     wave.WriteHeader();
-    Progress.SetStatusText(EscapedControls(FileNamePart(sourcePath)) +
+    Progress.SetStatusText(EscapedControls(FileNamePart(rendered.sourcePath)) +
                            QStringLiteral("を変換中.."));
-    rendered.renderMs = RenderFrames(plan, options, *rendered.file, lastOffset, position);
+    rendered.renderMs = RenderFrames(plan, options, sink, lastOffset, position);
     // An aborted render is completed and saved like a whole one.
     rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
-    wave.WriteFormatFields();
-    wave.WriteSizeFields(rendered.file->Size());
-    return rendered;
+    if (!headerFirst) {
+        wave.WriteFormatFields();
+        wave.WriteSizeFields(sink.Size());
+    }
+}
+
+SaveResult ConversionEngine::NameFile(const NamingOptions& naming, RenderedTune& rendered,
+                                      QString& outputPath, NameNumbers* numbers) {
+    const OutputName name = OutputNameFor(rendered.sourcePath, rendered.tuneName, naming);
+    int unnumbered = 0;
+    int& next = numbers ? (*numbers)[name.folder + name.baseName] : unnumbered;
+    for (;;) {
+        QString fileName;
+        switch (naming.existing) {
+        case ExistingFiles::Increment:
+            fileName = FreeOutputFileName(name.folder, name.baseName, &next, name.extension);
+            break;
+        case ExistingFiles::Skip:
+            fileName = NumberedName(name.baseName, 0, name.extension);
+            break;
+        case ExistingFiles::Overwrite:
+            // Only the names this batch gave are taken: a batch of tunes named
+            // alike replaces the files of its last run one by one.
+            fileName = NumberedName(name.baseName, next++, name.extension);
+            break;
+        }
+        outputPath = name.folder + fileName;
+        Progress.SetStatusText(
+            QStringLiteral("「%1」に出力しています..").arg(EscapedControls(fileName)));
+        Progress.ProcessMessages();
+        const SaveResult saved = naming.existing == ExistingFiles::Overwrite
+                                     ? rendered.file->ReplaceAs(outputPath)
+                                     : rendered.file->PlaceAs(outputPath);
+        // A file that takes the chosen name before ours gets it sends us on
+        // to the next free name.
+        if (saved != SaveResult::NameTaken || naming.existing != ExistingFiles::Increment)
+            return saved;
+    }
 }
 
 TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList* log,
                                    RenderedTune& rendered, NameNumbers* numbers) {
     TuneResult result{rendered.sourcePath, rendered.status, {}};
-    if (!rendered.file)
+    if (!rendered.file && !rendered.streamed)
         return result;
     const QString& sourcePath = rendered.sourcePath;
-    const QString folder = OutputFolderFor(sourcePath, options.naming);
-    const QString baseName = OutputBaseName(sourcePath, rendered.tuneName, options.naming);
-
-    // A file that takes the chosen name before ours gets it sends us on to
-    // the next free name.
     SaveResult saved;
-    do {
-        const QString fileName = FreeOutputFileName(
-            folder, baseName, numbers ? &(*numbers)[folder + baseName] : nullptr);
-        result.outputPath = folder + fileName;
-        Progress.SetStatusText(
-            QStringLiteral("「%1」に出力しています..").arg(EscapedControls(fileName)));
-        Progress.ProcessMessages();
-        saved = rendered.file->PlaceAs(result.outputPath);
-    } while (saved == SaveResult::NameTaken);
-    rendered.file.reset(); // removes the temporary file when it was not placed
+    if (rendered.streamed) {
+        result.outputPath = StandardOutputPath.toString();
+        result.error = rendered.streamError;
+        saved = result.error == 0 ? SaveResult::Saved : SaveResult::Failed;
+    } else {
+        saved = NameFile(options.naming, rendered, result.outputPath, numbers);
+        result.error = rendered.file->ErrorNumber();
+        rendered.file.reset(); // removes the temporary file when it was not placed
+    }
 
     QString message;
-    if (saved == SaveResult::Saved) {
+    switch (saved) {
+    case SaveResult::Saved:
         result.status = TuneStatus::Converted;
         message = QStringLiteral("「%1」に出力しました。").arg(EscapedControls(result.outputPath));
         Progress.SetStatusText(QStringLiteral("OK."));
         Progress.ProcessMessages();
-    } else {
+        break;
+    case SaveResult::NameTaken:
+        result.status = TuneStatus::Exists;
+        message = SkippedLine(sourcePath, result.outputPath);
+        break;
+    case SaveResult::Failed:
         result.status = TuneStatus::Failed;
         message = QStringLiteral("「%1」に出力できませんでした。")
                       .arg(EscapedControls(result.outputPath));
         Messages.ShowMessage(message);
+        break;
     }
     AppendLog(log, QStringLiteral("「%1」のビルド .. %2秒")
                        .arg(EscapedControls(sourcePath),
@@ -175,7 +248,7 @@ void ConversionEngine::Configure(const ConversionOptions& options) {
 }
 
 uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const ConversionOptions& options,
-                                        OutputFile& file, int lastOffset, int position) {
+                                        RenderSink& sink, int lastOffset, int position) {
     const uint32_t startTime = Time.Milliseconds();
     const int64_t bytesPerFrame = BytesPerFrame(options);
     const int32_t chunk = std::min(
@@ -215,7 +288,7 @@ uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const Conversion
             filled = current;
         }
         Pxtone.pxtone_Tune_Vomit(buffer.data(), current);
-        file.Append(buffer.data(), bytes);
+        sink.Append(buffer.data(), bytes);
         done += current;
         Progress.SetGauges(Percent(100.0L * done / total),
                            Percent((done / total + position) * 100.0L / (lastOffset + 1)));
@@ -227,7 +300,7 @@ uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const Conversion
             Progress.ProcessMessages();
         }
         // Nothing more can reach a file that failed a write (a full disk).
-        if (last || Aborted.IsAborted() || file.Failed())
+        if (last || Aborted.IsAborted() || sink.Failed())
             break;
     }
     return Time.Milliseconds() - startTime;

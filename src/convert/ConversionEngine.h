@@ -1,6 +1,7 @@
 // Converts tunes into WAVE files through the synthesizer library: the load of
 // one tune, and its render, streamed into a temporary file in the output
-// folder that is named once it is complete. Runs on one thread, keeping a
+// folder that is named once it is complete, or into standard output when the
+// options ask for it. Runs on one thread, keeping a
 // user interface alive through the progress sink between chunks; never
 // touches a widget. The batch over a list of tunes is BatchRunner's.
 #pragma once
@@ -24,23 +25,30 @@ enum class TuneStatus {
     Unloadable, // the library could not load it
     NoLength,   // its plan holds no frames, or endless ones: nothing written
     Failed,     // its file could not be written, or the conversion threw
+    Exists,     // its output's name was taken and existing files are skipped
 };
 
 struct TuneResult {
     QString sourcePath;
     TuneStatus status = TuneStatus::Failed;
-    QString outputPath; // of a Converted or (the name it was meant for) a Failed tune
+    // The name it was given or meant for, once the tune reached its placing;
+    // its log lines then end with the two of the placing (the build and the
+    // outcome).
+    QString outputPath;
+    int error = 0; // the system's error number (errno) of a Failed output, 0 when none
 };
 
 // A tune rendered into its temporary file, complete with its header, not yet
-// named. `file` is null when nothing was rendered (status is then not
-// Converted).
+// named, or streamed. Neither `file` nor `streamed` when nothing was rendered
+// (status is then not Converted).
 struct RenderedTune {
     QString sourcePath;
     TuneStatus status = TuneStatus::Converted;
     std::unique_ptr<OutputFile> file;
     QString tuneName;      // as the library gave it after the render
     uint32_t renderMs = 0; // the render loop's time
+    bool streamed = false; // into standard output
+    int streamError = 0;   // the errno of a failed write of the stream
 };
 
 // What a batch knows of the names it gave: per output folder and base name,
@@ -67,8 +75,10 @@ public:
     // The first half of Output: the render into a temporary file.
     RenderedTune Render(const ConversionOptions& options, QStringList* log,
                         const QString& sourcePath, int lastOffset, int position);
-    // The second half: names the rendered file, gives it that name and adds
-    // the two log lines of the render.
+    // The second half: names the rendered file and gives it that name (a
+    // streamed one needs none), and adds the two log lines of the render. A
+    // name that is taken while existing files are skipped leaves the tune
+    // Exists.
     TuneResult Place(const ConversionOptions& options, QStringList* log, RenderedTune& rendered,
                      NameNumbers* numbers = nullptr);
     // The message and log line of a tune whose conversion failed for the
@@ -80,10 +90,19 @@ public:
 private:
     // Sets the library's format, loop, volume and fade-in.
     void Configure(const ConversionOptions& options);
-    // Pulls the planned frames chunk by chunk into `file`; stops early on an
+    // Writes the WAVE header and the planned frames into `sink` and takes the
+    // tune's name; the header is whole before the first frame when it must be
+    // (a stream), else completed at the end.
+    void RenderWave(const RenderPlan& plan, const ConversionOptions& options, RenderSink& sink,
+                    bool headerFirst, RenderedTune& rendered, int lastOffset, int position);
+    // Pulls the planned frames chunk by chunk into `sink`; stops early on an
     // abort or a failed write. Returns the milliseconds it took.
     uint32_t RenderFrames(const RenderPlan& plan, const ConversionOptions& options,
-                          OutputFile& file, int lastOffset, int position);
+                          RenderSink& sink, int lastOffset, int position);
+    // Gives the rendered file its name by the rule for existing files, and
+    // sets `outputPath` to it.
+    SaveResult NameFile(const NamingOptions& naming, RenderedTune& rendered, QString& outputPath,
+                        NameNumbers* numbers);
 
     TPxtoneInterface& Pxtone;
     Clock& Time;

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -50,12 +51,27 @@ enum class LengthMode {
     Seconds,   // `seconds` long
 };
 
+// What becomes of a file that already has an output's name.
+enum class ExistingFiles {
+    Increment, // it stays; the output takes the first free name "base (n).wav"
+    Skip,      // it stays, and the tune is not converted
+    Overwrite, // the complete output replaces it in one rename
+};
+
+// The output path that stands for standard output.
+inline constexpr QStringView StandardOutputPath = u"-";
+
 struct NamingOptions {
     bool useOutputFolder = false; // otherwise beside the source file
     QString outputFolder;         // with or without a trailing "/"
     bool useSongName = false;     // name the file after the tune when its name can serve
     bool ifNoname = false;        // but not when the tune's name equals `nonameText`
     QString nonameText;
+    // Set: the path of the output itself, which the folder and naming options
+    // above then do not change; StandardOutputPath streams it to standard
+    // output.
+    QString outputFile;
+    ExistingFiles existing = ExistingFiles::Increment;
 };
 
 struct ConversionOptions {

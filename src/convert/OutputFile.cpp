@@ -24,17 +24,20 @@ QString TemporaryPrefix(qint64 pid) {
     return QStringLiteral(".puchiporo-%1-").arg(pid);
 }
 
-// Writes all of `size` bytes at `offset`.
+// Writes all of `size` bytes at `offset`, or where the descriptor stands for
+// an offset below 0 (a pipe).
 bool WriteFully(int fd, const char* data, qint64 size, qint64 offset) {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
+        const ssize_t n = offset < 0 ? ::write(fd, data, static_cast<size_t>(size))
+                                     : ::pwrite(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
         data += n;
         size -= n;
-        offset += n;
+        if (offset >= 0)
+            offset += n;
     }
     return true;
 }
@@ -56,8 +59,10 @@ OutputFile::OutputFile(const QString& folder) {
     }
 }
 
-OutputFile::OutputFile(const QString& temporaryPath, qint64 size, bool failed)
-    : Path(temporaryPath), Error(failed ? EIO : 0), Length(size), Done(failed) {}
+OutputFile::OutputFile(const QString& temporaryPath, qint64 size, int error)
+    : Path(temporaryPath), Length(size), Done(error != 0) {
+    Error = error;
+}
 
 OutputFile::~OutputFile() {
     Remove();
@@ -78,18 +83,25 @@ void OutputFile::WriteAt(qint64 offset, const void* data, qint64 size) {
         Length = std::max(Length, offset + size);
 }
 
+bool OutputFile::Close() {
+    if (Fd < 0)
+        return true;
+    // Some file systems report a full disk only when the file is closed.
+    const int closed = ::close(Fd);
+    Fd = -1;
+    if (closed != 0)
+        Error = errno;
+    return closed == 0;
+}
+
+SaveResult OutputFile::Fail() {
+    Error = errno ? errno : EIO;
+    return SaveResult::Failed;
+}
+
 SaveResult OutputFile::PlaceAs(const QString& path) {
-    if (Failed() || Done)
+    if (Failed() || Done || !Close())
         return SaveResult::Failed;
-    if (Fd >= 0) {
-        // Some file systems report a full disk only when the file is closed.
-        const int closed = ::close(Fd);
-        Fd = -1;
-        if (closed != 0) {
-            Error = errno;
-            return SaveResult::Failed;
-        }
-    }
     const QByteArray from = Native(Path);
     const QByteArray to = Native(path);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
@@ -99,7 +111,7 @@ SaveResult OutputFile::PlaceAs(const QString& path) {
     if (errno == EEXIST)
         return SaveResult::NameTaken;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return SaveResult::Failed;
+        return Fail();
     if (::link(from.constData(), to.constData()) == 0) {
         Remove();
         return SaveResult::Saved;
@@ -107,8 +119,17 @@ SaveResult OutputFile::PlaceAs(const QString& path) {
     if (errno == EEXIST)
         return SaveResult::NameTaken;
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
-        return SaveResult::Failed;
+        return Fail();
     return ClaimAndRename(from, to);
+}
+
+SaveResult OutputFile::ReplaceAs(const QString& path) {
+    if (Failed() || Done || !Close())
+        return SaveResult::Failed;
+    if (::rename(Native(Path).constData(), Native(path).constData()) != 0)
+        return Fail();
+    Done = true;
+    return SaveResult::Saved;
 }
 
 // The final name is claimed by an exclusive create of an empty file, which
@@ -117,7 +138,7 @@ SaveResult OutputFile::PlaceAs(const QString& path) {
 SaveResult OutputFile::ClaimAndRename(const QByteArray& from, const QByteArray& to) {
     const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (claim < 0)
-        return errno == EEXIST ? SaveResult::NameTaken : SaveResult::Failed;
+        return errno == EEXIST ? SaveResult::NameTaken : Fail();
     struct stat claimed;
     const bool statted = ::fstat(claim, &claimed) == 0;
     ::close(claim);
@@ -128,8 +149,9 @@ SaveResult OutputFile::ClaimAndRename(const QByteArray& from, const QByteArray& 
         now.st_dev != claimed.st_dev || now.st_size != 0)
         return SaveResult::NameTaken;
     if (::rename(from.constData(), to.constData()) != 0) {
+        const SaveResult failed = Fail();
         ::unlink(to.constData());
-        return SaveResult::Failed;
+        return failed;
     }
     Done = true;
     return SaveResult::Saved;
@@ -149,4 +171,19 @@ void OutputFile::Remove() {
     if (!Done)
         ::unlink(Native(Path).constData());
     Done = true;
+}
+
+void OutputStream::Append(const void* data, qint64 size) {
+    WriteAt(Length, data, size);
+}
+
+void OutputStream::WriteAt(qint64 offset, const void* data, qint64 size) {
+    if (Failed())
+        return;
+    if (offset != Length)
+        Error = ESPIPE;
+    else if (!WriteFully(Fd, static_cast<const char*>(data), size, -1))
+        Error = errno ? errno : EIO;
+    else
+        Length += size;
 }

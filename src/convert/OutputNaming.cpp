@@ -30,8 +30,10 @@ bool IsUsableTuneName(const QString& name) {
 }
 
 QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options) {
-    QString folder = options.useOutputFolder ? options.outputFolder
-                                             : sourcePath.left(sourcePath.lastIndexOf(u'/') + 1);
+    const auto folderOf = [](const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); };
+    QString folder = !options.outputFile.isEmpty() ? folderOf(options.outputFile)
+                     : options.useOutputFolder     ? options.outputFolder
+                                                   : folderOf(sourcePath);
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
     return folder;
@@ -47,16 +49,35 @@ QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
     return dot < 0 ? fileName : fileName.left(dot);
 }
 
+OutputName OutputNameFor(const QString& sourcePath, const QString& tuneName,
+                         const NamingOptions& options) {
+    const QString folder = OutputFolderFor(sourcePath, options);
+    if (options.outputFile.isEmpty())
+        return {folder, OutputBaseName(sourcePath, tuneName, options), WaveExtension};
+    const QString fileName = FileNamePart(options.outputFile);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot <= 0)
+        return {folder, fileName, {}};
+    return {folder, fileName.left(dot), fileName.mid(dot)};
+}
+
+QString NumberedName(const QString& baseName, int number, const QString& extension) {
+    if (number == 0)
+        return baseName + extension;
+    return QStringLiteral("%1 (%2)%3").arg(baseName, QString::number(number), extension);
+}
+
 bool IsTakenName(const QString& path) {
     struct stat entry;
     return lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
-QString FreeOutputFileName(const QString& folder, const QString& baseName, int* nextNumber) {
-    QString candidate = baseName + WaveExtension;
+QString FreeOutputFileName(const QString& folder, const QString& baseName, int* nextNumber,
+                           const QString& extension) {
+    QString candidate = NumberedName(baseName, 0, extension);
     int n = nextNumber ? std::max(*nextNumber, 1) : 1;
     for (; IsTakenName(folder + candidate); ++n)
-        candidate = QStringLiteral("%1 (%2)%3").arg(baseName, QString::number(n), WaveExtension);
+        candidate = NumberedName(baseName, n, extension);
     if (nextNumber)
         *nextNumber = n;
     return candidate;

@@ -20,9 +20,9 @@ QString DecodeTuneName(const char* name);
 // true otherwise.
 bool IsUsableTuneName(const QString& name);
 
-// The folder of the output file, ending in "/": the chosen output folder, or
-// the source file's own folder. A source path without a folder gives the empty
-// folder, the current one.
+// The folder of the output file, ending in "/": the folder of the output
+// path when one is given, else the chosen output folder, or the source file's
+// own folder. A path without a folder gives the empty folder, the current one.
 QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options);
 
 // The output file's name without ".wav": the tune's name when the options ask
@@ -35,10 +35,29 @@ QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
 // one that leads nowhere. None of them can be created over.
 bool IsTakenName(const QString& path);
 
+// The parts of an output file's name that "(n)" goes between.
+struct OutputName {
+    QString folder; // as OutputFolderFor gives it
+    QString baseName;
+    QString extension; // ".wav", or that of the output path (from its last "." on)
+};
+
+// The name of the output of `sourcePath`: the output path, when the options
+// give one, split before the extension of its file name (a leading "." starts
+// none); else the folder and base name above, with ".wav".
+OutputName OutputNameFor(const QString& sourcePath, const QString& tuneName,
+                         const NamingOptions& options);
+
+// "base.wav" for `number` 0, else "base (number).wav", with `extension` in
+// place of ".wav".
+QString NumberedName(const QString& baseName, int number, const QString& extension);
+
 // The first of "base.wav", "base (1).wav", "base (2).wav" ... that no file in
 // `folder` (ending in "/", or empty for the current folder) has. With
 // `nextNumber`, numbers below it are not tried again (a batch that named
 // "base (n).wav" before knows they are taken), and it is set past the number
-// given; every name given is still checked on the disk.
+// given; every name given is still checked on the disk. `extension` takes the
+// place of ".wav".
 QString FreeOutputFileName(const QString& folder, const QString& baseName,
-                           int* nextNumber = nullptr);
+                           int* nextNumber = nullptr,
+                           const QString& extension = QStringLiteral(".wav"));

@@ -22,17 +22,25 @@ void TWaveFile::WriteHeader() {
     WriteField(0, Header);
 }
 
-void TWaveFile::WriteFormatFields() {
+void TWaveFile::FillFormatFields() {
     const quint32 bytesPerSample = Header.BitsPerSample / 8u;
     Header.ByteRate = Header.ChannelCount * Header.SampleRate * bytesPerSample;
     Header.BlockAlign = static_cast<quint16>(bytesPerSample * Header.ChannelCount);
+}
+
+void TWaveFile::FillSizeFields(qint64 totalSize) {
+    Header.RiffSize = static_cast<quint32>(totalSize - 8);
+    Header.DataSize = static_cast<quint32>(totalSize - 44);
+}
+
+void TWaveFile::WriteFormatFields() {
+    FillFormatFields();
     WriteField(offsetof(TWaveHeader, ByteRate), Header.ByteRate);
     WriteField(offsetof(TWaveHeader, BlockAlign), Header.BlockAlign);
 }
 
 void TWaveFile::WriteSizeFields(qint64 totalSize) {
-    Header.RiffSize = static_cast<quint32>(totalSize - 8);
-    Header.DataSize = static_cast<quint32>(totalSize - 44);
+    FillSizeFields(totalSize);
     WriteField(offsetof(TWaveHeader, RiffSize), Header.RiffSize);
     WriteField(offsetof(TWaveHeader, DataSize), Header.DataSize);
 }

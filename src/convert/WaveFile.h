@@ -1,6 +1,7 @@
 // The 44-byte header of a PCM WAVE file whose sample data follows it directly:
 // the header goes in first, then the samples, then the fields that depend on
-// the format and the total size are written into place.
+// the format and the total size are written into place. A stream, which
+// cannot go back, gets the header with every field filled in beforehand.
 #pragma once
 
 #include <QtEndian>
@@ -44,10 +45,14 @@ public:
     // Writes all 44 bytes of Header at the start of the stream.
     void WriteHeader();
     // Byte rate = channels x rate x (bits div 8) and block align = (bits div 8)
-    // x channels, into Header and at offsets 28 and 32 of the stream.
+    // x channels, into Header.
+    void FillFormatFields();
+    // RIFF size = total - 8 and data size = total - 44, into Header;
+    // `totalSize` is 44 .. 44 + MaxDataSize.
+    void FillSizeFields(qint64 totalSize);
+    // Fill those fields and write them at offsets 28 and 32, and 4 and 40, of
+    // the stream.
     void WriteFormatFields();
-    // RIFF size = total - 8 and data size = total - 44, into Header and at
-    // offsets 4 and 40 of the stream; `totalSize` is 44 .. 44 + MaxDataSize.
     void WriteSizeFields(qint64 totalSize);
 
     TWaveHeader Header;

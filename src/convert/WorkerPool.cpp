@@ -36,7 +36,7 @@ struct JobResult {
     QStringList lines;
     QString temporaryPath; // empty: nothing rendered
     qint64 size = 0;
-    bool writeFailed = false;
+    qint32 writeError = 0; // errno of a failed create or write; the file is gone then
     QString tuneName;
     quint32 renderMs = 0;
 };
@@ -128,8 +128,8 @@ void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptio
     if (rendered.file) {
         result.temporaryPath = rendered.file->TemporaryPath();
         result.size = rendered.file->Size();
-        result.writeFailed = rendered.file->Failed();
-        if (!result.writeFailed)
+        result.writeError = rendered.file->ErrorNumber();
+        if (result.writeError == 0)
             rendered.file->Release();
         rendered.file.reset();
         result.tuneName = rendered.tuneName;
@@ -138,9 +138,9 @@ void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptio
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out << qint8{ResultRecord} << result.status << result.lines << result.temporaryPath
-        << result.size << result.writeFailed << result.tuneName << result.renderMs;
+        << result.size << result.writeError << result.tuneName << result.renderMs;
     if (!WriteRecord(fd, payload)) {
-        if (!result.temporaryPath.isEmpty() && !result.writeFailed)
+        if (!result.temporaryPath.isEmpty() && result.writeError == 0)
             ::unlink(QFile::encodeName(result.temporaryPath).constData());
         ::_exit(1);
     }
@@ -322,10 +322,10 @@ bool PoolBatch::Read(Worker& worker) {
         } else if (type == ResultRecord && worker.index >= 0) {
             JobResult result;
             in >> result.status >> result.lines >> result.temporaryPath >> result.size >>
-                result.writeFailed >> result.tuneName >> result.renderMs;
+                result.writeError >> result.tuneName >> result.renderMs;
             if (!result.temporaryPath.isEmpty())
                 handedOver[worker.index] = std::make_unique<OutputFile>(
-                    result.temporaryPath, result.size, result.writeFailed);
+                    result.temporaryPath, result.size, result.writeError);
             finished[static_cast<size_t>(worker.index)] = std::move(result);
             worker.index = -1;
         }

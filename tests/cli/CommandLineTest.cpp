@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "common/ProgramFiles.h"
@@ -18,7 +21,10 @@
 #include "support/ChildProcesses.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/SmallFileSystem.h"
 #include "support/UnreadableFiles.h"
+#include "support/WaveReader.h"
 #include "tools/TuneWriter.h"
 #include "ui/uMain.h"
 
@@ -44,6 +50,21 @@ CliRun RunCli(const QStringList& arguments) {
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The lines of standard error without the progress lines "[n/N] path".
+QStringList WithoutProgress(const QString& err) {
+    static const QRegularExpression progress(QStringLiteral("^\\[\\d+/\\d+\\] "));
+    QStringList lines = err.split(u'\n');
+    lines.removeIf([](const QString& line) { return progress.match(line).hasMatch(); });
+    return lines;
+}
+
+// The lines of a log file.
+QStringList LogLines(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
 
 // Every file below `folder` by its path relative to it, with a digest of its
@@ -103,6 +124,12 @@ TEST_F(CommandLine, BadUsageNamesTheOptionAndConvertsNothing) {
         {{"--channels"}, "--channels には値が必要です。"},
         {{"--settings", settings, "--section", "1"}, "にそのセクションは存在しません。"},
         {{"--output-folder", Path("nowhere")}, "が見つかりませんでした。続行できません。"},
+        {{"--output-folder", tune}, "出力先の「" + tune + "」はフォルダではありません。"},
+        {{"-o", dir.path()}, "-o の「" + dir.path() + "」はフォルダです"},
+        {{"-o", Path("a.wav"), Tune("b.ptcop", 1)},
+         "-o は曲が 1 つのときだけ使えます（2 曲あります）。"},
+        {{"--existing", "never"}, "--existing の値「never」は使えません"},
+        {{"-q", "-v"}, "-q と -v は同時に使えません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -123,18 +150,17 @@ TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
     Tune("list/notes.txt", 1); // left out by the extension rule
     const QString log = Path("cli.log");
     const CliRun run = RunCli({"--rate", "8820", "--channels", "1", "--bits", "8", "--log", log,
-                               "-j", "2", Path("list")});
+                               "-j", "2", "-v", Path("list")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(QFileInfo::exists(Path("list/a.wav")));
     EXPECT_FALSE(QFileInfo::exists(Path("list/b.wav")));
     EXPECT_TRUE(QFileInfo::exists(Path("list/c.wav")));
     EXPECT_FALSE(QFileInfo::exists(Path("list/notes.wav")));
-    QFile logFile(log);
-    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(logFile.readAll()).split("\r\n");
+    const QStringList lines = LogLines(log);
     EXPECT_TRUE(lines.contains("「" + Path("list/b.ptcop") + "」を読み込めませんでした。"));
     EXPECT_TRUE(lines.contains("「" + Path("list/c.wav") + "」に出力しました。"));
-    EXPECT_EQ(run.out.split('\n'), lines) << run.out.toStdString();
+    EXPECT_EQ(WithoutProgress(run.err), lines) << run.err.toStdString();
+    EXPECT_EQ(run.out, "");
 
     const CliRun good = RunCli({"--rate", "8820", "--output-folder", Path("list"), first, third});
     EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
@@ -336,28 +362,222 @@ TEST_F(CommandLine, JobThatDiesFailsOnlyItsTune) {
     ::kill(job, SIGKILL);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 1);
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_TRUE(out.contains("「" + Path("list/1-long.ptcop") +
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.contains("「" + Path("list/1-long.ptcop") +
                              "」を変換できませんでした。（変換プロセスが途中で終了しました）"))
-        << out.toStdString();
+        << err.toStdString();
     EXPECT_EQ(Files(Path("list")).keys(),
               QStringList({"1-long.ptcop", "2-short.ptcop", "2-short.wav", "3-short.ptcop",
                            "3-short.wav"}));
 }
 
-// Ctrl+C stops the jobs: the tune under way leaves no file of any name.
+// Ctrl+C stops the jobs, or the render into standard output: the tune under
+// way leaves no file of any name, and the status is the shell's 130.
 TEST_F(CommandLine, InterruptLeavesNoTemporaryFile) {
     Tune("long.ptcop", 2000);
-    QProcess process;
-    process.start(CliPath(), {"--rate", "8820", "--chunk", "100", "-j", "1", Path("long.ptcop")});
-    ASSERT_TRUE(process.waitForStarted());
-    ASSERT_NE(RenderingProcess(dir.path()), 0);
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(
-        QString::fromUtf8(process.readAllStandardOutput()).contains("変換を中止しました。"));
-    EXPECT_EQ(Files(dir.path()).keys(), QStringList{"long.ptcop"});
+    const struct {
+        const char* what;
+        QStringList arguments;
+    } cases[] = {
+        {"files, by a job", {"-j", "1"}},
+        {"standard output, in this process", {"-o", "-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        process.start(CliPath(), QStringList{"--rate", "8820", "--chunk", "100"} + c.arguments +
+                                     QStringList{Path("long.ptcop")});
+        ASSERT_TRUE(process.waitForStarted());
+        if (c.arguments.contains("-o"))
+            ASSERT_TRUE(process.waitForReadyRead(60000));
+        else
+            ASSERT_NE(RenderingProcess(dir.path()), 0);
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130);
+        EXPECT_TRUE(
+            QString::fromUtf8(process.readAllStandardError()).contains("変換を中止しました。"));
+        EXPECT_EQ(Files(dir.path()).keys(), QStringList{"long.ptcop"});
+    }
+}
+
+// Standard output stays empty for a batch; what each level shows goes to
+// standard error: a named file that is no tune and one that is not there fail
+// the run (status 1) beside a tune that cannot be read, and the good tune is
+// still converted.
+TEST_F(CommandLine, FailuresProgressAndLogLinesGoToStandardError) {
+    const QString good = Tune("list/a.ptcop", 1);
+    const QString broken = Path("list/b.ptcop");
+    ASSERT_TRUE(TuneWriter::writeFile(broken, "not a tune"));
+    const QString missing = Path("list/nosuch.ptcop");
+    const QString notes = Path("list/notes.txt");
+    ASSERT_TRUE(TuneWriter::writeFile(notes, "not a tune"));
+    const QString notATune = "puchiporo-cli: 「" + notes +
+                             "」は曲（*.ptcop, *.pttune）ではないため、変換しませんでした。";
+    const auto progress = [&](int n, const QString& path) {
+        return QStringLiteral("[%1/3] %2").arg(n).arg(path);
+    };
+    const QString log = Path("cli.log");
+    const struct {
+        const char* option;
+        // The lines of standard error, from the log's four lines (the good
+        // tune's build and output lines, the broken and the missing tune's).
+        std::function<QStringList(const QStringList& log)> err;
+    } cases[] = {
+        {"-q",
+         [&](const QStringList& l) {
+             return QStringList{notATune, l[2], l[3], ""};
+         }},
+        {"--existing=increment",
+         [&](const QStringList& l) {
+             return QStringList{notATune, progress(1, good),    progress(2, broken),
+                                l[2],     progress(3, missing), l[3],
+                                ""};
+         }},
+        {"-v",
+         [&](const QStringList& l) {
+             return QStringList{notATune, progress(1, good),    l[0], l[1], progress(2, broken),
+                                l[2],     progress(3, missing), l[3], ""};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const CliRun run = RunCli(
+            {"--rate", "8820", "-j", "2", "--log", log, c.option, good, notes, broken, missing});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        const QStringList lines = LogLines(log);
+        ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines[2], "「" + broken + "」を読み込めませんでした。");
+        EXPECT_EQ(run.err.split('\n'), c.err(lines)) << run.err.toStdString();
+        EXPECT_TRUE(ReadWave(Path("list/a.wav")));
+    }
+}
+
+// A file that cannot be written fails with the system's reason on standard
+// error, even with -q; the log file keeps the window's words.
+TEST_F(CommandLine, OutputThatCannotBeWrittenGivesTheSystemsReason) {
+    const QString tune = Tune("a.ptcop", 1);
+    ReadOnlyFolder readOnly;
+    ASSERT_TRUE(readOnly.ready());
+    SmallFileSystem small(256);
+    struct Case {
+        const char* what;
+        QString folder;
+        int error;
+    };
+    std::vector<Case> cases{{"read-only folder", readOnly.path(), readOnly.error()}};
+    if (small.mounted()) {
+        small.fill();
+        cases.push_back({"full disk", small.path(QString()), ENOSPC});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString log = Path("cli.log");
+        const CliRun run =
+            RunCli({"--rate", "8820", "-q", "--log", log, "--output-folder", c.folder, tune});
+        EXPECT_EQ(run.exitCode, 1);
+        const QString line = "「" + c.folder + "/a.wav」に出力できませんでした。";
+        EXPECT_EQ(run.err, line + "（" + QString::fromLocal8Bit(std::strerror(c.error)) + "）\n");
+        EXPECT_EQ(LogLines(log).mid(1), QStringList({line, ""}));
+        EXPECT_EQ(QDir(c.folder).entryList({"*.wav", ".puchiporo-*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+}
+
+// -o - streams the WAVE, header first, into a pipe: what reads it finds the
+// tune's length, and the bytes are those of the file that -o FILE writes,
+// which the next run leaves alone.
+TEST_F(CommandLine, OutputToStandardOutputIsTheWaveFile) {
+    const QString tune = Tune("a.ptcop", 2);
+    const QStringList options = {"--rate", "8820", "--channels", "1", "--fade-out", "after:0:1"};
+    // As a shell runs it: sox prints its figures on standard error, and
+    // puchiporo-cli -q nothing.
+    QProcess pipeline;
+    pipeline.start(
+        "bash",
+        QStringList{"-c", "set -o pipefail; \"$0\" \"$@\" | sox -t wav - -n stat", CliPath()} +
+            options + QStringList{"-q", "-o", "-", tune});
+    ASSERT_TRUE(pipeline.waitForFinished(60000));
+    EXPECT_EQ(pipeline.exitCode(), 0) << "sox is installed by scripts/setup.sh";
+    EXPECT_EQ(pipeline.readAllStandardOutput(), "");
+    const QString stat = QString::fromUtf8(pipeline.readAllStandardError());
+    // 2 measures of 2 seconds and a fade-out of 1 second, at 8820 Hz.
+    EXPECT_TRUE(stat.contains(QRegularExpression("Samples read: +44100\n"))) << stat.toStdString();
+    EXPECT_TRUE(stat.contains(QRegularExpression("Length \\(seconds\\): +5\\.000000\n")))
+        << stat.toStdString();
+
+    QProcess streamed;
+    streamed.start(CliPath(), options + QStringList{"-o", "-", tune});
+    ASSERT_TRUE(streamed.waitForFinished(60000));
+    EXPECT_EQ(streamed.exitCode(), 0);
+    const QByteArray wave = streamed.readAllStandardOutput();
+    EXPECT_EQ(wave.size(), 44 + 44100 * 2);
+    QDir().mkpath(Path("out"));
+    for (const QString name : {"take.wave", "take (1).wave"}) {
+        const CliRun run = RunCli(options + QStringList{"-o", Path("out/take.wave"), tune});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile file(Path("out/" + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(file.readAll(), wave) << name.toStdString();
+    }
+}
+
+// --existing skip decides by the name a tune would get: a re-run converts
+// only the tunes added meanwhile, reports the others and succeeds.
+TEST_F(CommandLine, SkipConvertsOnlyTunesWhoseFileIsNotThereYet) {
+    Tune("list/a.ptcop", 1);
+    Tune("list/b.ptcop", 1);
+    const QStringList arguments = {"--rate", "8820", "-j", "2", "--existing", "skip", Path("list")};
+    const CliRun first = RunCli(arguments);
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const QMap<QString, QByteArray> converted = Files(Path("list"));
+    EXPECT_EQ(converted.keys(), QStringList({"a.ptcop", "a.wav", "b.ptcop", "b.wav"}));
+
+    const CliRun again = RunCli(arguments);
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(Files(Path("list")), converted);
+    EXPECT_TRUE(again.err.contains("「" + Path("list/b.ptcop") + "」は出力先の「" +
+                                   Path("list/b.wav") + "」が既にあるため、スキップしました。"))
+        << again.err.toStdString();
+
+    Tune("list/c.ptcop", 1);
+    EXPECT_EQ(RunCli(arguments + QStringList{"-q"}).exitCode, 0);
+    const QMap<QString, QByteArray> withC = Files(Path("list"));
+    EXPECT_EQ(withC.keys(),
+              QStringList({"a.ptcop", "a.wav", "b.ptcop", "b.wav", "c.ptcop", "c.wav"}));
+    for (const QString& name : converted.keys())
+        EXPECT_EQ(withC[name], converted[name]) << name.toStdString();
+}
+
+// --existing overwrite renames the finished file over the old one: a reader
+// that holds the old file open still reads all of it, and no other file is
+// left. Tunes named alike in one run replace the files of the last run one by
+// one.
+TEST_F(CommandLine, OverwriteReplacesTheOldFileInOneRename) {
+    Tune("list/1.ptcop", 1, "Song");
+    Tune("list/2.ptcop", 1, "Song");
+    const QStringList naming = {"--song-name", "-j", "2", Path("list")};
+    ASSERT_EQ(RunCli(QStringList{"--rate", "8820"} + naming).exitCode, 0);
+    const QMap<QString, QByteArray> old = Files(Path("list"));
+    EXPECT_EQ(old.keys(), QStringList({"1.ptcop", "2.ptcop", "Song (1).wav", "Song.wav"}));
+    QFile reader(Path("list/Song.wav"));
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+
+    const CliRun run =
+        RunCli(QStringList{"--rate", "11025", "--existing", "overwrite", "-v"} + naming);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QCryptographicHash::hash(reader.readAll(), QCryptographicHash::Sha1).toHex(),
+              old["Song.wav"]);
+    const QMap<QString, QByteArray> now = Files(Path("list"));
+    EXPECT_EQ(now.keys(), old.keys());
+    for (const QString name : {"Song.wav", "Song (1).wav"}) {
+        EXPECT_NE(now[name], old[name]) << name.toStdString();
+        const auto wave = ReadWave(Path("list/" + name));
+        ASSERT_TRUE(wave) << name.toStdString();
+        EXPECT_EQ(wave->sampleRate, 11025);
+    }
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include "support/ChildProcesses.h"
@@ -41,19 +40,6 @@ QMap<QString, QByteArray> Waves(const QString& folder) {
     return waves;
 }
 
-// Reads from `fd` up to the first line's end; false when none came within a
-// minute.
-bool ReadLine(int fd) {
-    for (;;) {
-        pollfd input{fd, POLLIN, 0};
-        char byte = 0;
-        if (::poll(&input, 1, 60000) != 1 || ::read(fd, &byte, 1) != 1)
-            return false;
-        if (byte == '\n')
-            return true;
-    }
-}
-
 class CliStop : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -74,8 +60,10 @@ protected:
 };
 
 // One short tune and two long ones in two jobs, stopped once a render is
-// under way. Every stop ends the batch with status 1 but the kill, which
-// leaves its last files for the next conversion into the folder to remove.
+// under way. A stop signal ends the batch with the status a shell gives a
+// process that the signal ended (128 + its number), a reader that goes away
+// with 1; the kill leaves its last files for the next conversion into the
+// folder to remove.
 TEST_F(CliStop, EveryStopLeavesNoProcessAndNoTemporaryFile) {
     enum class Stop { Parent, EveryProcess, ReaderGone };
     const struct {
@@ -83,12 +71,14 @@ TEST_F(CliStop, EveryStopLeavesNoProcessAndNoTemporaryFile) {
         QString folder;
         Stop how;
         int signal;
+        int exitCode;
     } cases[] = {
-        {"SIGTERM, as at a logout", "term", Stop::Parent, SIGTERM},
-        {"SIGHUP to every process, as when its terminal closes", "hup", Stop::EveryProcess, SIGHUP},
-        {"SIGINT to every process, as Ctrl+C sends it", "int", Stop::EveryProcess, SIGINT},
-        {"standard output read by | head -1", "pipe", Stop::ReaderGone, 0},
-        {"SIGKILL", "kill", Stop::Parent, SIGKILL},
+        {"SIGTERM, as at a logout", "term", Stop::Parent, SIGTERM, 143},
+        {"SIGHUP to every process, as when its terminal closes", "hup", Stop::EveryProcess, SIGHUP,
+         129},
+        {"SIGINT to every process, as Ctrl+C sends it", "int", Stop::EveryProcess, SIGINT, 130},
+        {"a reader of standard output that goes away", "pipe", Stop::ReaderGone, 0, 1},
+        {"SIGKILL", "kill", Stop::Parent, SIGKILL, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,10 +94,7 @@ TEST_F(CliStop, EveryStopLeavesNoProcessAndNoTemporaryFile) {
         ASSERT_TRUE(cli.waitForStarted());
         ::close(output[1]);
         const auto parent = static_cast<pid_t>(cli.processId());
-        if (c.how == Stop::ReaderGone)
-            EXPECT_TRUE(ReadLine(output[0]));
-        else
-            EXPECT_NE(RenderingProcess(dir.filePath(folder)), 0);
+        EXPECT_NE(RenderingProcess(dir.filePath(folder)), 0);
         const std::vector<pid_t> workers = ChildrenOf(parent);
         orphans.Track(workers);
         EXPECT_FALSE(workers.empty());
@@ -123,7 +110,7 @@ TEST_F(CliStop, EveryStopLeavesNoProcessAndNoTemporaryFile) {
             EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);
         } else {
             EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(cli.exitCode(), 1);
+            EXPECT_EQ(cli.exitCode(), c.exitCode);
         }
         EXPECT_TRUE(WaitEnded(workers));
         if (c.signal == SIGKILL) {
@@ -189,7 +176,7 @@ TEST_F(CliStop, InterruptEndsABatchStuckInTheLibrary) {
 
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_EQ(cli.exitCode(), 130);
     EXPECT_TRUE(WaitEnded(workers));
     EXPECT_EQ(QDir(dir.filePath("list")).entryList(QDir::Files | QDir::Hidden),
               QStringList({"a.ptcop", "a.ptcop.hanging", "b.ptcop", "b.ptcop.hanging"}));

@@ -14,39 +14,9 @@
 #include "common/TextLines.h"
 #include "settings/Settings.h"
 #include "support/QtPrinters.h"
-#include "support/SmallFileSystem.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace {
-
-// A folder that this process cannot write to: a read-only mount for root,
-// whom permission bits do not stop, and a folder without write permission for
-// anyone else.
-class ReadOnlyFolder {
-public:
-    ReadOnlyFolder() {
-        if (::geteuid() == 0) {
-            Mount = std::make_unique<SmallFileSystem>(64);
-            Ready = Mount->makeReadOnly();
-            Path = Mount->path(QString());
-        } else {
-            Ready = Dir.isValid() &&
-                    QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-            Path = Dir.path();
-        }
-    }
-    ~ReadOnlyFolder() {
-        QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    bool ready() const { return Ready; }
-    QString path() const { return QDir::cleanPath(Path); }
-
-private:
-    std::unique_ptr<SmallFileSystem> Mount;
-    QTemporaryDir Dir;
-    QString Path;
-    bool Ready = false;
-};
 
 QProcessEnvironment Environment(std::initializer_list<std::pair<const char*, const char*>> vars) {
     QProcessEnvironment environment;

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,8 +61,8 @@ QStringList Normalized(const QStringList& lines, const QString& folder) {
 }
 
 QStringList Results(const BatchResult& batch, const QString& folder) {
-    static const char* const statuses[] = {"Converted", "Missing", "Unloadable", "NoLength",
-                                           "Failed"};
+    static const char* const statuses[] = {"Converted", "Missing", "Unloadable",
+                                           "NoLength",  "Failed",  "Exists"};
     QStringList results;
     for (const TuneResult& tune : batch.tunes)
         results << QStringLiteral("%1 %2 %3")
@@ -70,23 +71,39 @@ QStringList Results(const BatchResult& batch, const QString& folder) {
     return Normalized(results, folder);
 }
 
-TEST(BatchRunner, BothExecutorsGiveTheSameFilesLogAndResults) {
-    TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
-                            QCoreApplication::applicationDirPath());
-    ASSERT_EQ(pxtone.GetLoadStatus(), 0);
-    pxtone.ReadVersion();
-    pxtone.Ready();
-    ConversionOptions options;
-    options.channels = 1;
-    options.sampleRate = 8820;
-    options.bitsPerSample = 8;
-    options.naming.useSongName = true;
-
+// The executors side by side, over the stand-in library beside the tests.
+class BatchRunner : public testing::Test {
+protected:
     using MakeExecutor = std::function<std::unique_ptr<BatchExecutor>(FakeHost&, AbortAfter&)>;
-    const struct {
+    struct Executor {
         const char* what;
         MakeExecutor make;
-    } cases[] = {
+    };
+
+    void SetUp() override {
+        ASSERT_EQ(pxtone.GetLoadStatus(), 0);
+        pxtone.ReadVersion();
+        pxtone.Ready();
+        options.channels = 1;
+        options.sampleRate = 8820;
+        options.bitsPerSample = 8;
+        options.naming.useSongName = true;
+    }
+
+    // Tunes of 2 seconds a measure, 17640 bytes at the options' format.
+    static QString Tune(const QTemporaryDir& dir, const QString& name, uint32_t measures,
+                        const QByteArray& title) {
+        TuneWriter writer;
+        writer.last = measures * 4 * 480;
+        writer.name = title;
+        EXPECT_TRUE(writer.writeTo(dir.filePath(name)));
+        return dir.filePath(name);
+    }
+
+    TPxtoneInterface pxtone{nullptr, QStringLiteral("pxtone.dll"),
+                            QCoreApplication::applicationDirPath()};
+    ConversionOptions options;
+    const Executor executors[3] = {
         {"in process",
          [&](FakeHost& host, AbortAfter& abort) {
              return std::make_unique<InProcessExecutor>(pxtone, host, host, abort, host);
@@ -100,18 +117,16 @@ TEST(BatchRunner, BothExecutorsGiveTheSameFilesLogAndResults) {
              return std::make_unique<WorkerPool>(pxtone, 2, abort);
          }},
     };
+};
+
+TEST_F(BatchRunner, BothExecutorsGiveTheSameFilesLogAndResults) {
     QMap<QString, QString> firstFiles;
-    for (const auto& c : cases) {
+    for (const auto& c : executors) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        // Tunes of 2 seconds a measure, 17640 bytes at this format.
         const auto tune = [&](const QString& name, uint32_t measures, const QByteArray& title) {
-            TuneWriter writer;
-            writer.last = measures * 4 * 480;
-            writer.name = title;
-            EXPECT_TRUE(writer.writeTo(dir.filePath(name)));
-            return dir.filePath(name);
+            return Tune(dir, name, measures, title);
         };
         const QStringList paths = {
             tune("1-a.ptcop", 1, "Song"),
@@ -139,6 +154,7 @@ TEST(BatchRunner, BothExecutorsGiveTheSameFilesLogAndResults) {
                                "Missing <dir>/2-missing.ptcop ", "Unloadable <dir>/3-broken.ptcop ",
                                "Failed <dir>/4-long.ptcop <dir>/Long.wav",
                                "Converted <dir>/5-b.pttune <dir>/Song (1).wav"}));
+        EXPECT_EQ(batch.tunes[3].error, EFBIG);
         EXPECT_EQ(
             Normalized(batch.log, dir.path()),
             QStringList({"「<dir>/1-a.ptcop」のビルド .. #秒", "「<dir>/Song.wav」に出力しました。",
@@ -156,6 +172,68 @@ TEST(BatchRunner, BothExecutorsGiveTheSameFilesLogAndResults) {
         if (firstFiles.isEmpty())
             firstFiles = files;
         EXPECT_EQ(files, firstFiles);
+    }
+}
+
+// A batch of tunes named alike, with a file of their name there before:
+// every executor names, skips and replaces the same files. A tune named like
+// one converted earlier in the batch is left alone when existing files are
+// skipped, whether a worker saw that file before its render or only when
+// placing its own.
+TEST_F(BatchRunner, BothExecutorsFollowTheRuleForExistingFilesAlike) {
+    const struct {
+        ExistingFiles rule;
+        QStringList results;
+        QStringList files;
+        bool replaced;
+    } rules[] = {
+        {ExistingFiles::Increment,
+         {"Converted <dir>/1.ptcop <dir>/Song (1).wav",
+          "Converted <dir>/2.ptcop <dir>/Song (2).wav", "Converted <dir>/3.ptcop <dir>/Other.wav",
+          "Converted <dir>/4.ptcop <dir>/Other (1).wav"},
+         {"Other (1).wav", "Other.wav", "Song (1).wav", "Song (2).wav", "Song.wav"},
+         false},
+        {ExistingFiles::Skip,
+         {"Exists <dir>/1.ptcop", "Exists <dir>/2.ptcop", "Converted <dir>/3.ptcop <dir>/Other.wav",
+          "Exists <dir>/4.ptcop"},
+         {"Other.wav", "Song.wav"},
+         false},
+        {ExistingFiles::Overwrite,
+         {"Converted <dir>/1.ptcop <dir>/Song.wav", "Converted <dir>/2.ptcop <dir>/Song (1).wav",
+          "Converted <dir>/3.ptcop <dir>/Other.wav", "Converted <dir>/4.ptcop <dir>/Other (1).wav"},
+         {"Other (1).wav", "Other.wav", "Song (1).wav", "Song.wav"},
+         true},
+    };
+    for (const auto& rule : rules) {
+        for (const auto& c : executors) {
+            SCOPED_TRACE(QStringLiteral("%1, rule %2")
+                             .arg(c.what)
+                             .arg(static_cast<int>(rule.rule))
+                             .toStdString());
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QStringList paths = {
+                Tune(dir, "1.ptcop", 1, "Song"), Tune(dir, "2.ptcop", 1, "Song"),
+                Tune(dir, "3.ptcop", 1, "Other"), Tune(dir, "4.ptcop", 1, "Other")};
+            ASSERT_TRUE(TuneWriter::writeFile(dir.filePath("Song.wav"), "old"));
+            options.naming.existing = rule.rule;
+            FakeHost host;
+            AbortAfter never(5);
+            const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
+            const BatchResult batch = RunBatch(*executor, paths, [&] { return options; });
+
+            EXPECT_TRUE(batch.AllConverted());
+            // A tune left alone when placed was meant for a name, one left
+            // alone before its render for none: only the status counts.
+            static const QRegularExpression exists(QStringLiteral("^(Exists \\S+) .*$"));
+            EXPECT_EQ(Results(batch, dir.path()).replaceInStrings(exists, "\\1"), rule.results);
+            QStringList files = Files(dir.path()).keys();
+            files.removeIf([](const QString& name) { return name.endsWith(".ptcop"); });
+            EXPECT_EQ(files, rule.files);
+            QFile song(dir.filePath("Song.wav"));
+            ASSERT_TRUE(song.open(QIODevice::ReadOnly));
+            EXPECT_EQ(song.readAll() != "old", rule.replaced);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <new>
@@ -21,6 +22,7 @@
 #include "support/SmallFileSystem.h"
 #include "support/WaveReader.h"
 #include "synth/PxtoneUnit.h"
+#include "tools/TuneWriter.h"
 
 namespace {
 
@@ -408,10 +410,11 @@ TEST_F(Engine, FailedSaveIsReportedAndLeavesNoFile) {
         const char* what;
         QString folder;
         rlim_t sizeLimit;
+        int error; // the system's, kept for the message of a front end
     };
     const Case cases[] = {
-        {"folder that is a file", plainFile, RLIM_INFINITY},
-        {"write that fails part-way", dir.path(), 1000},
+        {"folder that is a file", plainFile, RLIM_INFINITY, ENOTDIR},
+        {"write that fails part-way", dir.path(), 1000, EFBIG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -420,17 +423,103 @@ TEST_F(Engine, FailedSaveIsReportedAndLeavesNoFile) {
         options.naming.useOutputFolder = true;
         options.naming.outputFolder = c.folder;
         QStringList log;
+        TuneResult result;
         {
             FileSizeLimit limit(c.sizeLimit);
-            engine.Output(options, &log, Source("tune.ptcop"), 0, 0);
+            result = engine.Output(options, &log, Source("tune.ptcop"), 0, 0);
         }
         const QString target = c.folder + "/tune.wav";
         const QString message = "「" + target + "」に出力できませんでした。";
+        EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(host.messages, QStringList{message});
         ASSERT_EQ(log.size(), 2);
         EXPECT_EQ(log[1], message);
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_NE(host.statusTexts.last(), "OK.");
+    }
+}
+
+// A file at the output's name stays and the output takes the next name, or
+// the tune is left alone before its render, or the complete output replaces
+// the file in one rename: a reader of the old file still reads it whole, and
+// a render that fails leaves it as it was.
+TEST_F(Engine, FileAtTheOutputsNameFollowsTheRuleForExistingFiles) {
+    Describe(1);
+    const QString source = Source("tune.ptcop");
+    const struct {
+        const char* what;
+        ExistingFiles rule;
+        rlim_t sizeLimit;
+        TuneStatus status;
+        QString output; // empty: none
+        bool rendered;
+        bool replaced;
+        QStringList files;
+    } cases[] = {
+        {"increment",
+         ExistingFiles::Increment,
+         RLIM_INFINITY,
+         TuneStatus::Converted,
+         "tune (1).wav",
+         true,
+         false,
+         {"tune (1).wav", "tune.ptcop", "tune.wav"}},
+        {"skip",
+         ExistingFiles::Skip,
+         RLIM_INFINITY,
+         TuneStatus::Exists,
+         {},
+         false,
+         false,
+         {"tune.ptcop", "tune.wav"}},
+        {"overwrite",
+         ExistingFiles::Overwrite,
+         RLIM_INFINITY,
+         TuneStatus::Converted,
+         "tune.wav",
+         true,
+         true,
+         {"tune.ptcop", "tune.wav"}},
+        {"overwrite, the write failing part-way",
+         ExistingFiles::Overwrite,
+         1000,
+         TuneStatus::Failed,
+         "tune.wav",
+         true,
+         false,
+         {"tune.ptcop", "tune.wav"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Out("tune (1).wav"));
+        QFile::remove(Out("tune.wav"));
+        ASSERT_TRUE(TuneWriter::writeFile(Out("tune.wav"), "old"));
+        QFile reader(Out("tune.wav"));
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+        library.clear();
+        ConversionOptions options;
+        options.naming.existing = c.rule;
+        QStringList log;
+        TuneResult result;
+        {
+            FileSizeLimit limit(c.sizeLimit);
+            result = engine.Output(options, &log, source, 0, 0);
+        }
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.outputPath, c.output.isEmpty() ? QString() : Out(c.output));
+        EXPECT_EQ(RenderCalls(library.log()).isEmpty(), !c.rendered);
+        if (c.rule == ExistingFiles::Skip) {
+            EXPECT_EQ(log, QStringList{"「" + source + "」は出力先の「" + Out("tune.wav") +
+                                       "」が既にあるため、スキップしました。"});
+        }
+        if (c.status == TuneStatus::Converted) {
+            EXPECT_TRUE(ReadWave(result.outputPath));
+        }
+        EXPECT_EQ(reader.readAll(), "old");
+        QFile now(Out("tune.wav"));
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll() != "old", c.replaced);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), c.files);
     }
 }
 
