@@ -167,6 +167,25 @@ TEST_F(CommandLine, UnreadableTuneFailsTheRunWhileTheOthersAreConverted) {
     EXPECT_TRUE(QFileInfo::exists(Path("list/a (1).wav")));
 }
 
+// A folder's tunes are converted in the order of their names, letter case
+// aside, whatever order the file system keeps them in.
+TEST_F(CommandLine, FolderIsConvertedInNameOrder) {
+    const QStringList names = {"Tune01", "tune02", "TUNE03", "tune10", "Tune11"};
+    for (qsizetype i = names.size(); i-- > 0;)
+        Tune("list/" + names[(i * 2) % names.size()] + ".ptcop", 1);
+    const QString log = Path("cli.log");
+    const CliRun run = RunCli({"--rate", "8820", "-j", "2", "--log", log, Path("list")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList placed;
+    for (const QString& line : LogLines(log))
+        if (line.endsWith("」に出力しました。"))
+            placed << line;
+    QStringList expected;
+    for (const QString& name : names)
+        expected << "「" + Path("list/" + name + ".wav") + "」に出力しました。";
+    EXPECT_EQ(placed, expected);
+}
+
 // Inputs that hold no tune (an empty folder, a file of another kind) convert
 // nothing, and the run says so and fails.
 TEST_F(CommandLine, NoTuneInTheInputsFailsTheRun) {
