@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,12 +70,15 @@ protected:
 
     QString IniPath() const { return Dir.filePath(QStringLiteral("puchiporo.ini")); }
 
-    // Runs the program on the settings file; while the window shows, Save
-    // is pressed on section 0. The messages shown, in order.
-    QStringList RunAndSave() {
+    // Runs the program on the settings file; while the window shows,
+    // `beforeSave` runs and Save is pressed on section 0. The messages shown,
+    // in order.
+    QStringList RunAndSave(const std::function<void()>& beforeSave = {}) {
         FakeDialogs dialogs;
-        dialogs.onModal = [](QDialog* dialog) {
+        dialogs.onModal = [&](QDialog* dialog) {
             if (auto* window = qobject_cast<TfrmSorvMain*>(dialog)) {
+                if (beforeSave)
+                    beforeSave();
                 window->comboSection->setCurrentIndex(0);
                 window->btnSave->click();
             }
@@ -132,21 +136,8 @@ TEST_F(SettingsFault, SaveAfterTheFileReadsAgainKeepsEverythingInIt) {
                    "[Build1]\r\nHz=0\r\n[Build2]\r\nHz=1\r\n");
     }
     FailingRead = QFile::encodeName(IniPath());
-    FakeDialogs dialogs;
-    dialogs.onModal = [](QDialog* dialog) {
-        if (auto* window = qobject_cast<TfrmSorvMain*>(dialog)) {
-            FailingRead.clear(); // the file reads again
-            window->comboSection->setCurrentIndex(0);
-            window->btnSave->click();
-        }
-    };
-    ASSERT_EQ(RunProgram({QCoreApplication::applicationDirPath(),
-                          {},
-                          dialogs,
-                          IniPath(),
-                          Dir.filePath(QStringLiteral("puchiporo.log"))}),
-              0);
-    ASSERT_EQ(dialogs.messages.size(), 1u) << "only the message at start";
+    const QStringList messages = RunAndSave([] { FailingRead.clear(); }); // the file reads again
+    ASSERT_EQ(messages.size(), 1) << "only the message at start";
     TSettings saved(IniPath());
     EXPECT_TRUE(saved.LoadMain());
     EXPECT_EQ(saved.FontName, "Noto Sans CJK JP");
