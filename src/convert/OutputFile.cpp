@@ -1,6 +1,5 @@
 #include "convert/OutputFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -10,18 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "convert/OutputNaming.h"
+#include "convert/StaleFiles.h"
 
 namespace {
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
-}
-
-// Temporary files are hidden and carry the creating process's number, then a
-// random part, so that no naming rule can produce them.
-QString TemporaryPrefix(qint64 pid) {
-    return QStringLiteral(".puchiporo-%1-").arg(pid);
 }
 
 // Writes all of `size` bytes at `offset`, or where the descriptor stands for
@@ -46,9 +39,9 @@ bool WriteFully(int fd, const char* data, qint64 size, qint64 offset) {
 
 OutputFile::OutputFile(const QString& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Path = folder + TemporaryPrefix(::getpid()) +
-               QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
-                                            QChar(u'0'));
+        // Hidden, with this process's number and a random part: no naming
+        // rule produces such a name.
+        Path = folder + TemporaryFileName(::getpid(), QRandomGenerator::global()->generate64());
         Fd = ::open(Native(Path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Fd >= 0 || errno != EEXIST)
             break;

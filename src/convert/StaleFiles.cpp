@@ -63,6 +63,14 @@ struct CloseDir {
 
 } // namespace
 
+QString TemporaryFileName(pid_t pid, quint64 random) {
+    return QStringLiteral("%1%2-%3%4")
+        .arg(QLatin1String(kPrefix))
+        .arg(pid)
+        .arg(random, int(kRandomDigits), 16, QChar(u'0'))
+        .arg(QLatin1String(kSuffix));
+}
+
 void RemoveTemporaryFiles(const QString& folder,
                           const std::function<bool(pid_t owner, const QString& path)>& remove) {
     const std::unique_ptr<DIR, CloseDir> dir(

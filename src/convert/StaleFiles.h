@@ -5,8 +5,13 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <sys/types.h>
+
+// The name of a temporary file of process `pid`, `random` making it unique:
+// the one form that the removals below recognise.
+QString TemporaryFileName(pid_t pid, quint64 random);
 
 // Removes from `folder` (ending in "/", or empty for the current folder) each
 // temporary file for which `remove(owner, path)` is true, `owner` being the
