@@ -43,19 +43,13 @@ private:
 // The surroundings of a render in this process (a tune streamed to standard
 // output): the real clock, the tune's progress on the report; its failure is
 // in its log lines.
-class StreamHost : public Clock, public ProgressSink, public MessageSink {
+class StreamHost : public HeadlessHost {
 public:
     explicit StreamHost(BatchDisplay& report) : report(report) {}
-    uint32_t Milliseconds() override { return time.Milliseconds(); }
-    void Sleep(uint32_t ms) override { time.Sleep(ms); }
-    void SetStatusText(const QString&) override {}
     void SetGauges(int tunePercent, int) override { report.TuneProgress(0, tunePercent); }
-    void ProcessMessages() override {}
-    void ShowMessage(const QString&) override {}
 
 private:
     BatchDisplay& report;
-    SystemClock time;
 };
 
 // The last resort of a stop that the process could not answer in time: the

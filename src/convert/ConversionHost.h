@@ -43,3 +43,14 @@ public:
     uint32_t Milliseconds() override;
     void Sleep(uint32_t ms) override;
 };
+
+// The surroundings of a conversion without a window: the real clock, no
+// status text, no events to handle and no message boxes (a failure is in the
+// log lines); the gauges go nowhere unless a subclass sends them on.
+class HeadlessHost : public SystemClock, public ProgressSink, public MessageSink {
+public:
+    void SetStatusText(const QString&) override {}
+    void SetGauges(int, int) override {}
+    void ProcessMessages() override {}
+    void ShowMessage(const QString&) override {}
+};

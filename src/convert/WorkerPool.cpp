@@ -68,26 +68,20 @@ bool WriteRecord(int fd, const QByteArray& payload) {
 // A worker's surroundings: the real clock, progress sent to the batch, a stop
 // signal or the batch's end as its abort flag; messages are in the log lines
 // already.
-class JobHost : public Clock, public ProgressSink, public AbortFlag, public MessageSink {
+class JobHost : public HeadlessHost, public AbortFlag {
 public:
     explicit JobHost(int fd) : fd(fd) {}
-    uint32_t Milliseconds() override { return time.Milliseconds(); }
-    void Sleep(uint32_t ms) override { time.Sleep(ms); }
-    void SetStatusText(const QString&) override {}
     void SetGauges(int tunePercent, int) override {
         QByteArray payload;
         QDataStream out(&payload, QIODevice::WriteOnly);
         out << qint8{ProgressRecord} << qint32{tunePercent};
         batchGone = batchGone || !WriteRecord(fd, payload);
     }
-    void ProcessMessages() override {}
     bool IsAborted() const override { return batchGone || StopRequested(); }
-    void ShowMessage(const QString&) override {}
 
 private:
     int fd;
     bool batchGone = false;
-    SystemClock time;
 };
 
 // Reads a whole value of `size` bytes; false at the end of the stream, on an
@@ -164,17 +158,10 @@ void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptio
 // ---- In the batch's process ----
 
 // The surroundings of the engine that names and places the files: it renders
-// nothing, so it needs no clock, progress or abort, and its messages are in
-// the log lines.
-class Silent : public Clock, public ProgressSink, public AbortFlag, public MessageSink {
+// nothing, so it is never aborted, and its messages are in the log lines.
+class Silent : public HeadlessHost, public AbortFlag {
 public:
-    uint32_t Milliseconds() override { return 0; }
-    void Sleep(uint32_t) override {}
-    void SetStatusText(const QString&) override {}
-    void SetGauges(int, int) override {}
-    void ProcessMessages() override {}
     bool IsAborted() const override { return false; }
-    void ShowMessage(const QString&) override {}
 };
 
 struct Worker {
