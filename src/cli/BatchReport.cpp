@@ -1,7 +1,5 @@
 #include "cli/BatchReport.h"
 
-#include <cstring>
-
 #include "common/Common.h"
 
 QStringList ReportedLines(const TuneResult& result, const QStringList& lines, Verbosity verbosity) {
@@ -16,8 +14,7 @@ QStringList ReportedLines(const TuneResult& result, const QStringList& lines, Ve
             shown.removeLast();
     }
     if (failed && result.error != 0 && !shown.isEmpty())
-        shown.last() +=
-            QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(result.error)));
+        shown.last() += QStringLiteral("（%1）").arg(SystemErrorText(result.error));
     return shown;
 }
 

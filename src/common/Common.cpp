@@ -1,5 +1,7 @@
 #include "common/Common.h"
 
+#include <cstring>
+
 QString FileNamePart(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
@@ -38,4 +40,8 @@ QString EscapedControls(const QString& text) {
         }
     }
     return shown;
+}
+
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }

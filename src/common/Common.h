@@ -15,3 +15,7 @@ QString PathWithExtension(const QString& path, const QString& extension);
 // and "\u0085" above, line and paragraph separators included, so that it
 // shows on the one line it is part of. Other characters stay as they are.
 QString EscapedControls(const QString& text);
+
+// The system's text for the error number `error` (errno), such as
+// "Permission denied".
+QString SystemErrorText(int error);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "common/Common.h"
 
 bool OpenRegularFile(const QString& path, QFile& file) {
     const QByteArray name = QFile::encodeName(path);
@@ -23,14 +24,6 @@ bool OpenRegularFile(const QString& path, QFile& file) {
     return true;
 }
 
-namespace {
-
-QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
-
 FileBytes ReadRegularFile(const QString& path, qint64 limit) {
     FileBytes result;
     const QByteArray name = QFile::encodeName(path);
@@ -38,11 +31,11 @@ FileBytes ReadRegularFile(const QString& path, qint64 limit) {
     if (name.isEmpty() || ::stat(name.constData(), &status) != 0) {
         if (name.isEmpty() || errno == ENOENT)
             return result;
-        return {FileBytes::Status::Failed, {}, SystemReason(errno)};
+        return {FileBytes::Status::Failed, {}, SystemErrorText(errno)};
     }
     result.status = FileBytes::Status::Failed;
     if (S_ISDIR(status.st_mode)) {
-        result.error = SystemReason(EISDIR);
+        result.error = SystemErrorText(EISDIR);
         return result;
     }
     if (!S_ISREG(status.st_mode)) {
@@ -51,7 +44,7 @@ FileBytes ReadRegularFile(const QString& path, qint64 limit) {
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        result.error = SystemReason(errno);
+        result.error = SystemErrorText(errno);
         return result;
     }
     // What was opened counts, not what the path named a moment before.
@@ -70,7 +63,7 @@ FileBytes ReadRegularFile(const QString& path, qint64 limit) {
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                result.error = SystemReason(errno);
+                result.error = SystemErrorText(errno);
                 break;
             }
             if (n == 0) {

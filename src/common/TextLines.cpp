@@ -5,8 +5,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
+
+#include "common/Common.h"
 
 // Qt's decoders for other than the Unicode encodings come from ICU, which
 // Debian's Qt is built with; "windows-31j" is ICU's name of CP932.
@@ -80,9 +81,8 @@ bool WriteCrLfLines(const QString& path, const QStringList& lines, QString& erro
         // For an existing file that cannot be written QSaveFile only says
         // so; the system's reason (a read-only file system, say) is more use.
         const QByteArray name = QFile::encodeName(path);
-        error = ::access(name.constData(), W_OK) != 0 && errno != ENOENT
-                    ? QString::fromLocal8Bit(std::strerror(errno))
-                    : file.errorString();
+        error = ::access(name.constData(), W_OK) != 0 && errno != ENOENT ? SystemErrorText(errno)
+                                                                         : file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size()) {

@@ -1,8 +1,8 @@
 #include "filelist/Playlist.h"
 
 #include <cerrno>
-#include <cstring>
 
+#include "common/Common.h"
 #include "common/RegularFile.h"
 #include "common/TextLines.h"
 
@@ -17,7 +17,7 @@ std::optional<QStringList> ReadPlaylist(const QString& path, QString& error) {
     case FileBytes::Status::Read:
         return ParsePlaylist(file.bytes);
     case FileBytes::Status::Missing:
-        error = QString::fromLocal8Bit(std::strerror(ENOENT));
+        error = SystemErrorText(ENOENT);
         break;
     case FileBytes::Status::Failed:
         error = file.error;
