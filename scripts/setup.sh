@@ -10,20 +10,23 @@ build=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libasound2-dev
+  libflac-dev libvorbis-dev libogg-dev libopusenc-dev libopus-dev libmp3lame-dev
   librsvg2-bin dpkg-dev file
 )
 # The tests and their tools: GoogleTest and Google Benchmark, clang for the
 # sanitizers and the fuzz targets, the fonts and Qt's Japanese texts that the
 # window shows, a display for the programs that open one, the validators of
 # the desktop files and of the package, man for its manual pages, zsh for its
-# completion, sox to read the WAVE that puchiporo-cli writes into a pipe.
+# completion, sox to read the WAVE that puchiporo-cli writes into a pipe, and
+# the formats' own tools to check what the encoders write (and to measure
+# against in the benchmarks).
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format-14
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
   desktop-file-utils appstream shared-mime-info lintian man-db zsh
-  sox
+  sox libsox-fmt-mp3 flac vorbis-tools opus-tools lame sndfile-programs
 )
 # A window manager, so that the pictures show the window's frame and icon,
 # and the tools that drive the program and find its windows.

@@ -29,6 +29,12 @@ constexpr RunOption kRunOptions[] = {
      "increment 番号を付けた名前にする（既定）\n"
      "skip その曲を変換しない\n"
      "overwrite 書き終えてから置き換える"},
+    {"quality", nullptr, "Q",
+     "出力形式の品質:\n"
+     "flac 圧縮レベル 0〜8（既定 5）\n"
+     "ogg 品質 -1〜10（既定 5）\n"
+     "opus ビットレート 6〜512 kbit/s（既定 128）\n"
+     "mp3 VBR 品質 0〜9（既定 2、0 が最高）"},
     {"log", nullptr, "FILE", "ログをファイルに書く"},
     {"j", nullptr, "N", "同時に変換する曲の数（既定 CPU の数）"},
     {"quiet", "q", nullptr, "失敗だけを表示する"},
@@ -55,7 +61,7 @@ QString DashedNames(const RunOption& option) {
 // What an option shows after its name in the help: a list's values, or the
 // row's own placeholder.
 QString ValueName(const OptionRow& row) {
-    if (!row.list.empty()) {
+    if (!row.list.empty() && !row.cli.valueName) {
         QStringList values;
         for (const FormatChoice& choice : row.list)
             values << QString::number(choice.value);
@@ -170,6 +176,25 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
         const QString value = valued.contains(name) ? parser.values(name).last() : QString();
         if (const QString expected = row.cli.apply(value, fields); !expected.isEmpty())
             return Error(Bad(Dashed(name), value, expected));
+    }
+    // Like the audio tools: -o names the format by its extension unless
+    // --format says otherwise.
+    if (parser.isSet(QStringLiteral("output")) && !parser.isSet(QStringLiteral("format"))) {
+        const QString file = parser.values(QStringLiteral("output")).last();
+        for (size_t i = 0; i < OutputFormats.size(); ++i)
+            if (file.endsWith(QLatin1String(OutputFormats[i].extension), Qt::CaseInsensitive))
+                fields.OutputFormat = static_cast<std::int32_t>(i);
+    }
+    if (parser.isSet(QStringLiteral("quality"))) {
+        const QString text = parser.values(QStringLiteral("quality")).last();
+        const OptionRow* row = QualityRowOf(static_cast<OutputFormat>(fields.OutputFormat));
+        if (!row)
+            return Error(QStringLiteral("--quality: この出力形式には品質の設定がありません。"));
+        const auto quality = ParseInteger(text);
+        if (!quality || *quality < row->low || *quality > row->high)
+            return Error(Bad(QStringLiteral("--quality"), text,
+                             QStringLiteral("%1 から %2").arg(row->low).arg(row->high)));
+        SetValue(fields, *row, *quality);
     }
     request.onlyPtfiles = fields.OnlyPtfiles;
     request.options.decimalSeparator = decimalSeparator;

@@ -9,17 +9,52 @@
 
 #include "common/Common.h"
 #include "common/NumberText.h"
+#include "common/VersionResource.h"
 #include "convert/ConversionLog.h"
 #include "convert/OutputNaming.h"
 #include "convert/RenderPlan.h"
 #include "convert/StaleFiles.h"
-#include "convert/WaveFile.h"
+#include "encode/WaveEncoder.h"
 #include "synth/PxtoneUnit.h"
 
 namespace {
 
 int Percent(long double value) {
     return static_cast<int>(std::nearbyint(value));
+}
+
+// The program as the encoder of the files it writes: "ぷちぽろ 1.3.0.0".
+QString ProgramEncoderName() {
+    return QStringLiteral("ぷちぽろ ") +
+           ProgramVersionResource()
+               .Query(VersionResource::JapanesePath(QStringLiteral("FileVersion")))
+               .value_or(QString());
+}
+
+QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, OutputFormat format) {
+    QString why;
+    switch (reason) {
+    case NoLoopReason::Seconds:
+        why = QStringLiteral("長さを秒数で指定しているため");
+        break;
+    case NoLoopReason::FadeOut:
+        why = QStringLiteral("フェードアウトがあるため");
+        break;
+    case NoLoopReason::NoRepeat:
+        why = QStringLiteral("曲にループする区間がないため");
+        break;
+    case NoLoopReason::Truncated:
+        why = QStringLiteral("曲の終わりまで出力できないため");
+        break;
+    case NoLoopReason::FormatLacks:
+        why = QStringLiteral("%1はループ位置を持てないため")
+                  .arg(QString::fromUtf8(FormatInfo(format).label));
+        break;
+    case NoLoopReason::None:
+        break;
+    }
+    return QStringLiteral("「%1」は%2、ループ位置を書き込みませんでした。")
+        .arg(EscapedControls(sourcePath), why);
 }
 
 QString SkippedLine(const QString& sourcePath, const QString& outputPath) {
@@ -86,7 +121,24 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     }
     Configure(options);
 
-    const RenderPlan plan = PlanRender(options, Tune);
+    // What the file says besides its samples; the WAVE data leaves room for it.
+    EncodeSettings encoding;
+    encoding.pcm = {options.channels, options.sampleRate, options.bitsPerSample};
+    encoding.quality = QualityOf(options.qualities, options.format);
+    encoding.waveTags = options.waveTags;
+    // The name is asked for before the render only when the file holds it:
+    // a plain WAVE render keeps the library's call order as it always was.
+    if (options.format != OutputFormat::Wave || options.loopPoints || options.waveTags) {
+        encoding.title = TuneTitle(DecodeTuneName(Pxtone.pxtone_Tune_GetName()), options.naming);
+        encoding.encoder = ProgramEncoderName();
+    }
+    if (options.loopPoints)
+        encoding.loop = LoopRegion{};
+    const int64_t trailerBytes =
+        options.format == OutputFormat::Wave ? WaveTrailerBytes(encoding) : 0;
+    encoding.loop.reset();
+
+    const RenderPlan plan = PlanRender(options, Tune, trailerBytes);
     switch (plan.kind) {
     case RenderPlan::Kind::Empty:
         AppendLog(log, QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。")
@@ -103,15 +155,24 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     }
     if (plan.truncated) {
         const long double seconds = static_cast<long double>(plan.totalFrames) / options.sampleRate;
-        AppendLog(
-            log,
-            QStringLiteral("「%1」はWAVEファイルの上限を超えるため、%2秒で打ち切りました。")
-                .arg(EscapedControls(sourcePath), FormatFixed2(seconds, options.decimalSeparator)));
+        AppendLog(log,
+                  QStringLiteral("「%1」は%3ファイルの上限を超えるため、%2秒で打ち切りました。")
+                      .arg(EscapedControls(sourcePath),
+                           FormatFixed2(seconds, options.decimalSeparator),
+                           QString::fromUtf8(FormatInfo(options.format).label)));
+    }
+    encoding.plannedFrames = plan.totalFrames;
+    if (options.loopPoints) {
+        const LoopPlan loop = PlanLoop(options, Tune, plan);
+        if (loop.reason == NoLoopReason::None)
+            encoding.loop = loop.region;
+        else
+            AppendLog(log, NoLoopLine(sourcePath, loop.reason, options.format));
     }
 
     if (streamed) {
         OutputStream stream(STDOUT_FILENO);
-        RenderWave(plan, options, stream, true, rendered, lastOffset, position);
+        RenderEncoded(plan, options, encoding, stream, false, rendered, lastOffset, position);
         rendered.streamed = true;
         rendered.streamError = stream.ErrorNumber();
         return rendered;
@@ -120,32 +181,22 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     const QString folder = OutputFolderFor(sourcePath, options.naming);
     PrepareOutputFolder(folder);
     rendered.file = std::make_unique<OutputFile>(folder);
-    RenderWave(plan, options, *rendered.file, false, rendered, lastOffset, position);
+    RenderEncoded(plan, options, encoding, *rendered.file, true, rendered, lastOffset, position);
     return rendered;
 }
 
-void ConversionEngine::RenderWave(const RenderPlan& plan, const ConversionOptions& options,
-                                  RenderSink& sink, bool headerFirst, RenderedTune& rendered,
-                                  int lastOffset, int position) {
-    TWaveFile wave(sink);
-    wave.Header.ChannelCount = static_cast<quint16>(options.channels);
-    wave.Header.SampleRate = static_cast<quint32>(options.sampleRate);
-    wave.Header.BitsPerSample = static_cast<quint16>(options.bitsPerSample);
-    if (headerFirst) {
-        wave.FillFormatFields();
-        wave.FillSizeFields(qint64{sizeof(TWaveHeader)} +
-                            plan.totalFrames * BytesPerFrame(options));
-    }
-    wave.WriteHeader();
+void ConversionEngine::RenderEncoded(const RenderPlan& plan, const ConversionOptions& options,
+                                     const EncodeSettings& encoding, RenderSink& sink,
+                                     bool seekable, RenderedTune& rendered, int lastOffset,
+                                     int position) {
+    const std::unique_ptr<AudioEncoder> encoder =
+        MakeEncoder(options.format, encoding, sink, seekable);
     Progress.SetStatusText(EscapedControls(FileNamePart(rendered.sourcePath)) +
                            QStringLiteral("を変換中.."));
-    rendered.renderMs = RenderFrames(plan, options, sink, lastOffset, position);
+    rendered.renderMs = RenderFrames(plan, options, *encoder, sink, lastOffset, position);
     // An aborted render is completed and saved like a whole one.
     rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
-    if (!headerFirst) {
-        wave.WriteFormatFields();
-        wave.WriteSizeFields(sink.Size());
-    }
+    encoder->Finish();
 }
 
 SaveResult ConversionEngine::NameFile(const NamingOptions& naming, RenderedTune& rendered,
@@ -204,6 +255,10 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     case SaveResult::Saved:
         result.status = TuneStatus::Converted;
         message = QStringLiteral("「%1」に出力しました。").arg(EscapedControls(result.outputPath));
+        // WAVE, the format of old, keeps its line as it always was.
+        if (options.format != OutputFormat::Wave)
+            message +=
+                QStringLiteral("（%1）").arg(QString::fromUtf8(FormatInfo(options.format).label));
         Progress.SetStatusText(QStringLiteral("OK."));
         Progress.ProcessMessages();
         break;
@@ -248,7 +303,8 @@ void ConversionEngine::Configure(const ConversionOptions& options) {
 }
 
 uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const ConversionOptions& options,
-                                        RenderSink& sink, int lastOffset, int position) {
+                                        AudioEncoder& encoder, const RenderSink& sink,
+                                        int lastOffset, int position) {
     const uint32_t startTime = Time.Milliseconds();
     const int64_t bytesPerFrame = BytesPerFrame(options);
     const int32_t chunk = std::min(
@@ -288,7 +344,7 @@ uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const Conversion
             filled = current;
         }
         Pxtone.pxtone_Tune_Vomit(buffer.data(), current);
-        sink.Append(buffer.data(), bytes);
+        encoder.Write(buffer.data(), current);
         done += current;
         Progress.SetGauges(Percent(100.0L * done / total),
                            Percent((done / total + position) * 100.0L / (lastOffset + 1)));

@@ -15,6 +15,7 @@
 #include "convert/ConversionOptions.h"
 #include "convert/OutputFile.h"
 #include "convert/TuneInfo.h"
+#include "encode/AudioEncoder.h"
 
 class TPxtoneInterface;
 struct RenderPlan;
@@ -90,15 +91,17 @@ public:
 private:
     // Sets the library's format, loop, volume and fade-in.
     void Configure(const ConversionOptions& options);
-    // Writes the WAVE header and the planned frames into `sink` and takes the
-    // tune's name; the header is whole before the first frame when it must be
-    // (a stream), else completed at the end.
-    void RenderWave(const RenderPlan& plan, const ConversionOptions& options, RenderSink& sink,
-                    bool headerFirst, RenderedTune& rendered, int lastOffset, int position);
-    // Pulls the planned frames chunk by chunk into `sink`; stops early on an
-    // abort or a failed write. Returns the milliseconds it took.
+    // Encodes the planned frames into `sink` in the options' format and takes
+    // the tune's name; a sink that is not `seekable` (a stream) gets every
+    // byte in order.
+    void RenderEncoded(const RenderPlan& plan, const ConversionOptions& options,
+                       const EncodeSettings& encoding, RenderSink& sink, bool seekable,
+                       RenderedTune& rendered, int lastOffset, int position);
+    // Pulls the planned frames chunk by chunk into `encoder`; stops early on
+    // an abort or a failed write of `sink`. Returns the milliseconds it took.
     uint32_t RenderFrames(const RenderPlan& plan, const ConversionOptions& options,
-                          RenderSink& sink, int lastOffset, int position);
+                          AudioEncoder& encoder, const RenderSink& sink, int lastOffset,
+                          int position);
     // Gives the rendered file its name by the rule for existing files, and
     // sets `outputPath` to it.
     SaveResult NameFile(const NamingOptions& naming, RenderedTune& rendered, QString& outputPath,

@@ -54,3 +54,19 @@ QString ChoiceValuesText(FormatList list, const QString& separator) {
         return values.join(QStringLiteral(" または "));
     return values.join(separator);
 }
+
+int32_t QualityOf(const FormatQualities& qualities, OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Wave:
+        return 0;
+    case OutputFormat::Flac:
+        return qualities.flacLevel;
+    case OutputFormat::Vorbis:
+        return qualities.vorbisQuality;
+    case OutputFormat::Opus:
+        return qualities.opusBitrate;
+    case OutputFormat::Mp3:
+        return qualities.mp3Quality;
+    }
+    return 0;
+}

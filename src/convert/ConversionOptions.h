@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "encode/OutputFormats.h"
+
 // The formats a conversion can write. Each list is the one source of its
 // choices: the window's drop-down shows the labels in this order and stores
 // the chosen index, the presets and the command line name the values.
@@ -18,9 +20,17 @@ struct FormatChoice {
     const char* label; // UTF-8, as the drop-down shows it
 };
 inline constexpr std::array<FormatChoice, 2> ChannelChoices{{{1, "モノラル"}, {2, "ステレオ"}}};
-inline constexpr std::array<FormatChoice, 4> SampleRateChoices{
-    {{8820, "8820"}, {11025, "11025"}, {22050, "22050"}, {44100, "44100"}}};
+// 48000 comes last, so that the stored indexes of the others keep their rates.
+inline constexpr std::array<FormatChoice, 5> SampleRateChoices{
+    {{8820, "8820"}, {11025, "11025"}, {22050, "22050"}, {44100, "44100"}, {48000, "48000"}}};
 inline constexpr std::array<FormatChoice, 2> BitsChoices{{{8, "8"}, {16, "16"}}};
+// The output formats by their index in OutputFormats.
+inline constexpr std::array<FormatChoice, OutputFormats.size()> OutputFormatChoices = [] {
+    std::array<FormatChoice, OutputFormats.size()> choices{};
+    for (size_t i = 0; i < OutputFormats.size(); ++i)
+        choices[i] = {static_cast<int32_t>(i), OutputFormats[i].label};
+    return choices;
+}();
 
 using FormatList = std::span<const FormatChoice>;
 
@@ -35,7 +45,7 @@ QStringList ChoiceLabels(FormatList list);
 QString ChoiceValuesText(FormatList list, const QString& separator = QStringLiteral(", "));
 
 // The largest chunk a render takes from the library at once: ten seconds at
-// the highest rate, a buffer of at most 1.7 MB. A larger chunk makes no other
+// 44100 Hz, a buffer of at most 1.7 MB. A larger chunk makes no other
 // file, only a larger buffer.
 inline constexpr int32_t MaxChunkFrames = 441000;
 
@@ -72,7 +82,18 @@ struct NamingOptions {
     // output.
     QString outputFile;
     ExistingFiles existing = ExistingFiles::Increment;
+    QString extension = QStringLiteral(".wav"); // of the output format
 };
+
+// Each format's quality, kept apart so that switching formats loses none.
+struct FormatQualities {
+    int32_t flacLevel = 5;     // 0 fastest .. 8 smallest
+    int32_t vorbisQuality = 5; // -1 .. 10
+    int32_t opusBitrate = 128; // kbit/s
+    int32_t mp3Quality = 2;    // VBR 0 best .. 9
+};
+// The quality of `format` in the encoder's terms (0 for WAVE).
+int32_t QualityOf(const FormatQualities& qualities, OutputFormat format);
 
 struct ConversionOptions {
     int32_t channels = 2;       // 1 or 2
@@ -92,6 +113,10 @@ struct ConversionOptions {
     long double seconds = 0.0L;
     NamingOptions naming;
     QChar decimalSeparator = u'.'; // of the seconds in the log
+    OutputFormat format = OutputFormat::Wave;
+    FormatQualities qualities;
+    bool loopPoints = false; // say in the file where its loop is, when it has one
+    bool waveTags = false;   // a WAVE file holds the title and program too
 };
 
 // What keeps a batch with these options from starting, checked in this order.

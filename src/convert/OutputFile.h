@@ -10,28 +10,12 @@
 #include <QString>
 #include <cstdint>
 
-#include "convert/WaveFile.h"
+#include "encode/RenderSink.h"
 
 enum class SaveResult {
     Saved,
     NameTaken, // something of that name exists (also one that appeared lately)
     Failed,    // the file could not be created, written in full or named
-};
-
-// What a render writes: its frames in order, and the WAVE header.
-class RenderSink : public ByteSink {
-public:
-    // Appends `size` bytes at the end of what was written.
-    virtual void Append(const void* data, qint64 size) = 0;
-    // The bytes written so far.
-    virtual qint64 Size() const = 0;
-    // Sticky: true after the first failure; writes are then ignored.
-    bool Failed() const { return Error != 0; }
-    // The system's error number of that failure (errno), 0 before one.
-    int ErrorNumber() const { return Error; }
-
-protected:
-    int Error = 0;
 };
 
 class OutputFile : public RenderSink {

@@ -8,25 +8,23 @@
 #include "common/Common.h"
 #include "common/TextLines.h"
 
-namespace {
-
-const QString WaveExtension = QStringLiteral(".wav");
-
-} // namespace
-
 QString DecodeTuneName(const char* name) {
     return name ? DecodeText(QByteArrayView(name)) : QString();
 }
 
-bool IsUsableTuneName(const QString& name) {
+bool IsUsableTuneName(const QString& name, const QString& extension) {
     static const QString forbidden = QStringLiteral("<>:/?*\"\\|");
     if (name.isEmpty() || name.startsWith(u'.') ||
-        QFile::encodeName(name + WaveExtension).size() > NAME_MAX)
+        QFile::encodeName(name + extension).size() > NAME_MAX)
         return false;
     for (const QChar c : name)
         if (forbidden.contains(c))
             return false;
     return true;
+}
+
+QString TuneTitle(const QString& tuneName, const NamingOptions& options) {
+    return options.ifNoname && tuneName == options.nonameText ? QString() : tuneName;
 }
 
 QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options) {
@@ -41,8 +39,8 @@ QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options)
 
 QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
                        const NamingOptions& options) {
-    if (options.useSongName && IsUsableTuneName(tuneName) &&
-        !(options.ifNoname && tuneName == options.nonameText))
+    if (options.useSongName && IsUsableTuneName(tuneName, options.extension) &&
+        !TuneTitle(tuneName, options).isEmpty())
         return tuneName;
     const QString fileName = FileNamePart(sourcePath);
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -53,7 +51,7 @@ OutputName OutputNameFor(const QString& sourcePath, const QString& tuneName,
                          const NamingOptions& options) {
     const QString folder = OutputFolderFor(sourcePath, options);
     if (options.outputFile.isEmpty())
-        return {folder, OutputBaseName(sourcePath, tuneName, options), WaveExtension};
+        return {folder, OutputBaseName(sourcePath, tuneName, options), options.extension};
     const QString fileName = FileNamePart(options.outputFile);
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot <= 0)

@@ -1,6 +1,7 @@
-// Where a render's WAVE file goes and what it is called: the tune's own name
-// when wanted and usable, otherwise the source file's base name, plus ".wav",
-// with " (n)" added when a file of that name already exists.
+// Where a render's file goes and what it is called: the tune's own name
+// when wanted and usable, otherwise the source file's base name, plus the
+// format's extension (".wav" and so on), with " (n)" added when a file of
+// that name already exists.
 #pragma once
 
 #include <QString>
@@ -17,8 +18,12 @@ QString DecodeTuneName(const char* name);
 // decoded, whatever its second byte), for a name that begins with "." (".",
 // "..", a hidden file), and for one whose file name with ".wav" is longer
 // than a file name can be (NAME_MAX bytes in the file system's encoding);
-// true otherwise.
-bool IsUsableTuneName(const QString& name);
+// true otherwise. `extension` is the output format's.
+bool IsUsableTuneName(const QString& name, const QString& extension = QStringLiteral(".wav"));
+
+// The tune's name as its title: none when it is the "no name" text that the
+// options do not take for a name.
+QString TuneTitle(const QString& tuneName, const NamingOptions& options);
 
 // The folder of the output file, ending in "/": the folder of the output
 // path when one is given, else the chosen output folder, or the source file's

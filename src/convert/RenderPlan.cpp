@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "convert/PlayTime.h"
-#include "convert/WaveFile.h"
+#include "encode/WaveFile.h"
 
 namespace {
 
@@ -25,15 +25,18 @@ int64_t BytesPerFrame(const ConversionOptions& options) {
     return int64_t{options.channels} * (options.bitsPerSample / 8);
 }
 
-int64_t MaxFrames(const ConversionOptions& options) {
-    return TWaveFile::MaxDataSize / BytesPerFrame(options);
+int64_t MaxFrames(const ConversionOptions& options, int64_t trailerBytes) {
+    if (options.format != OutputFormat::Wave)
+        return (int64_t{1} << 36) - 1;
+    return (TWaveFile::MaxDataSize - trailerBytes) / BytesPerFrame(options);
 }
 
 int32_t FadeInMilliseconds(const ConversionOptions& options) {
     return SaturateToInt32(std::ceil(options.fadeInSeconds * 1000.0L));
 }
 
-RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune) {
+RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune,
+                      int64_t trailerBytes) {
     RenderPlan plan;
     const long double rate = options.sampleRate;
     if (rate <= 0 || BytesPerFrame(options) <= 0)
@@ -72,7 +75,7 @@ RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune) {
     }
     if (total < 1)
         return plan;
-    const int64_t maxFrames = MaxFrames(options);
+    const int64_t maxFrames = MaxFrames(options, trailerBytes);
     plan.truncated = total > maxFrames;
     plan.kind = RenderPlan::Kind::Frames;
     plan.totalFrames = plan.truncated ? maxFrames : static_cast<int64_t>(total);
@@ -83,4 +86,29 @@ RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune) {
             std::clamp(start, 0.0L, static_cast<long double>(plan.totalFrames)));
     }
     return plan;
+}
+
+LoopPlan PlanLoop(const ConversionOptions& options, const TuneInfo& tune, const RenderPlan& plan) {
+    LoopPlan loop;
+    if (!FormatInfo(options.format).holdsLoop)
+        loop.reason = NoLoopReason::FormatLacks;
+    else if (options.lengthMode == LengthMode::Seconds)
+        loop.reason = NoLoopReason::Seconds;
+    else if (options.fadeMode != FadeMode::None)
+        loop.reason = NoLoopReason::FadeOut;
+    else if (plan.truncated)
+        loop.reason = NoLoopReason::Truncated;
+    if (loop.reason != NoLoopReason::None)
+        return loop;
+    const float seconds =
+        PlayTimeSeconds(tune.RepeatMeas, tune.RepeatMeas, 0, tune.BeatCount, tune.Tempo);
+    const long double start = std::ceil(static_cast<long double>(seconds) * options.sampleRate);
+    if (tune.RepeatMeas < 0 || tune.RepeatMeas >= tune.PlayMeas || !(start >= 0) ||
+        start >= plan.totalFrames) {
+        loop.reason = NoLoopReason::NoRepeat;
+        return loop;
+    }
+    loop.region.start = static_cast<int64_t>(start);
+    loop.region.length = plan.totalFrames - loop.region.start;
+    return loop;
 }

@@ -23,16 +23,36 @@ struct RenderPlan {
     // would start past the end is never heard.
     int64_t fadeStart = 0;
     int32_t fadeMs = 0;     // the fade-out's length for the library: rounded 1000 x F
-    bool truncated = false; // cut to the frames that a WAVE file can hold
+    bool truncated = false; // cut to the frames that the format can hold
 };
 
 // Bytes per frame of the options' format: channels x (bits div 8).
 int64_t BytesPerFrame(const ConversionOptions& options);
-// The most frames of that format whose data fits the 32-bit sizes of a WAVE
-// file (TWaveFile::MaxDataSize bytes).
-int64_t MaxFrames(const ConversionOptions& options);
+// The most frames the output format holds: in WAVE those whose data, and the
+// `trailerBytes` that follow it, fit the 32-bit sizes (TWaveFile::MaxDataSize
+// bytes); in the other formats FLAC's 36-bit sample count (days of audio).
+int64_t MaxFrames(const ConversionOptions& options, int64_t trailerBytes = 0);
 // The fade-in for the start call: ceiling of (fade-in seconds x 1000), saturated
 // to 32 bits.
 int32_t FadeInMilliseconds(const ConversionOptions& options);
 
-RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune);
+RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune,
+                      int64_t trailerBytes = 0);
+
+// Why a render gets no loop points although they were asked for.
+enum class NoLoopReason {
+    None,        // it gets them
+    Seconds,     // its length is a number of seconds, not measures
+    FadeOut,     // a fade-out ends it
+    NoRepeat,    // the tune has nothing to repeat (its repeat measure is not before its end)
+    Truncated,   // it was cut short of its end measure
+    FormatLacks, // the format cannot say where a loop is
+};
+struct LoopPlan {
+    NoLoopReason reason = NoLoopReason::None;
+    LoopRegion region; // when reason is None: from the repeat measure to the render's end
+};
+// The loop of a planned render: from the first frame of the repeat measure
+// (the frame where play first reaches it, rounded up as the length is) to
+// the last frame of the end measure, which is the render's last frame.
+LoopPlan PlanLoop(const ConversionOptions& options, const TuneInfo& tune, const RenderPlan& plan);

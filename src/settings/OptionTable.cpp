@@ -99,12 +99,42 @@ QString CliFadeOut(const QString& text, SettingsFields& fields) {
     return {};
 }
 
+QString CliFormat(const QString& text, SettingsFields& fields) {
+    for (size_t i = 0; i < OutputFormats.size(); ++i)
+        if (text == QLatin1String(OutputFormats[i].cliName)) {
+            fields.OutputFormat = static_cast<std::int32_t>(i);
+            return {};
+        }
+    return QStringLiteral("wav, flac, ogg, opus, mp3 のどれか");
+}
+
+// The settings key of each format's quality, in the order of OutputFormats.
+constexpr std::array<const char*, OutputFormats.size()> QualityKeys{
+    nullptr, "FlacLevel", "VorbisQuality", "OpusBitrate", "Mp3Quality"};
+
+// The quality of one format: a whole-number field with the format's range,
+// set from the command line by --quality for the chosen format.
+template <std::int32_t S::*Field, std::int32_t FormatQualities::*Quality, OutputFormat Format>
+constexpr OptionRow QualityRow(const char* control, const char* label) {
+    const OutputFormatInfo& info = OutputFormats[static_cast<size_t>(Format)];
+    return {QualityKeys[static_cast<size_t>(Format)],
+            Field,
+            OptionKind::Integer,
+            control,
+            label,
+            info.qualityLow,
+            info.qualityHigh,
+            SecondsField::None,
+            {},
+            [](const OptionValue& v, Options& o) { o.qualities.*Quality = Int(v); }};
+}
+
 constexpr std::array<LengthMode, 3> kLengthModes{LengthMode::WholeTune, LengthMode::LoopTimes,
                                                  LengthMode::Seconds};
 constexpr std::array<FadeMode, 3> kFadeModes{FadeMode::None, FadeMode::Before, FadeMode::Later};
 
 // The rows, in the order of the settings file's keys.
-const std::array<OptionRow, 24> kRows{{
+const std::array<OptionRow, 31> kRows{{
     {"Channels",
      &S::Channels,
      OptionKind::ListIndex,
@@ -356,6 +386,60 @@ const std::array<OptionRow, 24> kRows{{
           f.NonameStr = text;
           return QString();
       }}},
+    {"OutputFormat",
+     &S::OutputFormat,
+     OptionKind::ListIndex,
+     "comboFormat",
+     nullptr,
+     0,
+     0,
+     SecondsField::None,
+     OutputFormatChoices,
+     [](const OptionValue& v, Options& o) {
+         // An index outside the list stays one, so that no format is chosen.
+         o.format = static_cast<OutputFormat>(Int(v));
+         if (ChoiceIndex(OutputFormatChoices, Int(v)) >= 0)
+             o.naming.extension = QString::fromLatin1(FormatInfo(o.format).extension);
+     },
+     {"format", "wav|flac|ogg|opus|mp3", "出力形式（既定 wav）", CliFormat}},
+    QualityRow<&S::FlacLevel, &FormatQualities::flacLevel, OutputFormat::Flac>("tfFlacLevel",
+                                                                               "圧縮レベル"),
+    QualityRow<&S::VorbisQuality, &FormatQualities::vorbisQuality, OutputFormat::Vorbis>(
+        "tfVorbisQuality", "品質"),
+    QualityRow<&S::OpusBitrate, &FormatQualities::opusBitrate, OutputFormat::Opus>("tfOpusBitrate",
+                                                                                   "ビットレート"),
+    QualityRow<&S::Mp3Quality, &FormatQualities::mp3Quality, OutputFormat::Mp3>("tfMp3Quality",
+                                                                                "VBR品質"),
+    {"LoopPoints",
+     &S::LoopPoints,
+     OptionKind::Check,
+     "chkLoopPoints",
+     nullptr,
+     0,
+     0,
+     SecondsField::None,
+     {},
+     [](const OptionValue& v, Options& o) { o.loopPoints = Flag(v); },
+     {"loop-points", nullptr, "ループ位置をファイルに書き込む（MP3 を除く）",
+      [](const QString&, S& f) {
+          f.LoopPoints = true;
+          return QString();
+      }}},
+    {"WaveTags",
+     &S::WaveTags,
+     OptionKind::Check,
+     "chkWaveTags",
+     nullptr,
+     0,
+     0,
+     SecondsField::None,
+     {},
+     [](const OptionValue& v, Options& o) { o.waveTags = Flag(v); },
+     {"tags", nullptr, "WAVE にも曲名とソフト名を書き込む（ほかの形式には常に書く）",
+      [](const QString&, S& f) {
+          f.WaveTags = true;
+          return QString();
+      }}},
 }};
 
 // The keys in the orders in which the window has always copied the values:
@@ -405,6 +489,12 @@ std::vector<const OptionRow*> OrderOf(const char* keys) {
 }
 
 } // namespace
+
+const OptionRow* QualityRowOf(OutputFormat format) {
+    const auto index = static_cast<size_t>(format);
+    return index < QualityKeys.size() && QualityKeys[index] ? &OptionRowOf(QualityKeys[index])
+                                                            : nullptr;
+}
 
 OptionOrder LoadOrder() {
     static const std::vector<const OptionRow*> order = OrderOf(kLoadOrder);

@@ -68,6 +68,9 @@ struct OptionRow {
 // The rows in the order of the settings file's keys.
 std::span<const OptionRow> SectionOptionRows();
 const OptionRow& OptionRowOf(const char* key);
+// The row of the format's quality; null for a format without one (WAVE) and
+// for an index outside the list.
+const OptionRow* QualityRowOf(OutputFormat format);
 
 // The orders in which the window copies values: Load into the controls, Save
 // out of them, Init into them. Each follows a fixed list of the keys it has

@@ -23,7 +23,7 @@ inline constexpr std::int32_t SettingsVersion = 0;
 struct SettingsFields {
     // Keys of the numbered sections.
     std::int32_t Channels = 1; // 0 mono, 1 stereo
-    std::int32_t Hz = 3;       // 0 8820, 1 11025, 2 22050, 3 44100
+    std::int32_t Hz = 3;       // 0 8820, 1 11025, 2 22050, 3 44100, 4 48000
     std::int32_t Bps = 1;      // 0 8 bits, 1 16 bits
     std::int32_t VomitBufferSize = 0;
     std::int32_t SleepTime = 0; // milliseconds
@@ -60,6 +60,15 @@ struct SettingsFields {
     // Numbered sections.
     bool IfNoname = false;
     QString NonameStr = QStringLiteral("no name");
+    // The output format, by its index in OutputFormats, and each format's
+    // quality: a file without these keys writes WAVE as it always did.
+    std::int32_t OutputFormat = 0;
+    std::int32_t FlacLevel = 5;
+    std::int32_t VorbisQuality = 5;
+    std::int32_t OpusBitrate = 128;
+    std::int32_t Mp3Quality = 2;
+    bool LoopPoints = false;
+    bool WaveTags = false;
 };
 
 class TSettings : public SettingsFields {

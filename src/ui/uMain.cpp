@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QToolTip>
 #include <QUrl>
 
@@ -124,6 +125,8 @@ bool TfrmSorvMain::eventFilter(QObject* watched, QEvent* event) {
             tfSleepExit();
         else if (watched == tfLoopTimes)
             tfLoopTimesExit();
+        else if (watched->parent() == static_cast<QObject*>(stackQuality))
+            tfQualityExit(watched);
         else if (watched == tfSecond || watched == tfFadeInTime || watched == tfFadeoutTime ||
                  watched == tfFadeoutLater)
             tfSecondExit(watched);

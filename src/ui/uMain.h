@@ -169,6 +169,16 @@ public:
     QLabel* txtBps = nullptr;
     QComboBox* comboBps = nullptr;
     QLabel* txtBps2 = nullptr;
+    QLabel* txtFormat = nullptr;
+    QComboBox* comboFormat = nullptr;
+    QStackedWidget* stackQuality = nullptr; // the chosen format's quality field
+    QLineEdit* tfFlacLevel = nullptr;
+    QLineEdit* tfVorbisQuality = nullptr;
+    QLineEdit* tfOpusBitrate = nullptr;
+    QLineEdit* tfMp3Quality = nullptr;
+    QLabel* txtQuality2 = nullptr;
+    QCheckBox* chkLoopPoints = nullptr;
+    QCheckBox* chkWaveTags = nullptr;
     QCheckBox* chkChangeVolume = nullptr;
     QLabel* txtVolume = nullptr;
     QScrollBar* scrollVolume = nullptr;
@@ -255,6 +265,8 @@ public:
     void chkChangeVolumeClick();
     void scrollVolumeChange();
     void comboChannelsChange(QObject* sender);
+    void comboFormatChange();
+    void tfQualityExit(QObject* sender);
     void btnHelpVomitbufClick(QObject* sender);
     void chkShowLogClick();
     void chkSongNameClick();

@@ -59,6 +59,7 @@ void TfrmSorvMain::ConnectEvents() {
     connect(btnDir, &QPushButton::clicked, this, [this] { btnDirClick(btnDir); });
     for (QComboBox* c : {comboChannels, comboHz, comboBps})
         connect(c, &QComboBox::activated, this, [this, c] { comboChannelsChange(c); });
+    connect(comboFormat, &QComboBox::currentIndexChanged, this, [this] { comboFormatChange(); });
     connect(chkChangeVolume, &QCheckBox::toggled, this, [this] { chkChangeVolumeClick(); });
     connect(scrollVolume, &QScrollBar::valueChanged, this, [this] { scrollVolumeChange(); });
 

@@ -306,6 +306,52 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
         lists->addStretch(1);
     }
 
+    // The output format and its quality: a list like those above, then the
+    // chosen format's quality field and what its number means.
+    txtFormat = b.label(tabPrepare, "txtFormat", QStringLiteral("出力形式:"));
+    comboFormat = b.combo(tabPrepare, "comboFormat", ChoiceLabels(OutputFormatChoices));
+    stackQuality = b.line(new QStackedWidget(tabPrepare), "stackQuality");
+    // Room for four digits: the field shares its row with the lists.
+    stackQuality->setFixedWidth(
+        stackQuality->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + m.buttonPadding);
+    stackQuality->addWidget(new QWidget(stackQuality)); // WAVE has no quality
+    const std::pair<QLineEdit**, const char*> qualityFields[] = {
+        {&tfFlacLevel, "tfFlacLevel"},
+        {&tfVorbisQuality, "tfVorbisQuality"},
+        {&tfOpusBitrate, "tfOpusBitrate"},
+        {&tfMp3Quality, "tfMp3Quality"}};
+    for (const auto& [field, name] : qualityFields)
+        stackQuality->addWidget(*field = b.edit(stackQuality, name, QString()));
+    txtQuality2 = b.label(tabPrepare, "txtQuality2", QString());
+    auto* qualityRow = new QHBoxLayout;
+    qualityRow->setSpacing(m.spacing);
+    for (QWidget* w : Widgets{stackQuality, txtQuality2})
+        qualityRow->addWidget(w);
+    qualityRow->addStretch(1);
+    if (grid) {
+        grid->addWidget(txtFormat, 3, 0);
+        grid->addWidget(comboFormat, 3, 1);
+        grid->addLayout(qualityRow, 3, 2, 1, 2);
+    } else {
+        auto* formatRow = b.row(prepareColumn);
+        formatRow->addWidget(txtFormat);
+        formatRow->addWidget(comboFormat);
+        formatRow->addLayout(qualityRow, 1);
+    }
+    chkLoopPoints = b.check(tabPrepare, "chkLoopPoints", QStringLiteral("ループ位置(&E)"));
+    chkLoopPoints->setToolTip(
+        QStringLiteral("曲全体かループ回数で出力し、フェードアウトがないとき、"
+                       "ループ開始小節から最後までをループとしてファイルに記録します"
+                       "（WAVE の smpl チャンク、LOOPSTART / LOOPLENGTH）。"));
+    chkWaveTags = b.check(tabPrepare, "chkWaveTags", QStringLiteral("WAVEに曲名(&N)"));
+    chkWaveTags->setToolTip(QStringLiteral(
+        "WAVE "
+        "ファイルに曲名とソフト名（LIST/INFO）を書き込みます。ほかの形式には常に書き込みます。"));
+    auto* tagRow = b.row(prepareColumn);
+    tagRow->addWidget(chkLoopPoints);
+    tagRow->addWidget(chkWaveTags);
+    tagRow->addStretch(1);
+
     auto* volumeRow = b.row(prepareColumn);
     chkChangeVolume =
         b.check(tabPrepare, "chkChangeVolume", QStringLiteral("ボリュームレベルを変更する(&V)"));

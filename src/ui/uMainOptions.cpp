@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <algorithm>
 
 #include "common/NumberText.h"
@@ -148,6 +149,28 @@ void TfrmSorvMain::comboChannelsChange(QObject* sender) {
     const std::int32_t bytesPerSecond = bits / 8 * rate * channels;
     txtCalc->setText(QStringLiteral("1秒間の最大バッファサイズ: 約%1KB")
                          .arg(FormatFixed(bytesPerSecond / 1024.0L, 1, SystemDecimalSeparator())));
+}
+
+// The quality field of the chosen format, with what its number means beside
+// it and its range as the tip; nothing for WAVE or no format.
+void TfrmSorvMain::comboFormatChange() {
+    const int index = comboFormat->currentIndex();
+    const OptionRow* row = index < 0 ? nullptr : QualityRowOf(static_cast<OutputFormat>(index));
+    stackQuality->setCurrentIndex(row ? index : 0);
+    // The bit rate's unit says more than its name.
+    txtQuality2->setText(!row ? QString()
+                         : static_cast<OutputFormat>(index) == OutputFormat::Opus
+                             ? QStringLiteral("kbit/s")
+                             : QString::fromUtf8(row->label));
+    const QString range = row ? QStringLiteral("%1〜%2").arg(row->low).arg(row->high) : QString();
+    stackQuality->currentWidget()->setToolTip(range);
+    txtQuality2->setToolTip(range);
+}
+
+void TfrmSorvMain::tfQualityExit(QObject* sender) {
+    const int index = stackQuality->indexOf(static_cast<QWidget*>(sender));
+    if (const OptionRow* row = QualityRowOf(static_cast<OutputFormat>(index)))
+        ApplyIntegerRule(static_cast<QLineEdit*>(sender), row->key);
 }
 
 void TfrmSorvMain::btnHelpVomitbufClick(QObject* sender) {

@@ -6,7 +6,7 @@
 
 #include "convert/PlayTime.h"
 #include "convert/RenderPlan.h"
-#include "convert/WaveFile.h"
+#include "encode/WaveFile.h"
 
 namespace {
 

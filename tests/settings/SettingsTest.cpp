@@ -59,6 +59,13 @@ const QByteArray kNewFileAfterInitSave = CrLf({"[Main]",
                                                "ShowLogAborted=0",
                                                "IfNoname=0",
                                                "NonameStr=no name",
+                                               "OutputFormat=0",
+                                               "FlacLevel=5",
+                                               "VorbisQuality=5",
+                                               "OpusBitrate=128",
+                                               "Mp3Quality=2",
+                                               "LoopPoints=0",
+                                               "WaveTags=0",
                                                ""});
 
 class SettingsFileTest : public ::testing::Test {
@@ -232,7 +239,8 @@ TEST_F(SettingsFileTest, SaveKeepsOtherKeysAndOrderAndDropsComments) {
         CrLf({"[Build1]", "BackColor=clYellow", "Hz=0", "Unknown=kept", "", "[Build0]",
               "Volume=100", "ForeColor=clRed", "a line without equals", "Channels=1", "Hz=3"})))
         << saved.toStdString();
-    EXPECT_TRUE(saved.endsWith(CrLf({"NonameStr=no name", "", "[Main]", "IniVersion=0", ""})))
+    EXPECT_TRUE(
+        saved.endsWith(CrLf({"LoopPoints=0", "WaveTags=0", "", "[Main]", "IniVersion=0", ""})))
         << "Main is appended after the existing sections";
     EXPECT_EQ(SaveInto(0), saved) << "a second save changes nothing";
 }

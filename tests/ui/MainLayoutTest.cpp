@@ -154,11 +154,25 @@ const Control kControls[] = {
     {"comboChannels", "QComboBox", kNone, kNone, "モノラル,ステレオ @1"},
     {"txtChannels2", "QLabel", "-ch", kNone, kNone},
     {"txtHz", "QLabel", "サンプリングレート:", kNone, kNone},
-    {"comboHz", "QComboBox", kNone, kNone, "8820,11025,22050,44100 @3"},
+    {"comboHz", "QComboBox", kNone, kNone, "8820,11025,22050,44100,48000 @3"},
     {"txtHz2", "QLabel", "Hz", kNone, kNone},
     {"txtBps", "QLabel", "サンプルビット:", kNone, kNone},
     {"comboBps", "QComboBox", kNone, kNone, "8,16 @1"},
     {"txtBps2", "QLabel", "ビット", kNone, kNone},
+    {"txtFormat", "QLabel", "出力形式:", kNone, kNone},
+    {"comboFormat", "QComboBox", kNone, kNone, "WAVE,FLAC,Ogg Vorbis,Opus,MP3 @0"},
+    {"tfFlacLevel", "QLineEdit", kNone, kNone, "5", Hidden},
+    {"tfVorbisQuality", "QLineEdit", kNone, kNone, "5", Hidden},
+    {"tfOpusBitrate", "QLineEdit", kNone, kNone, "128", Hidden},
+    {"tfMp3Quality", "QLineEdit", kNone, kNone, "2", Hidden},
+    {"txtQuality2", "QLabel", "", kNone, kNone},
+    {"chkLoopPoints", "QCheckBox", "ループ位置(&E)",
+     "曲全体かループ回数で出力し、フェードアウトがないとき、ループ開始小節から最後までを"
+     "ループとしてファイルに記録します（WAVE の smpl チャンク、LOOPSTART / LOOPLENGTH）。",
+     "unchecked"},
+    {"chkWaveTags", "QCheckBox", "WAVEに曲名(&N)",
+     "WAVE ファイルに曲名とソフト名（LIST/INFO）を書き込みます。ほかの形式には常に書き込みます。",
+     "unchecked"},
     {"chkChangeVolume", "QCheckBox", "ボリュームレベルを変更する(&V)", kNone, "unchecked"},
     {"txtVolume", "QLabel", "", kNone, kNone, Hidden},
     {"scrollVolume", "QScrollBar", kNone, kNone, "1..100 by 10/1 at 100", Hidden},
@@ -463,7 +477,8 @@ TEST_P(MainLayoutTest, TabOrderFollowsReadingOrder) {
             "radioLenNoLoop radioLenLoopTimes tfLoopTimes radioLenSecond tfSecond tfFadeInTime "
             "radioNoFadeout radioBeforeFadeout radioFadeoutLater tfFadeoutLater tfFadeoutTime "
             "btnCalcMachine "
-            "chkOutdir btnDir tfOutdir comboChannels comboHz comboBps chkChangeVolume "
+            "chkOutdir btnDir tfOutdir comboChannels comboHz comboBps comboFormat tfFlacLevel "
+            "tfVorbisQuality tfOpusBitrate tfMp3Quality chkLoopPoints chkWaveTags chkChangeVolume "
             "scrollVolume "
             "btnHelpVomitbuf tfVomitbuf btnHelpSleep tfSleep chkClearDone chkOnlyPtfiles chkLog "
             "chkShowLog chkShowLogAborted "

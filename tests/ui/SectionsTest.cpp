@@ -263,6 +263,8 @@ TEST_F(SectionsTest, SaveWritesTheControlsIntoTheChosenSection) {
     Window->chkChangeVolume->setChecked(true);
     Window->scrollVolume->setValue(55);
     Window->tfIfNoname->setText(QStringLiteral("無題"));
+    Window->comboFormat->setCurrentIndex(1);
+    Window->tfFlacLevel->setText(QStringLiteral("8"));
     Choose(2);
     QTest::mouseClick(Window->btnSave, Qt::LeftButton);
     EXPECT_TRUE(Dialogs.messages.empty());
@@ -273,7 +275,8 @@ TEST_F(SectionsTest, SaveWritesTheControlsIntoTheChosenSection) {
     for (const QByteArray& line :
          {QByteArray("Build=2\r\n"), "SpecifySecond=" + Local("90.25").toUtf8() + "\r\n",
           QByteArray("Fadeout=1\r\n"), QByteArray("ChangeVolume=1\r\nVolume=55\r\n"),
-          QByteArray("NonameStr=無題\r\n\r\n[Main]\r\nIniVersion=0\r\n")})
+          QByteArray("NonameStr=無題\r\nOutputFormat=1\r\nFlacLevel=8\r\n"),
+          QByteArray("WaveTags=0\r\n\r\n[Main]\r\nIniVersion=0\r\n")})
         EXPECT_TRUE(file.contains(line)) << line.toStdString();
 }
 

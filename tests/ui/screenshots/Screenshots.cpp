@@ -4,6 +4,7 @@
 // Then the standard dialogs, with Qt's texts in Japanese as the program has them.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
@@ -61,7 +62,9 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
     save(QStringLiteral("1-length-seconds"));
     page(2, QStringLiteral("2-prepare"));
     window.chkChangeVolume->setChecked(true);
-    save(QStringLiteral("2-prepare-volume"));
+    window.comboFormat->setCurrentIndex(3);
+    window.chkLoopPoints->setChecked(true);
+    save(QStringLiteral("2-prepare-volume-opus"));
     page(3, QStringLiteral("3-program"));
     page(4, QStringLiteral("4-about"));
     page(5, QStringLiteral("5-auto"));

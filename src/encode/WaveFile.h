@@ -1,18 +1,14 @@
 // The 44-byte header of a PCM WAVE file whose sample data follows it directly:
-// the header goes in first, then the samples, then the fields that depend on
-// the format and the total size are written into place. A stream, which
+// the header goes in first, then the samples (and any chunks after them),
+// then the fields that depend on the format and the total size are written
+// into place. A stream, which
 // cannot go back, gets the header with every field filled in beforehand.
 #pragma once
 
 #include <QtEndian>
 #include <cstddef>
 
-// Where the header's bytes go: a file written at absolute offsets.
-class ByteSink {
-public:
-    virtual ~ByteSink() = default;
-    virtual void WriteAt(qint64 offset, const void* data, qint64 size) = 0;
-};
+#include "encode/RenderSink.h"
 
 // The header's byte image: little-endian fields in file order, no padding.
 struct TWaveHeader {
@@ -47,13 +43,14 @@ public:
     // Byte rate = channels x rate x (bits div 8) and block align = (bits div 8)
     // x channels, into Header.
     void FillFormatFields();
-    // RIFF size = total - 8 and data size = total - 44, into Header;
-    // `totalSize` is 44 .. 44 + MaxDataSize.
-    void FillSizeFields(qint64 totalSize);
+    // RIFF size = total - 8 and data size = total - 44 - trailer, into
+    // Header, where the trailer is what follows the data (a pad byte and
+    // chunks); `totalSize` is 44 .. 44 + MaxDataSize.
+    void FillSizeFields(qint64 totalSize, qint64 trailerSize = 0);
     // Fill those fields and write them at offsets 28 and 32, and 4 and 40, of
     // the stream.
     void WriteFormatFields();
-    void WriteSizeFields(qint64 totalSize);
+    void WriteSizeFields(qint64 totalSize, qint64 trailerSize = 0);
 
     TWaveHeader Header;
 

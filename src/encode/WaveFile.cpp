@@ -1,4 +1,4 @@
-#include "convert/WaveFile.h"
+#include "encode/WaveFile.h"
 
 #include <cstring>
 
@@ -28,9 +28,9 @@ void TWaveFile::FillFormatFields() {
     Header.BlockAlign = static_cast<quint16>(bytesPerSample * Header.ChannelCount);
 }
 
-void TWaveFile::FillSizeFields(qint64 totalSize) {
+void TWaveFile::FillSizeFields(qint64 totalSize, qint64 trailerSize) {
     Header.RiffSize = static_cast<quint32>(totalSize - 8);
-    Header.DataSize = static_cast<quint32>(totalSize - 44);
+    Header.DataSize = static_cast<quint32>(totalSize - 44 - trailerSize);
 }
 
 void TWaveFile::WriteFormatFields() {
@@ -39,8 +39,8 @@ void TWaveFile::WriteFormatFields() {
     WriteField(offsetof(TWaveHeader, BlockAlign), Header.BlockAlign);
 }
 
-void TWaveFile::WriteSizeFields(qint64 totalSize) {
-    FillSizeFields(totalSize);
+void TWaveFile::WriteSizeFields(qint64 totalSize, qint64 trailerSize) {
+    FillSizeFields(totalSize, trailerSize);
     WriteField(offsetof(TWaveHeader, RiffSize), Header.RiffSize);
     WriteField(offsetof(TWaveHeader, DataSize), Header.DataSize);
 }

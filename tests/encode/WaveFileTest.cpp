@@ -3,7 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "convert/WaveFile.h"
+#include "encode/WaveFile.h"
 
 namespace {
 

@@ -1,0 +1,128 @@
+#include "encode/FlacEncoder.h"
+
+#include <FLAC/metadata.h>
+#include <FLAC/stream_encoder.h>
+#include <QString>
+#include <vector>
+
+#include "encode/PcmSamples.h"
+#include "encode/TagFields.h"
+
+namespace {
+
+class FlacEncoder : public AudioEncoder {
+public:
+    FlacEncoder(const EncodeSettings& settings, RenderSink& output, bool seekable)
+        : sink(output), start(output.Size()), bitsPerSample(settings.pcm.bitsPerSample),
+          channels(settings.pcm.channels) {
+        if (settings.quality < 0 || settings.quality > 8)
+            throw EncodeError(QStringLiteral("the FLAC compression level %1 is not one of 0 to 8")
+                                  .arg(settings.quality)
+                                  .toStdString());
+        if (!encoder || !comments)
+            throw EncodeError("the FLAC encoder is out of memory");
+        for (const QByteArray& comment : CommentStrings(settings, settings.pcm.sampleRate)) {
+            FLAC__StreamMetadata_VorbisComment_Entry entry;
+            entry.length = static_cast<FLAC__uint32>(comment.size());
+            entry.entry = reinterpret_cast<FLAC__byte*>(const_cast<char*>(comment.constData()));
+            if (!FLAC__metadata_object_vorbiscomment_append_comment(comments.get(), entry, true))
+                throw EncodeError("the FLAC encoder is out of memory");
+        }
+        FLAC__StreamMetadata* metadata[] = {comments.get()};
+        FLAC__StreamEncoder* const handle = encoder.get();
+        FLAC__stream_encoder_set_channels(handle, static_cast<uint32_t>(channels));
+        FLAC__stream_encoder_set_bits_per_sample(handle, static_cast<uint32_t>(bitsPerSample));
+        FLAC__stream_encoder_set_sample_rate(handle,
+                                             static_cast<uint32_t>(settings.pcm.sampleRate));
+        FLAC__stream_encoder_set_compression_level(handle, static_cast<uint32_t>(settings.quality));
+        FLAC__stream_encoder_set_metadata(handle, metadata, 1);
+        // A stream cannot go back to STREAMINFO: it states the planned length.
+        // A file gets the real length and the MD5 written in at the finish.
+        if (!seekable)
+            FLAC__stream_encoder_set_total_samples_estimate(
+                handle, static_cast<FLAC__uint64>(settings.plannedFrames));
+        const FLAC__StreamEncoderInitStatus status =
+            FLAC__stream_encoder_init_stream(handle, &WriteBytes, seekable ? &Seek : nullptr,
+                                             seekable ? &Tell : nullptr, nullptr, this);
+        // The header's writes fail when the sink has: that shows in the sink.
+        if (status != FLAC__STREAM_ENCODER_INIT_STATUS_OK && !sink.Failed())
+            throw EncodeError(std::string("the FLAC encoder refused the settings: ") +
+                              (status == FLAC__STREAM_ENCODER_INIT_STATUS_ENCODER_ERROR
+                                   ? FLAC__stream_encoder_get_resolved_state_string(handle)
+                                   : FLAC__StreamEncoderInitStatusString[status]));
+    }
+
+    void Write(const void* pcm, int64_t frames) override {
+        if (sink.Failed())
+            return;
+        const auto* bytes = static_cast<const uchar*>(pcm);
+        samples.resize(static_cast<size_t>(frames * channels));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = SignedSample(bytes, bitsPerSample, static_cast<int64_t>(i));
+        if (!FLAC__stream_encoder_process_interleaved(encoder.get(), samples.data(),
+                                                      static_cast<uint32_t>(frames)))
+            ThrowUnlessSinkFailed();
+    }
+
+    void Finish() override {
+        if (sink.Failed())
+            return;
+        if (!FLAC__stream_encoder_finish(encoder.get()))
+            ThrowUnlessSinkFailed();
+    }
+
+private:
+    // Writes at the encoder's position: at the end, or back in STREAMINFO.
+    static FLAC__StreamEncoderWriteStatus WriteBytes(const FLAC__StreamEncoder*,
+                                                     const FLAC__byte buffer[], size_t bytes,
+                                                     uint32_t, uint32_t, void* client) {
+        auto* self = static_cast<FlacEncoder*>(client);
+        const qint64 offset = self->start + self->position;
+        const auto size = static_cast<qint64>(bytes);
+        if (offset == self->sink.Size())
+            self->sink.Append(buffer, size);
+        else
+            self->sink.WriteAt(offset, buffer, size);
+        self->position += size;
+        return self->sink.Failed() ? FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR
+                                   : FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+    }
+
+    static FLAC__StreamEncoderSeekStatus Seek(const FLAC__StreamEncoder*, FLAC__uint64 offset,
+                                              void* client) {
+        static_cast<FlacEncoder*>(client)->position = static_cast<qint64>(offset);
+        return FLAC__STREAM_ENCODER_SEEK_STATUS_OK;
+    }
+
+    static FLAC__StreamEncoderTellStatus Tell(const FLAC__StreamEncoder*, FLAC__uint64* offset,
+                                              void* client) {
+        *offset = static_cast<FLAC__uint64>(static_cast<FlacEncoder*>(client)->position);
+        return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
+    }
+
+    void ThrowUnlessSinkFailed() const {
+        if (!sink.Failed())
+            throw EncodeError(std::string("the FLAC encoder failed: ") +
+                              FLAC__stream_encoder_get_resolved_state_string(encoder.get()));
+    }
+
+    RenderSink& sink;
+    const qint64 start;  // where the stream begins in the sink
+    qint64 position = 0; // where the encoder writes next, from start
+    const int32_t bitsPerSample;
+    const int32_t channels;
+    std::vector<FLAC__int32> samples;
+    // The encoder refers to the comment block until it is deleted first.
+    std::unique_ptr<FLAC__StreamMetadata, decltype(&FLAC__metadata_object_delete)> comments{
+        FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT),
+        &FLAC__metadata_object_delete};
+    std::unique_ptr<FLAC__StreamEncoder, decltype(&FLAC__stream_encoder_delete)> encoder{
+        FLAC__stream_encoder_new(), &FLAC__stream_encoder_delete};
+};
+
+} // namespace
+
+std::unique_ptr<AudioEncoder> MakeFlacEncoder(const EncodeSettings& settings, RenderSink& sink,
+                                              bool seekable) {
+    return std::make_unique<FlacEncoder>(settings, sink, seekable);
+}

@@ -1,0 +1,99 @@
+#include "encode/OpusEncoder.h"
+
+#include <opus/opusenc.h>
+#include <string>
+
+#include "encode/Int16Pcm.h"
+#include "encode/OutputFormats.h"
+#include "encode/TagFields.h"
+
+namespace {
+
+// An Opus stream decodes at 48 kHz whatever the input's rate, and its loop
+// points count in those frames.
+constexpr int32_t DecodedRate = 48000;
+
+struct EncoderDeleter {
+    void operator()(OggOpusEnc* encoder) const { ope_encoder_destroy(encoder); }
+};
+
+struct CommentsDeleter {
+    void operator()(OggOpusComments* comments) const { ope_comments_destroy(comments); }
+};
+
+EncodeError OpusError(const std::string& what, int error) {
+    return EncodeError("Opus: " + what + ": " + ope_strerror(error));
+}
+
+class OpusFileEncoder final : public AudioEncoder {
+public:
+    OpusFileEncoder(const EncodeSettings& settings, RenderSink& renderSink)
+        : sink(renderSink), samples(settings.pcm) {
+        const OutputFormatInfo& info = FormatInfo(OutputFormat::Opus);
+        if (settings.quality < info.qualityLow || settings.quality > info.qualityHigh)
+            throw EncodeError(QStringLiteral("the Opus bit rate %1 kbit/s is not one of %2 to %3")
+                                  .arg(settings.quality)
+                                  .arg(info.qualityLow)
+                                  .arg(info.qualityHigh)
+                                  .toStdString());
+        const std::unique_ptr<OggOpusComments, CommentsDeleter> comments(ope_comments_create());
+        if (!comments)
+            throw OpusError("cannot create the comments", OPE_ALLOC_FAIL);
+        for (const auto& [name, value] : CommentFields(settings, DecodedRate)) {
+            const int error = ope_comments_add(comments.get(), name.constData(), value.constData());
+            if (error != OPE_OK)
+                throw OpusError("cannot add the comment " + name.toStdString(), error);
+        }
+        // The library copies the callbacks and the comments.
+        const OpusEncCallbacks callbacks{&WritePage, &CloseStream};
+        int error = OPE_OK;
+        encoder.reset(ope_encoder_create_callbacks(&callbacks, this, comments.get(),
+                                                   settings.pcm.sampleRate, settings.pcm.channels,
+                                                   0, &error));
+        if (!encoder)
+            throw OpusError("cannot create the encoder", error);
+        error = ope_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(settings.quality * 1000));
+        if (error != OPE_OK)
+            throw OpusError("cannot set the bit rate", error);
+    }
+
+    void Write(const void* pcm, int64_t frames) override {
+        if (sink.Failed())
+            return;
+        samples.Pieces(pcm, frames, [this](const int16_t* piece, int count) {
+            Check(ope_encoder_write(encoder.get(), piece, count));
+            return !sink.Failed();
+        });
+    }
+
+    void Finish() override {
+        if (!sink.Failed())
+            Check(ope_encoder_drain(encoder.get()));
+    }
+
+private:
+    // The library hands over whole Ogg pages, in order.
+    static int WritePage(void* user, const unsigned char* page, opus_int32 size) {
+        RenderSink& sink = static_cast<OpusFileEncoder*>(user)->sink;
+        sink.Append(page, size);
+        return sink.Failed() ? 1 : 0;
+    }
+    static int CloseStream(void*) { return 0; }
+
+    // A failed sink shows in the sink itself: the library then reports only
+    // that its write failed.
+    void Check(int error) const {
+        if (error != OPE_OK && !sink.Failed())
+            throw OpusError("cannot encode", error);
+    }
+
+    RenderSink& sink;
+    Int16Pcm samples;
+    std::unique_ptr<OggOpusEnc, EncoderDeleter> encoder;
+};
+
+} // namespace
+
+std::unique_ptr<AudioEncoder> MakeOpusEncoder(const EncodeSettings& settings, RenderSink& sink) {
+    return std::make_unique<OpusFileEncoder>(settings, sink);
+}

@@ -1,0 +1,39 @@
+#include "encode/TagFields.h"
+
+namespace {
+
+// `frames` at `from` frames a second, as frames at `to`, rounded half up;
+// exact when the rates are equal. A render holds at most 2^36 frames, so the
+// product stays far inside 64 bits.
+int64_t Rescaled(int64_t frames, int32_t from, int32_t to) {
+    if (from == to)
+        return frames;
+    return (frames * to * 2 + from) / (int64_t{2} * from);
+}
+
+} // namespace
+
+std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSettings& settings,
+                                                             int32_t decodedRate) {
+    std::vector<std::pair<QByteArray, QByteArray>> fields;
+    if (!settings.title.isEmpty())
+        fields.emplace_back("TITLE", settings.title.toUtf8());
+    if (!settings.encoder.isEmpty())
+        fields.emplace_back("ENCODER", settings.encoder.toUtf8());
+    if (settings.loop) {
+        const int32_t rate = settings.pcm.sampleRate;
+        const int64_t start = Rescaled(settings.loop->start, rate, decodedRate);
+        const int64_t end =
+            Rescaled(settings.loop->start + settings.loop->length, rate, decodedRate);
+        fields.emplace_back("LOOPSTART", QByteArray::number(start));
+        fields.emplace_back("LOOPLENGTH", QByteArray::number(end - start));
+    }
+    return fields;
+}
+
+std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate) {
+    std::vector<QByteArray> strings;
+    for (const auto& [name, value] : CommentFields(settings, decodedRate))
+        strings.push_back(name + '=' + value);
+    return strings;
+}

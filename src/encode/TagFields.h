@@ -1,0 +1,20 @@
+// The comment fields that FLAC, Ogg Vorbis and Opus files carry: the title,
+// the encoder, and the loop that games read (LOOPSTART, LOOPLENGTH, in sample
+// frames of the file as it decodes).
+#pragma once
+
+#include <QByteArray>
+#include <utility>
+#include <vector>
+
+#include "encode/AudioEncoder.h"
+
+// Field name and UTF-8 value pairs, in the order they are written: TITLE
+// (when there is one), ENCODER (when there is one), then LOOPSTART and
+// LOOPLENGTH (with a loop). `decodedRate` is the rate the file decodes at
+// (Opus: always 48000); the loop, in frames of the PCM's rate, is scaled to
+// it, each end rounded to the nearest frame.
+std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSettings& settings,
+                                                             int32_t decodedRate);
+// "NAME=value", as Vorbis comments hold a field.
+std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate);

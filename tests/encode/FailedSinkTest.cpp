@@ -1,0 +1,81 @@
+// An encoder whose sink fails (a full disk, a closed pipe) ends cleanly: no
+// crash, no error of its own, and no further writes.
+#include <cerrno>
+#include <gtest/gtest.h>
+
+#include "support/EncodeSupport.h"
+
+namespace {
+
+// Takes `capacity` bytes, then fails as a full disk does; counts the writes
+// that come after the failure.
+class FullSink : public RenderSink {
+public:
+    explicit FullSink(qint64 bytes) : capacity(bytes) {}
+
+    void Append(const void* data, qint64 size) override { WriteAt(length, data, size); }
+    void WriteAt(qint64 offset, const void*, qint64 size) override {
+        if (Failed()) {
+            ++writesAfterFailure;
+            return;
+        }
+        if (offset + size > capacity) {
+            Error = ENOSPC;
+            return;
+        }
+        length = std::max(length, offset + size);
+    }
+    qint64 Size() const override { return length; }
+
+    int writesAfterFailure = 0;
+
+private:
+    qint64 capacity;
+    qint64 length = 0;
+};
+
+struct FailureCase {
+    const char* name;
+    OutputFormat format;
+    bool seekable;
+    qint64 capacity; // 0: the header fails already
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EncoderIntoAFailingSink : public testing::TestWithParam<FailureCase> {};
+
+std::string CaseName(const testing::TestParamInfo<FailureCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flac, EncoderIntoAFailingSink,
+                         testing::Values(FailureCase{"Header", OutputFormat::Flac, true, 0},
+                                         FailureCase{"Audio", OutputFormat::Flac, true, 10'000},
+                                         FailureCase{"StreamAudio", OutputFormat::Flac, false,
+                                                     10'000}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Vorbis, EncoderIntoAFailingSink,
+                         testing::Values(FailureCase{"Header", OutputFormat::Vorbis, false, 0},
+                                         FailureCase{"Audio", OutputFormat::Vorbis, false, 10'000}),
+                         CaseName);
+
+TEST_P(EncoderIntoAFailingSink, EndsWithoutErrorAndStopsWriting) {
+    const FailureCase& c = GetParam();
+    FullSink sink(c.capacity);
+    EncodeSettings settings;
+    settings.quality = c.format == OutputFormat::Flac ? 5 : 4;
+    settings.plannedFrames = 441'000;
+    const int64_t chunk = 220'500; // many FLAC frames and Ogg pages a write
+    const QByteArray pcm = TestPcm(settings.pcm, chunk);
+    const auto encoder = MakeEncoder(c.format, settings, sink, c.seekable);
+    for (int64_t done = 0; done < settings.plannedFrames; done += chunk)
+        encoder->Write(pcm.constData(), chunk);
+    encoder->Finish();
+    EXPECT_EQ(sink.ErrorNumber(), ENOSPC);
+    EXPECT_EQ(sink.writesAfterFailure, 0);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The Ogg Opus encoder, checked with opus-tools: opusinfo validates the stream
+// and prints its header and comments, opusdec decodes it at 48 kHz with the
+// pre-skip and the end trimmed as the stream says.
+#include <QRegularExpression>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+#include "ToneMatch.h"
+#include "support/EncodeSupport.h"
+#include "support/TempTree.h"
+#include "support/WaveReader.h"
+
+namespace {
+
+struct OpusCase {
+    const char* name;
+    PcmFormat pcm;
+    int64_t frames;
+    bool stream;
+};
+
+void PrintTo(const OpusCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OpusEncoderRoundTrip : public testing::TestWithParam<OpusCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Opus, OpusEncoderRoundTrip,
+    testing::Values(OpusCase{"Stereo16At48000", {2, 48000, 16}, 96'000, false},
+                    OpusCase{"Stereo16At44100Stream", {2, 44100, 16}, 30'000, true},
+                    OpusCase{"Mono8At22050", {1, 22050, 8}, 30'000, false},
+                    OpusCase{"Stereo8At8820Stream", {2, 8820, 8}, 9'999, true}),
+    [](const testing::TestParamInfo<OpusCase>& info) { return std::string(info.param.name); });
+
+TEST_P(OpusEncoderRoundTrip, PassesOpusinfoAndDecodesToTheToneAt48000) {
+    const OpusCase& c = GetParam();
+    TempTree tree;
+    const QString opus = tree.path("tune.opus");
+    const QString wave = tree.path("tune.wav");
+    EncodeSettings settings;
+    settings.pcm = c.pcm;
+    settings.quality = 96;
+    settings.plannedFrames = c.frames;
+    EncodeTestFile(OutputFormat::Opus, settings, opus, c.frames, 4410, c.stream);
+
+    const ToolRun info = RunTool("opusinfo", {opus});
+    EXPECT_EQ(info.exitCode, 0) << info.output.toStdString();
+    EXPECT_FALSE(info.output.contains("warning", Qt::CaseInsensitive)) << info.output.toStdString();
+    EXPECT_TRUE(info.output.contains(QString("Channels: %1\n").arg(c.pcm.channels)))
+        << info.output.toStdString();
+    EXPECT_TRUE(
+        info.output.contains(QString("Original sample rate: %1 Hz\n").arg(c.pcm.sampleRate)))
+        << info.output.toStdString();
+
+    const ToolRun decode = RunTool("opusdec", {"--quiet", "--rate", "48000", opus, wave});
+    ASSERT_EQ(decode.exitCode, 0) << decode.output.toStdString();
+    QString error;
+    const auto decoded = ReadWave(wave, &error);
+    ASSERT_TRUE(decoded) << error.toStdString();
+    EXPECT_EQ(decoded->channels, c.pcm.channels);
+    EXPECT_EQ(decoded->sampleRate, 48000);
+    // Resampled to 48 kHz, the end falls between two frames.
+    const double frames48k = static_cast<double>(c.frames) * 48000 / c.pcm.sampleRate;
+    EXPECT_NEAR(static_cast<double>(decoded->frames()), frames48k,
+                c.pcm.sampleRate == 48000 ? 0 : 1);
+    EXPECT_GT(ToneSnr(*decoded, 0, decoded->frames()), 20);
+}
+
+TEST(OpusEncoder, WritesTheTagsWithTheLoopIn48000HzFrames) {
+    TempTree tree;
+    const QString opus = tree.path("tune.opus");
+    EncodeSettings settings;
+    settings.pcm = {2, 44100, 16};
+    settings.quality = 64;
+    settings.plannedFrames = 44'100;
+    settings.title = QString::fromUtf8("ぷちぽろの歌");
+    settings.encoder = "puchiporo 1.2.3";
+    settings.loop = LoopRegion{11'025, 33'075};
+    EncodeTestFile(OutputFormat::Opus, settings, opus, settings.plannedFrames);
+
+    const ToolRun info = RunTool("opusinfo", {opus});
+    ASSERT_EQ(info.exitCode, 0) << info.output.toStdString();
+    EXPECT_TRUE(info.output.contains(QString::fromUtf8("\tTITLE=ぷちぽろの歌\n"
+                                                       "\tENCODER=puchiporo 1.2.3\n"
+                                                       "\tLOOPSTART=12000\n"
+                                                       "\tLOOPLENGTH=36000\n")))
+        << info.output.toStdString();
+}
+
+TEST(OpusEncoder, CodesAtTheBitRateFrom6To512Kbits) {
+    TempTree tree;
+    for (const int32_t kbits : {6, 512}) {
+        const QString opus = tree.path(QString("tune%1.opus").arg(kbits));
+        EncodeSettings settings;
+        settings.quality = kbits;
+        settings.plannedFrames = 44'100;
+        EncodeTestFile(OutputFormat::Opus, settings, opus, settings.plannedFrames);
+        const ToolRun info = RunTool("opusinfo", {opus});
+        EXPECT_EQ(info.exitCode, 0) << kbits << ": " << info.output.toStdString();
+        // At the lowest rates Opus spends a few kbit/s more than asked.
+        const QRegularExpressionMatch rate =
+            QRegularExpression(R"(w/o overhead: ([\d.]+) kbit/s)").match(info.output);
+        ASSERT_TRUE(rate.hasMatch()) << info.output.toStdString();
+        EXPECT_NEAR(rate.captured(1).toDouble(), kbits, kbits / 4.0 + 8) << kbits;
+    }
+    for (const int32_t kbits : {5, 513}) {
+        FileSink sink(tree.path("refused.opus"));
+        EncodeSettings settings;
+        settings.quality = kbits;
+        try {
+            MakeEncoder(OutputFormat::Opus, settings, sink, true);
+            ADD_FAILURE() << "no error for " << kbits << " kbit/s";
+        } catch (const EncodeError& e) {
+            EXPECT_TRUE(QString(e.what()).contains(QString("bit rate %1 kbit/s").arg(kbits)))
+                << e.what();
+        }
+        EXPECT_EQ(sink.Size(), 0) << kbits;
+    }
+}
+
+// A full disk fails the first page; the encoder stops there without an error
+// of its own, also at the end.
+TEST(OpusEncoder, EndsCleanlyOnAFailedSink) {
+    FileSink sink("/dev/full");
+    EncodeSettings settings;
+    settings.quality = 64;
+    const QByteArray pcm = TestPcm(settings.pcm, 44'100);
+    const auto encoder = MakeEncoder(OutputFormat::Opus, settings, sink, true);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NO_THROW(encoder->Write(pcm.constData(), 44'100));
+    EXPECT_NO_THROW(encoder->Finish());
+    EXPECT_EQ(sink.ErrorNumber(), ENOSPC);
+}
+
+} // namespace
