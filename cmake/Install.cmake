@@ -94,10 +94,11 @@ set(CPACK_PACKAGE_NAME puchiporo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Puchiporo developers")
 set(CPACK_PACKAGE_CONTACT "Puchiporo developers <puchiporo@puchiporo.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converts pxtone tunes into WAVE files")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converts pxtone tunes into WAVE, FLAC, Ogg, Opus or MP3 files")
 set(CPACK_PACKAGE_DESCRIPTION
     "Puchiporo converts tunes of the pxtone synthesizer (*.ptcop, *.pttune)
-into PCM WAVE files, one by one or a whole list at once, through the
+into PCM WAVE, FLAC, Ogg Vorbis, Opus or MP3 files, with loop points for
+games, one by one or a whole list at once, through the
 synthesizer library pxtone.dll. It comes with a stand-in library of its own
 that plays every tune as a beat grid. The window is in Japanese.")
 set(CPACK_STRIP_FILES ON)

@@ -12,7 +12,8 @@ _puchiporo_cli() {
     local words=
     case $prev in
     --channels) words='1 2' ;;
-    --rate) words='8820 11025 22050 44100' ;;
+    --rate) words='8820 11025 22050 44100 48000' ;;
+    --format) words='wav flac ogg opus mp3' ;;
     --bits) words='8 16' ;;
     --section) words='0 1 2' ;;
     --length | --fade-out)
@@ -31,7 +32,7 @@ _puchiporo_cli() {
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
         ;;
-    --chunk | --fade-in | --volume | --no-name-text | -j)
+    --chunk | --fade-in | --volume | --no-name-text | --quality | -j)
         COMPREPLY=()
         return
         ;;
@@ -44,8 +45,9 @@ _puchiporo_cli() {
             return
         fi
         words='--channels --rate --bits --chunk --length --fade-out --fade-in --output-folder
-            --volume --song-name --no-name-text --section --settings -o --output --existing
-            --log -j -q --quiet -v --verbose -h --help --version'
+            --volume --song-name --no-name-text --format --loop-points --tags --section
+            --settings -o --output --existing --quality --log -j -q --quiet -v --verbose -h
+            --help --version'
         ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")

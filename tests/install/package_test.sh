@@ -83,14 +83,14 @@ for option in $options; do
     fail "the zsh completion lacks $option"
 done
 
-# "--rate " completes to the four rates in bash, and in an interactive zsh on
+# "--rate " completes to the five rates in bash, and in an interactive zsh on
 # a pseudo-terminal, whose listing is read until the last rate shows.
 rates=$(bash -c 'compopt() { :; }
   source "$1"
   COMP_WORDS=(puchiporo-cli --rate "") COMP_CWORD=2
   $(complete -p puchiporo-cli | sed "s/.*-F \([^ ]*\).*/\1/")
   echo "${COMPREPLY[*]}"' _ "$bash_completion")
-[ "$rates" = "8820 11025 22050 44100" ] || fail "bash completes --rate to: $rates"
+[ "$rates" = "8820 11025 22050 44100 48000" ] || fail "bash completes --rate to: $rates"
 listing=$(timeout 60 zsh -f -c '
   zmodload zsh/zpty
   zpty shell zsh -f -i
@@ -99,7 +99,7 @@ listing=$(timeout 60 zsh -f -c '
   zpty -r shell listing "*8820*"
   zpty -d shell
   print -r -- "$listing"' _ "$(dirname "$zsh_completion")") || fail "zsh completed nothing"
-for rate in 8820 11025 22050 44100; do
+for rate in 8820 11025 22050 44100 48000; do
   grep -qE "(^|[^0-9])$rate([^0-9]|$)" <<<"$listing" || fail "zsh completes --rate without $rate: $listing"
 done
 
