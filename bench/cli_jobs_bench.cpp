@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LoadAverage.h"
 #include "tools/TuneWriter.h"
 
 namespace {
@@ -84,12 +85,6 @@ double PlainWriters(const QString& folder, int jobs) {
     for (int i = 0; i < Tunes; ++i)
         QFile::remove(folder + QStringLiteral("/plain%1").arg(i));
     return written ? seconds : -1;
-}
-
-QString LoadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed()
-                                          : QStringLiteral("?");
 }
 
 } // namespace

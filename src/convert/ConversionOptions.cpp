@@ -10,7 +10,8 @@ BatchRefusal RefuseBatch(const ConversionOptions& options) {
 }
 
 BatchRefusal RefuseFormat(const ConversionOptions& options) {
-    if (options.channels == 0 || options.sampleRate == 0 || options.bitsPerSample == 0)
+    if (options.channels == 0 || options.sampleRate == 0 || options.bitsPerSample == 0 ||
+        ChoiceIndex(OutputFormatChoices, static_cast<int32_t>(options.format)) < 0)
         return BatchRefusal::FormatNotChosen;
     return BatchRefusal::None;
 }

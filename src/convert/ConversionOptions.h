@@ -123,7 +123,7 @@ struct ConversionOptions {
 enum class BatchRefusal {
     None,
     OutputFolderMissing, // an output folder is asked for and is not there
-    FormatNotChosen,     // a channel count, rate or bit depth of 0
+    FormatNotChosen,     // a channel count, rate or bit depth of 0, or no output format
 };
 BatchRefusal RefuseBatch(const ConversionOptions& options);
 // The format part of RefuseBatch alone, which each tune checks again.

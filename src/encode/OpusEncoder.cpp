@@ -55,6 +55,15 @@ public:
         error = ope_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(settings.quality * 1000));
         if (error != OPE_OK)
             throw OpusError("cannot set the bit rate", error);
+        // As opusenc encodes: unconstrained VBR, told the input's true
+        // precision (the default of 24 bits costs a fifth more time for
+        // nothing a 16-bit render holds).
+        error = ope_encoder_ctl(encoder.get(), OPUS_SET_VBR_CONSTRAINT(0));
+        if (error != OPE_OK)
+            throw OpusError("cannot set unconstrained VBR", error);
+        error = ope_encoder_ctl(encoder.get(), OPUS_SET_LSB_DEPTH(settings.pcm.bitsPerSample));
+        if (error != OPE_OK)
+            throw OpusError("cannot set the input's precision", error);
     }
 
     void Write(const void* pcm, int64_t frames) override {
