@@ -285,6 +285,37 @@ TEST_F(OptionRulesTest, OnlyTheUsersChoiceOfAListEntryRunsItsHandler) {
     EXPECT_EQ(Window->txtCalc->text(), Estimate("17.2"));
 }
 
+// The format list, worked with the keys, shows the chosen format's quality
+// field with what its number means; WAVE has none.
+TEST_F(OptionRulesTest, OutputFormatShowsItsQualityField) {
+    ASSERT_TRUE(ShowActive(*Window));
+    Window->TreeViewTabIndex(2);
+    Window->comboFormat->setFocus();
+    const struct {
+        Qt::Key key;
+        QWidget* field;
+        const char* meaning;
+    } steps[] = {
+        {Qt::Key_Down, Window->tfFlacLevel, "圧縮レベル"},
+        {Qt::Key_Down, Window->tfVorbisQuality, "品質"},
+        {Qt::Key_Down, Window->tfOpusBitrate, "kbit/s"},
+        {Qt::Key_Down, Window->tfMp3Quality, "VBR品質"},
+        {Qt::Key_Home, nullptr, ""},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(Window->comboFormat, step.key);
+        SCOPED_TRACE(Window->comboFormat->currentText().toStdString());
+        if (step.field)
+            EXPECT_EQ(Window->stackQuality->currentWidget(), step.field);
+        else
+            EXPECT_EQ(Window->stackQuality->currentIndex(), 0);
+        for (QLineEdit* field : {Window->tfFlacLevel, Window->tfVorbisQuality,
+                                 Window->tfOpusBitrate, Window->tfMp3Quality})
+            EXPECT_EQ(field->isVisible(), field == step.field) << field->objectName().toStdString();
+        EXPECT_EQ(Window->txtQuality2->text(), QString::fromUtf8(step.meaning));
+    }
+}
+
 TEST_F(OptionRulesTest, LogAndNamingOptionsEnableTheirDependents) {
     for (const bool on : {true, false}) {
         Window->chkShowLog->setChecked(on);
@@ -342,6 +373,9 @@ protected:
             Window->radioLenSecond->setChecked(true);
         if (field == Window->tfFadeoutLater || field == Window->tfFadeoutTime)
             Window->radioFadeoutLater->setChecked(true);
+        // A quality field shows with its format.
+        if (const int format = Window->stackQuality->indexOf(field); format > 0)
+            Window->comboFormat->setCurrentIndex(format);
         field->setFocus();
         field->clear();
         QTest::keyClicks(field, text);
@@ -365,6 +399,8 @@ TEST_F(ExitRuleTest, IntegerFieldsBecomeBoundedWholeNumbers) {
         {Window->tfVomitbuf, "-1", "0"},         {Window->tfVomitbuf, "2147483647", "441000"},
         {Window->tfVomitbuf, "2147483648", "0"}, {Window->tfVomitbuf, "12.5", "0"},
         {Window->tfLoopTimes, "-2", "0"},        {Window->tfLoopTimes, "3", "3"},
+        {Window->tfFlacLevel, "9", "8"},         {Window->tfVorbisQuality, "-3", "-1"},
+        {Window->tfOpusBitrate, "1000", "512"},  {Window->tfMp3Quality, "x", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.field->objectName() + ": " + c.typed).toStdString());
