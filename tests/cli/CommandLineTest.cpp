@@ -1,21 +1,11 @@
 // puchiporo-cli end to end: the program beside the test, run on tunes written
 // into a temporary folder, against the stand-in synthesizer library.
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QMap>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
 #include <cstring>
 #include <functional>
-#include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "common/ProgramFiles.h"
 #include "settings/Settings.h"
 #include "support/ChildProcesses.h"
@@ -25,7 +15,6 @@
 #include "support/SmallFileSystem.h"
 #include "support/UnreadableFiles.h"
 #include "support/WaveReader.h"
-#include "tools/TuneWriter.h"
 #include "ui/uMain.h"
 
 #include <QComboBox>
@@ -33,73 +22,7 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-QString CliPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/puchiporo-cli");
-}
-
-CliRun RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(CliPath(), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-// The lines of standard error without the progress lines "[n/N] path".
-QStringList WithoutProgress(const QString& err) {
-    static const QRegularExpression progress(QStringLiteral("^\\[\\d+/\\d+\\] "));
-    QStringList lines = err.split(u'\n');
-    lines.removeIf([](const QString& line) { return progress.match(line).hasMatch(); });
-    return lines;
-}
-
-// The lines of a log file.
-QStringList LogLines(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-}
-
-// Every file below `folder` by its path relative to it, with a digest of its
-// bytes; hidden files included.
-QMap<QString, QByteArray> Files(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        files[QDir(folder).relativeFilePath(path)] =
-            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
-    }
-    return files;
-}
-
-class CommandLine : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    // A tune of `measures` measures of 4 beats at 120 bpm (2 seconds each).
-    QString Tune(const QString& name, uint32_t measures, const QByteArray& tuneName = "Fixture") {
-        TuneWriter tune;
-        tune.last = measures * 4 * 480;
-        tune.name = tuneName;
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        EXPECT_TRUE(tune.writeTo(path));
-        return path;
-    }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-};
+class CommandLine : public CliFixture {};
 
 TEST_F(CommandLine, BadUsageNamesTheOptionAndConvertsNothing) {
     const QString tune = Tune("a.ptcop", 1);

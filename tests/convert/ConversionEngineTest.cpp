@@ -17,6 +17,7 @@
 #include "FileSizeLimit.h"
 #include "convert/ConversionEngine.h"
 #include "convert/InProcessExecutor.h"
+#include "support/EncodeSupport.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLibrary.h"
 #include "support/SmallFileSystem.h"
@@ -331,6 +332,41 @@ TEST_F(Engine, AbortedRenderIsSavedWithWhatWasRendered) {
     EXPECT_EQ(wave->data, Samples(2 * 8820, 2, 16));
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[1], "「" + Out("tune.wav") + "」に出力しました。");
+}
+
+// An aborted render is saved shorter than planned, so it does not end where
+// its loop would: no format says it has one.
+TEST_F(Engine, AbortedRenderHoldsNoLoop) {
+    const struct {
+        OutputFormat format;
+        const char* file;
+        QString tool;
+        QStringList arguments; // before the file
+    } cases[] = {
+        {OutputFormat::Wave, "tune.wav", "sndfile-info", {}},
+        {OutputFormat::Flac, "tune.flac", "metaflac", {"--export-tags-to=-"}},
+        {OutputFormat::Vorbis, "tune.ogg", "vorbiscomment", {"-l"}},
+        {OutputFormat::Opus, "tune.opus", "opusinfo", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Describe(); // 16 chunks planned, repeated from the start
+        library.clear();
+        host.aborted = false;
+        host.onProcessMessages = [this] { host.aborted = Chunks() == 2; };
+        ConversionOptions options;
+        options.sampleRate = 8820;
+        options.format = c.format;
+        options.naming.extension = '.' + QFileInfo(c.file).suffix();
+        options.loopPoints = true;
+        engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
+        ASSERT_EQ(Chunks(), 2);
+
+        const ToolRun info = RunTool(c.tool, c.arguments + QStringList{Out(c.file)});
+        EXPECT_EQ(info.exitCode, 0) << info.output.toStdString();
+        EXPECT_FALSE(info.output.contains("LOOP")) << info.output.toStdString();
+        EXPECT_FALSE(info.output.contains("smpl")) << info.output.toStdString();
+    }
 }
 
 // 2236962 loops of 8 measures come to 35791408 seconds, past what a WAVE file

@@ -210,4 +210,68 @@ TEST(RenderPlan, FadeThatWouldStartPastTheCutIsClampedToTheEnd) {
     EXPECT_EQ(plan.fadeStart, plan.totalFrames);
 }
 
+// The loop of a render runs from the first frame of the repeat measure,
+// rounded up as the length is, to the render's last frame; a render that does
+// not end at the end measure, or a tune with nothing to repeat, has none.
+TEST(RenderPlan, LoopRunsFromTheRepeatMeasureToTheEnd) {
+    ConversionOptions whole;
+    ConversionOptions twoLoops;
+    twoLoops.lengthMode = LengthMode::LoopTimes;
+    twoLoops.loopCount = 2;
+    ConversionOptions at48000;
+    at48000.sampleRate = 48000;
+    ConversionOptions flac;
+    flac.format = OutputFormat::Flac;
+    ConversionOptions mp3;
+    mp3.format = OutputFormat::Mp3;
+    ConversionOptions seconds = Seconds(16.0L, 44100);
+    ConversionOptions fadeBefore;
+    fadeBefore.fadeMode = FadeMode::Before;
+    fadeBefore.fadeSeconds = 1.0f;
+    ConversionOptions fadeAfter;
+    fadeAfter.fadeMode = FadeMode::Later;
+    fadeAfter.fadeSeconds = 1.0f;
+    ConversionOptions cut;
+    cut.lengthMode = LengthMode::LoopTimes;
+    cut.loopCount = 2236962; // past what a WAVE file holds
+    struct Case {
+        const char* what;
+        ConversionOptions options;
+        TuneInfo tune;
+        NoLoopReason reason;
+        int64_t start;
+        int64_t length;
+    };
+    const Case cases[] = {
+        {"whole tune", whole, Tune(8, 2), NoLoopReason::None, 2 * 88200, 6 * 88200},
+        {"from the first measure", whole, Tune(8), NoLoopReason::None, 0, 8 * 88200},
+        {"from the last measure", whole, Tune(8, 7), NoLoopReason::None, 7 * 88200, 88200},
+        {"looped twice more", twoLoops, Tune(8, 2), NoLoopReason::None, 2 * 88200, 18 * 88200},
+        {"FLAC", flac, Tune(8, 2), NoLoopReason::None, 2 * 88200, 6 * 88200},
+        // 4 beats at 130 bpm: 1.846… s a measure, 88615.4 frames; 3 measures
+        // are 265846.2 frames.
+        {"start rounded up", at48000, Tune(3, 1, 130.0f), NoLoopReason::None, 88616, 177231},
+        {"repeat measure at the end", whole, Tune(8, 8), NoLoopReason::NoRepeat, 0, 0},
+        {"repeat measure past the end", whole, Tune(8, 9), NoLoopReason::NoRepeat, 0, 0},
+        {"repeat measure before the start", whole, Tune(8, -1), NoLoopReason::NoRepeat, 0, 0},
+        {"length in seconds", seconds, Tune(8, 2), NoLoopReason::Seconds, 0, 0},
+        {"fade-out before the end", fadeBefore, Tune(8, 2), NoLoopReason::FadeOut, 0, 0},
+        {"fade-out after the end", fadeAfter, Tune(8, 2), NoLoopReason::FadeOut, 0, 0},
+        {"cut at the WAVE limit", cut, Tune(8, 2), NoLoopReason::Truncated, 0, 0},
+        {"MP3", mp3, Tune(8, 2), NoLoopReason::FormatLacks, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RenderPlan plan = PlanRender(c.options, c.tune);
+        ASSERT_EQ(plan.kind, RenderPlan::Kind::Frames);
+        const LoopPlan loop = PlanLoop(c.options, c.tune, plan);
+        EXPECT_EQ(loop.reason, c.reason);
+        if (c.reason == NoLoopReason::None) {
+            EXPECT_EQ(loop.region.start, c.start);
+            EXPECT_EQ(loop.region.length, c.length);
+            EXPECT_EQ(loop.region.start + loop.region.length, plan.totalFrames);
+        }
+    }
+}
+
 } // namespace

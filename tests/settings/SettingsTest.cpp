@@ -187,6 +187,43 @@ TEST_F(SettingsFileTest, MissingKeysReadAsTheirDefaults) {
     EXPECT_EQ(store.Bps, 0);
 }
 
+// The output keys load back as saved; a section written before they existed
+// reads as WAVE without loop points or tags, also after a FLAC section.
+TEST_F(SettingsFileTest, OutputFormatKeysLoadBackAndAnOldSectionIsWave) {
+    WriteAll(Path(), CrLf({"[Build2]", "Channels=0", "Hz=1", "Bps=0", "Build=1", "BuildLoopTimes=2",
+                           "UseSongName=1"}));
+    TSettings saved(Path(), u'.');
+    saved.OutputFormat = 1;
+    saved.FlacLevel = 8;
+    saved.VorbisQuality = -1;
+    saved.OpusBitrate = 64;
+    saved.Mp3Quality = 0;
+    saved.LoopPoints = true;
+    saved.WaveTags = true;
+    QString error;
+    ASSERT_TRUE(saved.SaveSection(1, error)) << error.toStdString();
+
+    TSettings store(Path(), u'.');
+    ASSERT_TRUE(store.LoadSection(1));
+    EXPECT_EQ(store.OutputFormat, 1);
+    EXPECT_EQ(store.FlacLevel, 8);
+    EXPECT_EQ(store.VorbisQuality, -1);
+    EXPECT_EQ(store.OpusBitrate, 64);
+    EXPECT_EQ(store.Mp3Quality, 0);
+    EXPECT_TRUE(store.LoopPoints);
+    EXPECT_TRUE(store.WaveTags);
+
+    ASSERT_TRUE(store.LoadSection(2));
+    EXPECT_EQ(store.OutputFormat, 0);
+    EXPECT_EQ(store.FlacLevel, 5);
+    EXPECT_EQ(store.VorbisQuality, 5);
+    EXPECT_EQ(store.OpusBitrate, 128);
+    EXPECT_EQ(store.Mp3Quality, 2);
+    EXPECT_FALSE(store.LoopPoints);
+    EXPECT_FALSE(store.WaveTags);
+    EXPECT_EQ(store.BuildLoopTimes, 2);
+}
+
 TEST_F(SettingsFileTest, WhichSectionsExist) {
     WriteAll(Path(), CrLf({"Stray=line before any section", "[Build0]", "[ build1 ]", "Hz=1",
                            "[Build2]", "; only a comment", "", "[Main]", "FontSize=9"}));
