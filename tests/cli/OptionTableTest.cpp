@@ -51,6 +51,13 @@ SettingsFields ChangedValues(const QString& outputFolder) {
     v.ShowLogAborted = true;
     v.IfNoname = true;
     v.NonameStr = QStringLiteral("名無し");
+    v.OutputFormat = 2;
+    v.FlacLevel = 7;
+    v.VorbisQuality = -1;
+    v.OpusBitrate = 96;
+    v.Mp3Quality = 0;
+    v.LoopPoints = true;
+    v.WaveTags = true;
     return v;
 }
 
