@@ -57,6 +57,16 @@ QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, OutputFormat 
         .arg(EscapedControls(sourcePath), why);
 }
 
+// The most bytes a WAVE file holds after its data with these options, which
+// the plan leaves room for; 0 for the other formats.
+int64_t TrailerBytes(const ConversionOptions& options, EncodeSettings encoding) {
+    if (options.format != OutputFormat::Wave)
+        return 0;
+    if (options.loopPoints)
+        encoding.loop = LoopRegion{};
+    return WaveTrailerBytes(encoding);
+}
+
 QString SkippedLine(const QString& sourcePath, const QString& outputPath) {
     return QStringLiteral("「%1」は出力先の「%2」が既にあるため、スキップしました。")
         .arg(EscapedControls(sourcePath), EscapedControls(outputPath));
@@ -121,24 +131,8 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     }
     Configure(options);
 
-    // What the file says besides its samples; the WAVE data leaves room for it.
-    EncodeSettings encoding;
-    encoding.pcm = {options.channels, options.sampleRate, options.bitsPerSample};
-    encoding.quality = QualityOf(options.qualities, options.format);
-    encoding.waveTags = options.waveTags;
-    // The name is asked for before the render only when the file holds it:
-    // a plain WAVE render keeps the library's call order as it always was.
-    if (options.format != OutputFormat::Wave || options.loopPoints || options.waveTags) {
-        encoding.title = TuneTitle(DecodeTuneName(Pxtone.pxtone_Tune_GetName()), options.naming);
-        encoding.encoder = ProgramEncoderName();
-    }
-    if (options.loopPoints)
-        encoding.loop = LoopRegion{};
-    const int64_t trailerBytes =
-        options.format == OutputFormat::Wave ? WaveTrailerBytes(encoding) : 0;
-    encoding.loop.reset();
-
-    const RenderPlan plan = PlanRender(options, Tune, trailerBytes);
+    EncodeSettings encoding = Encoding(options);
+    const RenderPlan plan = PlanRender(options, Tune, TrailerBytes(options, encoding));
     switch (plan.kind) {
     case RenderPlan::Kind::Empty:
         AppendLog(log, QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。")
@@ -183,6 +177,20 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     rendered.file = std::make_unique<OutputFile>(folder);
     RenderEncoded(plan, options, encoding, *rendered.file, true, rendered, lastOffset, position);
     return rendered;
+}
+
+EncodeSettings ConversionEngine::Encoding(const ConversionOptions& options) {
+    EncodeSettings encoding;
+    encoding.pcm = {options.channels, options.sampleRate, options.bitsPerSample};
+    encoding.quality = QualityOf(options.qualities, options.format);
+    encoding.waveTags = options.waveTags;
+    // The name is asked for before the render only when the file holds it:
+    // a plain WAVE render keeps the library's call order as it always was.
+    if (options.format != OutputFormat::Wave || options.loopPoints || options.waveTags) {
+        encoding.title = TuneTitle(DecodeTuneName(Pxtone.pxtone_Tune_GetName()), options.naming);
+        encoding.encoder = ProgramEncoderName();
+    }
+    return encoding;
 }
 
 void ConversionEngine::RenderEncoded(const RenderPlan& plan, const ConversionOptions& options,

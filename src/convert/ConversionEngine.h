@@ -91,6 +91,10 @@ public:
 private:
     // Sets the library's format, loop, volume and fade-in.
     void Configure(const ConversionOptions& options);
+    // What the file says besides its samples: its format and quality, and the
+    // tune's title and the program when the file holds them. The loop comes
+    // with the plan.
+    EncodeSettings Encoding(const ConversionOptions& options);
     // Encodes the planned frames into `sink` in the options' format and takes
     // the tune's name; a sink that is not `seekable` (a stream) gets every
     // byte in order.
