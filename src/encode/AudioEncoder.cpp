@@ -14,9 +14,9 @@ std::unique_ptr<AudioEncoder> MakeEncoder(OutputFormat format, const EncodeSetti
     case OutputFormat::Flac:
         return MakeFlacEncoder(settings, sink, seekable);
     case OutputFormat::Vorbis:
-        return MakeVorbisEncoder(settings, sink);
+        return MakeVorbisEncoder(settings, sink, seekable);
     case OutputFormat::Opus:
-        return MakeOpusEncoder(settings, sink);
+        return MakeOpusEncoder(settings, sink, seekable);
     case OutputFormat::Mp3:
         return MakeMp3Encoder(settings, sink, seekable);
     }

@@ -38,6 +38,8 @@ struct EncodeSettings {
     int64_t plannedFrames = 0;
     QString title;   // the tune's name as the title tag; empty for none
     QString encoder; // the program and its version, for the encoder field
+    // A file whose render ends before plannedFrames does not reach the loop's
+    // end and holds no loop; a stream keeps what its header already said.
     std::optional<LoopRegion> loop;
     // WAVE only: write the title and encoder (LIST/INFO) even without a loop.
     bool waveTags = false;

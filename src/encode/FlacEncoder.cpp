@@ -2,6 +2,7 @@
 
 #include <FLAC/metadata.h>
 #include <FLAC/stream_encoder.h>
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -10,11 +11,20 @@
 
 namespace {
 
+// A metadata block's header: the last-block flag and the type in one byte,
+// then the length of the block's body, 24-bit big endian.
+QByteArray BlockHeader(FLAC__MetadataType type, bool last, qsizetype length) {
+    const char header[FLAC__STREAM_METADATA_HEADER_LENGTH] = {
+        static_cast<char>((last ? 0x80 : 0) | type), static_cast<char>(length >> 16),
+        static_cast<char>(length >> 8), static_cast<char>(length)};
+    return QByteArray(header, sizeof header);
+}
+
 class FlacEncoder : public AudioEncoder {
 public:
     FlacEncoder(const EncodeSettings& settings, RenderSink& output, bool seekable)
-        : sink(output), start(output.Size()), bitsPerSample(settings.pcm.bitsPerSample),
-          channels(settings.pcm.channels) {
+        : sink(output), start(output.Size()), encoding(settings), seekable(seekable),
+          bitsPerSample(settings.pcm.bitsPerSample), channels(settings.pcm.channels) {
         if (settings.quality < 0 || settings.quality > 8)
             throw EncodeError(QStringLiteral("the FLAC compression level %1 is not one of 0 to 8")
                                   .arg(settings.quality)
@@ -59,26 +69,39 @@ public:
         samples.resize(static_cast<size_t>(frames * channels));
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = SignedSample(bytes, bitsPerSample, static_cast<int64_t>(i));
+        framesWritten += frames;
         if (!FLAC__stream_encoder_process_interleaved(encoder.get(), samples.data(),
                                                       static_cast<uint32_t>(frames)))
             ThrowUnlessSinkFailed();
     }
 
+    // A file that ends before its loop does loses the loop's comments once
+    // libFLAC has completed STREAMINFO; a stream cannot go back to its header
+    // and keeps them.
     void Finish() override {
         if (sink.Failed())
             return;
         if (!FLAC__stream_encoder_finish(encoder.get()))
             ThrowUnlessSinkFailed();
+        else if (seekable && EndsBeforeLoop(encoding, framesWritten))
+            DropLoopComments();
     }
 
 private:
     // Writes at the encoder's position: at the end, or back in STREAMINFO.
     static FLAC__StreamEncoderWriteStatus WriteBytes(const FLAC__StreamEncoder*,
                                                      const FLAC__byte buffer[], size_t bytes,
-                                                     uint32_t, uint32_t, void* client) {
+                                                     uint32_t samples, uint32_t, void* client) {
         auto* self = static_cast<FlacEncoder*>(client);
         const qint64 offset = self->start + self->position;
         const auto size = static_cast<qint64>(bytes);
+        // Each metadata block comes in one write; the comment block is the
+        // first whose type is VORBIS_COMMENT.
+        if (samples == 0 && self->commentBlock.isEmpty() &&
+            (buffer[0] & 0x7f) == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
+            self->commentOffset = offset;
+            self->commentBlock = QByteArray(reinterpret_cast<const char*>(buffer), size);
+        }
         if (offset == self->sink.Size())
             self->sink.Append(buffer, size);
         else
@@ -100,6 +123,22 @@ private:
         return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
     }
 
+    // Writes the comment block again without the loop, followed by a PADDING
+    // block of the bytes that frees, which takes over its last-block flag: the
+    // audio frames stay where they are.
+    void DropLoopComments() {
+        constexpr qsizetype headerSize = FLAC__STREAM_METADATA_HEADER_LENGTH;
+        const QByteArray list =
+            WithComments(QByteArrayView(commentBlock).sliced(headerSize),
+                         CommentStrings(encoding, encoding.pcm.sampleRate, LoopComments::Without));
+        const qsizetype padding = commentBlock.size() - list.size() - 2 * headerSize;
+        const bool last = commentBlock[0] & 0x80;
+        const QByteArray blocks =
+            BlockHeader(FLAC__METADATA_TYPE_VORBIS_COMMENT, false, list.size()) + list +
+            BlockHeader(FLAC__METADATA_TYPE_PADDING, last, padding) + QByteArray(padding, '\0');
+        sink.WriteAt(commentOffset, blocks.constData(), blocks.size());
+    }
+
     void ThrowUnlessSinkFailed() const {
         if (!sink.Failed())
             throw EncodeError(std::string("the FLAC encoder failed: ") +
@@ -109,8 +148,14 @@ private:
     RenderSink& sink;
     const qint64 start;  // where the stream begins in the sink
     qint64 position = 0; // where the encoder writes next, from start
+    const EncodeSettings encoding;
+    const bool seekable;
     const int32_t bitsPerSample;
     const int32_t channels;
+    int64_t framesWritten = 0;
+    // The comment block as the header held it, and where.
+    QByteArray commentBlock;
+    qint64 commentOffset = 0;
     std::vector<FLAC__int32> samples;
     // The encoder refers to the comment block until it is deleted first.
     std::unique_ptr<FLAC__StreamMetadata, decltype(&FLAC__metadata_object_delete)> comments{

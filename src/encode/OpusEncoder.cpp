@@ -4,6 +4,7 @@
 #include <string>
 
 #include "encode/Int16Pcm.h"
+#include "encode/OggHeaderPages.h"
 #include "encode/OutputFormats.h"
 #include "encode/TagFields.h"
 
@@ -12,6 +13,9 @@ namespace {
 // An Opus stream decodes at 48 kHz whatever the input's rate, and its loop
 // points count in those frames.
 constexpr int32_t DecodedRate = 48000;
+
+// "OpusTags" comes before the comment packet's comment list.
+constexpr qsizetype CommentListStart = 8;
 
 struct EncoderDeleter {
     void operator()(OggOpusEnc* encoder) const { ope_encoder_destroy(encoder); }
@@ -27,8 +31,8 @@ EncodeError OpusError(const std::string& what, int error) {
 
 class OpusFileEncoder final : public AudioEncoder {
 public:
-    OpusFileEncoder(const EncodeSettings& settings, RenderSink& renderSink)
-        : sink(renderSink), samples(settings.pcm) {
+    OpusFileEncoder(const EncodeSettings& settings, RenderSink& renderSink, bool seekable)
+        : sink(renderSink), encoding(settings), seekable(seekable), samples(settings.pcm) {
         const OutputFormatInfo& info = FormatInfo(OutputFormat::Opus);
         if (settings.quality < info.qualityLow || settings.quality > info.qualityHigh)
             throw EncodeError(QStringLiteral("the Opus bit rate %1 kbit/s is not one of %2 to %3")
@@ -69,21 +73,32 @@ public:
     void Write(const void* pcm, int64_t frames) override {
         if (sink.Failed())
             return;
+        framesWritten += frames;
         samples.Pieces(pcm, frames, [this](const int16_t* piece, int count) {
             Check(ope_encoder_write(encoder.get(), piece, count));
             return !sink.Failed();
         });
     }
 
+    // A file that ends before its loop does loses the loop's comments; a
+    // stream cannot go back to its header and keeps them.
     void Finish() override {
-        if (!sink.Failed())
-            Check(ope_encoder_drain(encoder.get()));
+        if (sink.Failed())
+            return;
+        Check(ope_encoder_drain(encoder.get()));
+        if (seekable && !sink.Failed() && EndsBeforeLoop(encoding, framesWritten))
+            headerPages.ReplaceComments(
+                sink, CommentListStart,
+                CommentStrings(encoding, DecodedRate, LoopComments::Without), false);
     }
 
 private:
     // The library hands over whole Ogg pages, in order.
     static int WritePage(void* user, const unsigned char* page, opus_int32 size) {
-        RenderSink& sink = static_cast<OpusFileEncoder*>(user)->sink;
+        auto* self = static_cast<OpusFileEncoder*>(user);
+        RenderSink& sink = self->sink;
+        self->headerPages.Keep(sink.Size(),
+                               QByteArrayView(reinterpret_cast<const char*>(page), size));
         sink.Append(page, size);
         return sink.Failed() ? 1 : 0;
     }
@@ -97,12 +112,17 @@ private:
     }
 
     RenderSink& sink;
+    const EncodeSettings encoding;
+    const bool seekable;
     Int16Pcm samples;
+    int64_t framesWritten = 0;
+    OggHeaderPages headerPages;
     std::unique_ptr<OggOpusEnc, EncoderDeleter> encoder;
 };
 
 } // namespace
 
-std::unique_ptr<AudioEncoder> MakeOpusEncoder(const EncodeSettings& settings, RenderSink& sink) {
-    return std::make_unique<OpusFileEncoder>(settings, sink);
+std::unique_ptr<AudioEncoder> MakeOpusEncoder(const EncodeSettings& settings, RenderSink& sink,
+                                              bool seekable) {
+    return std::make_unique<OpusFileEncoder>(settings, sink, seekable);
 }

@@ -1,5 +1,7 @@
 #include "encode/TagFields.h"
 
+#include <QtEndian>
+
 namespace {
 
 // `frames` at `from` frames a second, as frames at `to`, rounded half up;
@@ -11,16 +13,22 @@ int64_t Rescaled(int64_t frames, int32_t from, int32_t to) {
     return (frames * to * 2 + from) / (int64_t{2} * from);
 }
 
+void AppendU32(QByteArray& bytes, quint32 value) {
+    char field[4];
+    qToLittleEndian(value, field);
+    bytes.append(field, 4);
+}
+
 } // namespace
 
-std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSettings& settings,
-                                                             int32_t decodedRate) {
+std::vector<std::pair<QByteArray, QByteArray>>
+CommentFields(const EncodeSettings& settings, int32_t decodedRate, LoopComments loop) {
     std::vector<std::pair<QByteArray, QByteArray>> fields;
     if (!settings.title.isEmpty())
         fields.emplace_back("TITLE", settings.title.toUtf8());
     if (!settings.encoder.isEmpty())
         fields.emplace_back("ENCODER", settings.encoder.toUtf8());
-    if (settings.loop) {
+    if (settings.loop && loop == LoopComments::With) {
         const int32_t rate = settings.pcm.sampleRate;
         const int64_t start = Rescaled(settings.loop->start, rate, decodedRate);
         const int64_t end =
@@ -31,9 +39,27 @@ std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSetting
     return fields;
 }
 
-std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate) {
+std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate,
+                                       LoopComments loop) {
     std::vector<QByteArray> strings;
-    for (const auto& [name, value] : CommentFields(settings, decodedRate))
+    for (const auto& [name, value] : CommentFields(settings, decodedRate, loop))
         strings.push_back(name + '=' + value);
     return strings;
+}
+
+bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames) {
+    return settings.loop && frames < settings.plannedFrames;
+}
+
+QByteArray WithComments(QByteArrayView list, const std::vector<QByteArray>& comments) {
+    const QByteArrayView vendor = list.sliced(4, qFromLittleEndian<quint32>(list.data()));
+    QByteArray result;
+    AppendU32(result, static_cast<quint32>(vendor.size()));
+    result += vendor;
+    AppendU32(result, static_cast<quint32>(comments.size()));
+    for (const QByteArray& comment : comments) {
+        AppendU32(result, static_cast<quint32>(comment.size()));
+        result += comment;
+    }
+    return result;
 }

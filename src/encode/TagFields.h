@@ -4,17 +4,34 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <utility>
 #include <vector>
 
 #include "encode/AudioEncoder.h"
+
+// Whether the fields hold the settings' loop (when they have one).
+enum class LoopComments { With, Without };
 
 // Field name and UTF-8 value pairs, in the order they are written: TITLE
 // (when there is one), ENCODER (when there is one), then LOOPSTART and
 // LOOPLENGTH (with a loop). `decodedRate` is the rate the file decodes at
 // (Opus: always 48000); the loop, in frames of the PCM's rate, is scaled to
 // it, each end rounded to the nearest frame.
-std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSettings& settings,
-                                                             int32_t decodedRate);
+std::vector<std::pair<QByteArray, QByteArray>>
+CommentFields(const EncodeSettings& settings, int32_t decodedRate,
+              LoopComments loop = LoopComments::With);
 // "NAME=value", as Vorbis comments hold a field.
-std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate);
+std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate,
+                                       LoopComments loop = LoopComments::With);
+
+// True when the settings hold a loop and the render wrote fewer than the
+// planned `frames`, as an aborted one does: the file does not reach the end
+// of the loop, so it must not keep the loop's comments.
+bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames);
+
+// The comment list `list`, as FLAC and Ogg store it (the vendor string, the
+// number of comments, then the comments; the number and each length 32-bit
+// little endian), with `comments` in place of its own: the vendor string
+// stays.
+QByteArray WithComments(QByteArrayView list, const std::vector<QByteArray>& comments);

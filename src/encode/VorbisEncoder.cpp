@@ -5,10 +5,14 @@
 #include <random>
 #include <vorbis/vorbisenc.h>
 
+#include "encode/OggHeaderPages.h"
 #include "encode/PcmSamples.h"
 #include "encode/TagFields.h"
 
 namespace {
+
+// The comment packet's type byte and "vorbis" come before its comment list.
+constexpr qsizetype CommentListStart = 7;
 
 // Why vorbis_encode_init_vbr refused a setup.
 QString InitFailure(int result) {
@@ -22,10 +26,16 @@ QString InitFailure(int result) {
     }
 }
 
+QByteArray PageBytes(const ogg_page& page) {
+    return QByteArray(reinterpret_cast<const char*>(page.header), page.header_len) +
+           QByteArray(reinterpret_cast<const char*>(page.body), page.body_len);
+}
+
 class VorbisEncoder : public AudioEncoder {
 public:
-    VorbisEncoder(const EncodeSettings& settings, RenderSink& output)
-        : sink(output), bitsPerSample(settings.pcm.bitsPerSample), channels(settings.pcm.channels) {
+    VorbisEncoder(const EncodeSettings& settings, RenderSink& output, bool seekable)
+        : sink(output), encoding(settings), seekable(seekable),
+          bitsPerSample(settings.pcm.bitsPerSample), channels(settings.pcm.channels) {
         const PcmFormat& pcm = settings.pcm;
         if (settings.quality < -1 || settings.quality > 10)
             throw EncodeError(QStringLiteral("the Vorbis quality %1 is not one of -1 to 10")
@@ -63,8 +73,10 @@ public:
         ogg_stream_packetin(&stream, &comments);
         ogg_stream_packetin(&stream, &codebooks);
         ogg_page page;
-        while (!sink.Failed() && ogg_stream_flush(&stream, &page))
+        while (!sink.Failed() && ogg_stream_flush(&stream, &page)) {
+            headerPages.Keep(sink.Size(), PageBytes(page));
             WritePage(page);
+        }
     }
 
     ~VorbisEncoder() override {
@@ -87,16 +99,23 @@ public:
             for (int c = 0; c < channels; ++c)
                 buffer[c][f] = SignedSample(bytes, bitsPerSample, f * channels + c) / scale;
         vorbis_analysis_wrote(&dsp, static_cast<int>(frames));
+        framesWritten += frames;
         WritePages();
     }
 
     // The end of the input makes the last packet end the stream, with a
     // granule position that cuts the decoded length to the frames written.
+    // A file that ends before its loop does loses the loop's comments; a
+    // stream cannot go back to its header and keeps them.
     void Finish() override {
         if (sink.Failed())
             return;
         vorbis_analysis_wrote(&dsp, 0);
         WritePages();
+        if (seekable && !sink.Failed() && EndsBeforeLoop(encoding, framesWritten))
+            headerPages.ReplaceComments(
+                sink, CommentListStart,
+                CommentStrings(encoding, encoding.pcm.sampleRate, LoopComments::Without), true);
     }
 
 private:
@@ -126,8 +145,12 @@ private:
     }
 
     RenderSink& sink;
+    const EncodeSettings encoding;
+    const bool seekable;
     const int32_t bitsPerSample;
     const int32_t channels;
+    int64_t framesWritten = 0;
+    OggHeaderPages headerPages;
     vorbis_info info;
     vorbis_dsp_state dsp;
     vorbis_block block;
@@ -136,6 +159,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioEncoder> MakeVorbisEncoder(const EncodeSettings& settings, RenderSink& sink) {
-    return std::make_unique<VorbisEncoder>(settings, sink);
+std::unique_ptr<AudioEncoder> MakeVorbisEncoder(const EncodeSettings& settings, RenderSink& sink,
+                                                bool seekable) {
+    return std::make_unique<VorbisEncoder>(settings, sink, seekable);
 }

@@ -84,9 +84,11 @@ inline QByteArray TestPcm(const PcmFormat& format, int64_t frames, int64_t first
     return pcm;
 }
 
-// Encodes `frames` frames of TestPcm into `path` in chunks of `chunk` frames.
-inline void EncodeTestFile(OutputFormat format, const EncodeSettings& settings, const QString& path,
-                           int64_t frames, int64_t chunk = 4410, bool stream = false) {
+// Encodes `frames` frames of TestPcm into `path` in chunks of `chunk` frames
+// (fewer than the settings plan, as an aborted render writes, or all of them).
+// Returns the sink's error number: 0 when every write went through.
+inline int EncodeTestFile(OutputFormat format, const EncodeSettings& settings, const QString& path,
+                          int64_t frames, int64_t chunk = 4410, bool stream = false) {
     FileSink sink(path, stream);
     const auto encoder = MakeEncoder(format, settings, sink, !stream);
     for (int64_t done = 0; done < frames; done += chunk) {
@@ -95,6 +97,7 @@ inline void EncodeTestFile(OutputFormat format, const EncodeSettings& settings, 
         encoder->Write(pcm.constData(), n);
     }
     encoder->Finish();
+    return sink.ErrorNumber();
 }
 
 struct ToolRun {

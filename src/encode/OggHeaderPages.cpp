@@ -1,0 +1,74 @@
+#include "encode/OggHeaderPages.h"
+
+#include <algorithm>
+#include <ogg/ogg.h>
+
+#include "encode/TagFields.h"
+
+namespace {
+
+// A page header holds its segment count at byte 26 and then one lacing value
+// a segment: a value below 255 ends a packet.
+constexpr qsizetype SegmentCountAt = 26;
+constexpr qsizetype LacingAt = 27;
+
+qsizetype HeaderSize(QByteArrayView page) {
+    return LacingAt + static_cast<uchar>(page[SegmentCountAt]);
+}
+
+} // namespace
+
+void OggHeaderPages::Keep(qint64 offset, QByteArrayView page) {
+    if (packetsEnded >= 2)
+        return;
+    for (qsizetype i = LacingAt; i < HeaderSize(page); ++i)
+        if (static_cast<uchar>(page[i]) < 255)
+            ++packetsEnded;
+    pages.push_back({offset, page.toByteArray()});
+}
+
+void OggHeaderPages::ReplaceComments(ByteSink& sink, qsizetype listStart,
+                                     const std::vector<QByteArray>& comments, bool framingBit) {
+    // The comment packet's bytes on each page it spans.
+    struct Run {
+        Page* page;
+        qsizetype from;
+        qsizetype size;
+    };
+    std::vector<Run> runs;
+    QByteArray packet;
+    int packetIndex = 0;
+    for (Page& page : pages) {
+        const qsizetype headerSize = HeaderSize(page.bytes);
+        qsizetype at = headerSize;
+        for (qsizetype i = LacingAt; i < headerSize && packetIndex < 2; ++i) {
+            const auto lacing = static_cast<uchar>(page.bytes[i]);
+            if (packetIndex == 1) {
+                if (runs.empty() || runs.back().page != &page)
+                    runs.push_back({&page, at, 0});
+                runs.back().size += lacing;
+                packet += page.bytes.sliced(at, lacing);
+            }
+            at += lacing;
+            if (lacing < 255)
+                ++packetIndex;
+        }
+    }
+
+    QByteArray rewritten =
+        packet.first(listStart) + WithComments(QByteArrayView(packet).sliced(listStart), comments);
+    if (framingBit)
+        rewritten += '\1';
+    rewritten.append(packet.size() - rewritten.size(), '\0');
+    qsizetype done = 0;
+    for (const Run& run : runs) {
+        QByteArray& bytes = run.page->bytes;
+        std::copy_n(rewritten.constData() + done, run.size, bytes.data() + run.from);
+        done += run.size;
+        auto* data = reinterpret_cast<unsigned char*>(bytes.data());
+        const qsizetype headerSize = HeaderSize(bytes);
+        ogg_page page{data, headerSize, data + headerSize, bytes.size() - headerSize};
+        ogg_page_checksum_set(&page);
+        sink.WriteAt(run.page->offset, bytes.constData(), bytes.size());
+    }
+}
