@@ -3,8 +3,19 @@
 #include "encode/FlacEncoder.h"
 #include "encode/Mp3Encoder.h"
 #include "encode/OpusEncoder.h"
+#include "encode/OutputFormats.h"
 #include "encode/VorbisEncoder.h"
 #include "encode/WaveEncoder.h"
+
+void RequireQuality(const EncodeSettings& settings, OutputFormat format, const char* what) {
+    const OutputFormatInfo& info = FormatInfo(format);
+    if (settings.quality < info.qualityLow || settings.quality > info.qualityHigh)
+        throw EncodeError(QStringLiteral("%1 is not one of %2 to %3")
+                              .arg(QString::fromLatin1(what).arg(settings.quality))
+                              .arg(info.qualityLow)
+                              .arg(info.qualityHigh)
+                              .toStdString());
+}
 
 std::unique_ptr<AudioEncoder> MakeEncoder(OutputFormat format, const EncodeSettings& settings,
                                           RenderSink& sink, bool seekable) {

@@ -62,6 +62,11 @@ public:
     virtual void Finish() = 0;
 };
 
+// Throws EncodeError unless the settings' quality is in the range of
+// `format`; `what` names it in the message, "%1" standing for the value
+// ("the Opus bit rate %1 kbit/s").
+void RequireQuality(const EncodeSettings& settings, OutputFormat format, const char* what);
+
 // The encoder of `format` writing into `sink` from its current end on. With
 // `seekable` false (a stream), every byte goes out in order, never at an
 // earlier offset. Throws EncodeError when the encoder library refuses the

@@ -25,10 +25,7 @@ public:
     FlacEncoder(const EncodeSettings& settings, RenderSink& output, bool seekable)
         : sink(output), start(output.Size()), encoding(settings), seekable(seekable),
           bitsPerSample(settings.pcm.bitsPerSample), channels(settings.pcm.channels) {
-        if (settings.quality < 0 || settings.quality > 8)
-            throw EncodeError(QStringLiteral("the FLAC compression level %1 is not one of 0 to 8")
-                                  .arg(settings.quality)
-                                  .toStdString());
+        RequireQuality(settings, OutputFormat::Flac, "the FLAC compression level %1");
         if (!encoder || !comments)
             throw EncodeError("the FLAC encoder is out of memory");
         for (const QByteArray& comment : CommentStrings(settings, settings.pcm.sampleRate)) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "encode/Int16Pcm.h"
-#include "encode/OutputFormats.h"
 
 namespace {
 
@@ -23,13 +22,7 @@ public:
     Mp3FileEncoder(const EncodeSettings& settings, RenderSink& renderSink, bool seekable)
         : sink(renderSink), lame(lame_init()), channels(settings.pcm.channels),
           samples(settings.pcm) {
-        const OutputFormatInfo& info = FormatInfo(OutputFormat::Mp3);
-        if (settings.quality < info.qualityLow || settings.quality > info.qualityHigh)
-            throw EncodeError(QStringLiteral("the MP3 VBR quality %1 is not one of %2 to %3")
-                                  .arg(settings.quality)
-                                  .arg(info.qualityLow)
-                                  .arg(info.qualityHigh)
-                                  .toStdString());
+        RequireQuality(settings, OutputFormat::Mp3, "the MP3 VBR quality %1");
         if (!lame)
             throw EncodeError("MP3: cannot create the encoder");
         lame_global_flags* flags = lame.get();

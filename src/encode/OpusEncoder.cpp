@@ -5,7 +5,6 @@
 
 #include "encode/Int16Pcm.h"
 #include "encode/OggHeaderPages.h"
-#include "encode/OutputFormats.h"
 #include "encode/TagFields.h"
 
 namespace {
@@ -33,13 +32,7 @@ class OpusFileEncoder final : public AudioEncoder {
 public:
     OpusFileEncoder(const EncodeSettings& settings, RenderSink& renderSink, bool seekable)
         : sink(renderSink), encoding(settings), seekable(seekable), samples(settings.pcm) {
-        const OutputFormatInfo& info = FormatInfo(OutputFormat::Opus);
-        if (settings.quality < info.qualityLow || settings.quality > info.qualityHigh)
-            throw EncodeError(QStringLiteral("the Opus bit rate %1 kbit/s is not one of %2 to %3")
-                                  .arg(settings.quality)
-                                  .arg(info.qualityLow)
-                                  .arg(info.qualityHigh)
-                                  .toStdString());
+        RequireQuality(settings, OutputFormat::Opus, "the Opus bit rate %1 kbit/s");
         const std::unique_ptr<OggOpusComments, CommentsDeleter> comments(ope_comments_create());
         if (!comments)
             throw OpusError("cannot create the comments", OPE_ALLOC_FAIL);

@@ -37,10 +37,7 @@ public:
         : sink(output), encoding(settings), seekable(seekable),
           bitsPerSample(settings.pcm.bitsPerSample), channels(settings.pcm.channels) {
         const PcmFormat& pcm = settings.pcm;
-        if (settings.quality < -1 || settings.quality > 10)
-            throw EncodeError(QStringLiteral("the Vorbis quality %1 is not one of -1 to 10")
-                                  .arg(settings.quality)
-                                  .toStdString());
+        RequireQuality(settings, OutputFormat::Vorbis, "the Vorbis quality %1");
         vorbis_info_init(&info);
         const int result =
             vorbis_encode_init_vbr(&info, pcm.channels, pcm.sampleRate, settings.quality / 10.0f);

@@ -1,5 +1,6 @@
 // The FLAC encoder, checked with the flac tools: its files pass `flac -t`,
-// decode to the PCM sample for sample, state their length and carry the tags.
+// decode to the PCM sample for sample and state their length (the tags:
+// VorbisCommentsTest).
 #include <gtest/gtest.h>
 
 #include "support/EncodeSupport.h"
@@ -66,26 +67,6 @@ TEST_P(FlacEncoderRoundTrip, DecodesToThePcmAndStatesItsLength) {
     if (!c.stream) {
         EXPECT_NE(lines[1], QString(32, '0')) << "the MD5 was not written in";
     }
-}
-
-TEST(FlacEncoder, WritesTheTagsAsVorbisComments) {
-    TempTree tree;
-    const QString flac = tree.path("tune.flac");
-    EncodeSettings settings;
-    settings.pcm = {2, 44100, 16};
-    settings.quality = 8;
-    settings.plannedFrames = 10'000;
-    settings.title = QString::fromUtf8("ぷちぽろの歌");
-    settings.encoder = "puchiporo 1.2.3";
-    settings.loop = LoopRegion{1234, 5678};
-    EncodeTestFile(OutputFormat::Flac, settings, flac, settings.plannedFrames);
-
-    const ToolRun tags = RunTool("metaflac", {"--no-utf8-convert", "--export-tags-to=-", flac});
-    ASSERT_EQ(tags.exitCode, 0) << tags.output.toStdString();
-    EXPECT_EQ(tags.output, QString::fromUtf8("TITLE=ぷちぽろの歌\n"
-                                             "ENCODER=puchiporo 1.2.3\n"
-                                             "LOOPSTART=1234\n"
-                                             "LOOPLENGTH=5678\n"));
 }
 
 TEST(FlacEncoder, RefusesACompressionLevelOutside0To8) {

@@ -1,7 +1,7 @@
 // The Ogg Vorbis encoder, checked with the vorbis tools: its files pass
 // ogginfo without a warning, decode to exactly the frames written (the last
-// granule position trims the final block), sound like the tone and carry
-// the tags.
+// granule position trims the final block) and sound like the tone (the
+// tags: VorbisCommentsTest).
 #include <gtest/gtest.h>
 
 #include "encode/ToneMatch.h"
@@ -60,26 +60,6 @@ TEST_P(VorbisEncoderRoundTrip, PassesOgginfoAndDecodesToTheFramesWritten) {
     EXPECT_EQ(decoded->sampleRate, c.pcm.sampleRate);
     EXPECT_EQ(decoded->frames(), c.frames);
     EXPECT_GT(ToneSnr(*decoded, 0, decoded->frames()), 20.0) << "dB";
-}
-
-TEST(VorbisEncoder, WritesTheTagsAsVorbisComments) {
-    TempTree tree;
-    const QString ogg = tree.path("tune.ogg");
-    EncodeSettings settings;
-    settings.pcm = {2, 22050, 16};
-    settings.quality = 10;
-    settings.plannedFrames = 10'000;
-    settings.title = QString::fromUtf8("ぷちぽろの歌");
-    settings.encoder = "puchiporo 1.2.3";
-    settings.loop = LoopRegion{1234, 5678};
-    EncodeTestFile(OutputFormat::Vorbis, settings, ogg, settings.plannedFrames);
-
-    const ToolRun tags = RunTool("vorbiscomment", {"-l", "-R", ogg});
-    ASSERT_EQ(tags.exitCode, 0) << tags.output.toStdString();
-    EXPECT_EQ(tags.output, QString::fromUtf8("TITLE=ぷちぽろの歌\n"
-                                             "ENCODER=puchiporo 1.2.3\n"
-                                             "LOOPSTART=1234\n"
-                                             "LOOPLENGTH=5678\n"));
 }
 
 struct RefusedCase {
