@@ -39,6 +39,7 @@ struct FailureCase {
     OutputFormat format;
     bool seekable;
     qint64 capacity; // 0: the header fails already
+    int32_t quality;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -52,21 +53,33 @@ std::string CaseName(const testing::TestParamInfo<FailureCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flac, EncoderIntoAFailingSink,
-                         testing::Values(FailureCase{"Header", OutputFormat::Flac, true, 0},
-                                         FailureCase{"Audio", OutputFormat::Flac, true, 10'000},
+                         testing::Values(FailureCase{"Header", OutputFormat::Flac, true, 0, 5},
+                                         FailureCase{"Audio", OutputFormat::Flac, true, 10'000, 5},
                                          FailureCase{"StreamAudio", OutputFormat::Flac, false,
-                                                     10'000}),
+                                                     10'000, 5}),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Vorbis, EncoderIntoAFailingSink,
-                         testing::Values(FailureCase{"Header", OutputFormat::Vorbis, false, 0},
-                                         FailureCase{"Audio", OutputFormat::Vorbis, false, 10'000}),
+                         testing::Values(FailureCase{"Header", OutputFormat::Vorbis, false, 0, 4},
+                                         FailureCase{"Audio", OutputFormat::Vorbis, false, 10'000,
+                                                     4}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Opus, EncoderIntoAFailingSink,
+                         testing::Values(FailureCase{"Header", OutputFormat::Opus, true, 0, 64},
+                                         FailureCase{"Audio", OutputFormat::Opus, true, 10'000,
+                                                     64}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Mp3, EncoderIntoAFailingSink,
+                         testing::Values(FailureCase{"Header", OutputFormat::Mp3, true, 0, 4},
+                                         FailureCase{"Audio", OutputFormat::Mp3, true, 10'000, 4},
+                                         FailureCase{"StreamAudio", OutputFormat::Mp3, false,
+                                                     10'000, 4}),
                          CaseName);
 
 TEST_P(EncoderIntoAFailingSink, EndsWithoutErrorAndStopsWriting) {
     const FailureCase& c = GetParam();
     FullSink sink(c.capacity);
     EncodeSettings settings;
-    settings.quality = c.format == OutputFormat::Flac ? 5 : 4;
+    settings.quality = c.quality;
     settings.plannedFrames = 441'000;
     const int64_t chunk = 220'500; // many FLAC frames and Ogg pages a write
     const QByteArray pcm = TestPcm(settings.pcm, chunk);

@@ -152,18 +152,4 @@ TEST(Mp3Encoder, RefusesAQualityOutside0To9) {
     }
 }
 
-// A full disk fails the ID3v2 tag already; the encoder stops there without an
-// error of its own, also at the end.
-TEST(Mp3Encoder, EndsCleanlyOnAFailedSink) {
-    FileSink sink("/dev/full");
-    EncodeSettings settings;
-    settings.quality = 4;
-    const QByteArray pcm = TestPcm(settings.pcm, 44'100);
-    const auto encoder = MakeEncoder(OutputFormat::Mp3, settings, sink, true);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_NO_THROW(encoder->Write(pcm.constData(), 44'100));
-    EXPECT_NO_THROW(encoder->Finish());
-    EXPECT_EQ(sink.ErrorNumber(), ENOSPC);
-}
-
 } // namespace

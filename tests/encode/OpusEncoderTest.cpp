@@ -119,18 +119,4 @@ TEST(OpusEncoder, CodesAtTheBitRateFrom6To512Kbits) {
     }
 }
 
-// A full disk fails the first page; the encoder stops there without an error
-// of its own, also at the end.
-TEST(OpusEncoder, EndsCleanlyOnAFailedSink) {
-    FileSink sink("/dev/full");
-    EncodeSettings settings;
-    settings.quality = 64;
-    const QByteArray pcm = TestPcm(settings.pcm, 44'100);
-    const auto encoder = MakeEncoder(OutputFormat::Opus, settings, sink, true);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_NO_THROW(encoder->Write(pcm.constData(), 44'100));
-    EXPECT_NO_THROW(encoder->Finish());
-    EXPECT_EQ(sink.ErrorNumber(), ENOSPC);
-}
-
 } // namespace
