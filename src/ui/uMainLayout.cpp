@@ -344,9 +344,9 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
                        "ループ開始小節から最後までをループとしてファイルに記録します"
                        "（WAVE の smpl チャンク、LOOPSTART / LOOPLENGTH）。"));
     chkWaveTags = b.check(tabPrepare, "chkWaveTags", QStringLiteral("WAVEに曲名(&N)"));
-    chkWaveTags->setToolTip(QStringLiteral(
-        "WAVE "
-        "ファイルに曲名とソフト名（LIST/INFO）を書き込みます。ほかの形式には常に書き込みます。"));
+    chkWaveTags->setToolTip(
+        QStringLiteral("WAVE ファイルに曲名とソフト名（LIST/INFO）を書き込みます。"
+                       "ほかの形式には常に書き込みます。"));
     auto* tagRow = b.row(prepareColumn);
     tagRow->addWidget(chkLoopPoints);
     tagRow->addWidget(chkWaveTags);
