@@ -100,11 +100,18 @@ LoopPlan PlanLoop(const ConversionOptions& options, const TuneInfo& tune, const 
         loop.reason = NoLoopReason::Truncated;
     if (loop.reason != NoLoopReason::None)
         return loop;
-    const float seconds =
-        PlayTimeSeconds(tune.RepeatMeas, tune.RepeatMeas, 0, tune.BeatCount, tune.Tempo);
-    const long double start = std::ceil(static_cast<long double>(seconds) * options.sampleRate);
-    if (tune.RepeatMeas < 0 || tune.RepeatMeas >= tune.PlayMeas || !(start >= 0) ||
-        start >= plan.totalFrames) {
+    // The stretch that repeats, in frames, exactly: the render holds it once
+    // and once more for each loop, and ends where the endless play would go
+    // on at the repeat measure. Counting back from the end keeps the loop a
+    // whole number of stretches, so looping it is seamless even where the
+    // length's single-precision seconds round the end up by a frame.
+    const long double period = (static_cast<long double>(tune.PlayMeas) - tune.RepeatMeas) *
+                               tune.BeatCount * 60.0L / tune.Tempo * options.sampleRate;
+    const int32_t loops = options.lengthMode == LengthMode::LoopTimes ? options.loopCount : 0;
+    const long double start =
+        plan.totalFrames - std::nearbyint(period) * (static_cast<long double>(loops) + 1);
+    if (tune.RepeatMeas < 0 || tune.RepeatMeas >= tune.PlayMeas || !(period >= 1) ||
+        !(start >= 0) || start >= plan.totalFrames) {
         loop.reason = NoLoopReason::NoRepeat;
         return loop;
     }

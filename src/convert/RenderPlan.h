@@ -53,6 +53,7 @@ struct LoopPlan {
     LoopRegion region; // when reason is None: from the repeat measure to the render's end
 };
 // The loop of a planned render: from the first frame of the repeat measure
-// (the frame where play first reaches it, rounded up as the length is) to
-// the last frame of the end measure, which is the render's last frame.
+// to the last frame of the end measure, which is the render's last frame.
+// The start is counted back from the end by whole repeating stretches (each
+// rounded to a frame), so that a player looping the region is seamless.
 LoopPlan PlanLoop(const ConversionOptions& options, const TuneInfo& tune, const RenderPlan& plan);

@@ -210,9 +210,10 @@ TEST(RenderPlan, FadeThatWouldStartPastTheCutIsClampedToTheEnd) {
     EXPECT_EQ(plan.fadeStart, plan.totalFrames);
 }
 
-// The loop of a render runs from the first frame of the repeat measure,
-// rounded up as the length is, to the render's last frame; a render that does
-// not end at the end measure, or a tune with nothing to repeat, has none.
+// The loop of a render runs from the first frame of the repeat measure to the
+// render's last frame, whole repeating stretches counted back from the end; a
+// render that does not end at the end measure, or a tune with nothing to
+// repeat, has none.
 TEST(RenderPlan, LoopRunsFromTheRepeatMeasureToTheEnd) {
     ConversionOptions whole;
     ConversionOptions twoLoops;
@@ -231,6 +232,14 @@ TEST(RenderPlan, LoopRunsFromTheRepeatMeasureToTheEnd) {
     ConversionOptions fadeAfter;
     fadeAfter.fadeMode = FadeMode::Later;
     fadeAfter.fadeSeconds = 1.0f;
+    ConversionOptions oneLoop;
+    oneLoop.lengthMode = LengthMode::LoopTimes;
+    oneLoop.loopCount = 1;
+    // 3 beats at 150 bpm: 1.2 s a measure. The repeat measure's 2.4 s is a
+    // little above 2.4 in single precision (105840.004 frames), the end's
+    // 16.8 s a little below: the stretch, not the seconds, places the start.
+    TuneInfo waltz = Tune(8, 2, 150.0f);
+    waltz.BeatCount = 3;
     ConversionOptions cut;
     cut.lengthMode = LengthMode::LoopTimes;
     cut.loopCount = 2236962; // past what a WAVE file holds
@@ -251,6 +260,7 @@ TEST(RenderPlan, LoopRunsFromTheRepeatMeasureToTheEnd) {
         // 4 beats at 130 bpm: 1.846… s a measure, 88615.4 frames; 3 measures
         // are 265846.2 frames.
         {"start rounded up", at48000, Tune(3, 1, 130.0f), NoLoopReason::None, 88616, 177231},
+        {"start on the measure", oneLoop, waltz, NoLoopReason::None, 105840, 635040},
         {"repeat measure at the end", whole, Tune(8, 8), NoLoopReason::NoRepeat, 0, 0},
         {"repeat measure past the end", whole, Tune(8, 9), NoLoopReason::NoRepeat, 0, 0},
         {"repeat measure before the start", whole, Tune(8, -1), NoLoopReason::NoRepeat, 0, 0},
