@@ -7,6 +7,10 @@
 #include "encode/VorbisEncoder.h"
 #include "encode/WaveEncoder.h"
 
+bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames) {
+    return settings.loop && frames < settings.plannedFrames;
+}
+
 void RequireQuality(const EncodeSettings& settings, OutputFormat format, const char* what) {
     const OutputFormatInfo& info = FormatInfo(format);
     if (settings.quality < info.qualityLow || settings.quality > info.qualityHigh)

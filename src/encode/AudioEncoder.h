@@ -62,6 +62,11 @@ public:
     virtual void Finish() = 0;
 };
 
+// True when the settings hold a loop and the render wrote fewer than the
+// planned frames (`frames` in all), as an aborted one does: the file does not
+// reach the end of the loop, so it must not say where the loop is.
+bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames);
+
 // Throws EncodeError unless the settings' quality is in the range of
 // `format`; `what` names it in the message, "%1" standing for the value
 // ("the Opus bit rate %1 kbit/s").

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include "encode/ByteOrder.h"
+
 namespace {
 
 // `frames` at `from` frames a second, as frames at `to`, rounded half up;
@@ -11,12 +13,6 @@ int64_t Rescaled(int64_t frames, int32_t from, int32_t to) {
     if (from == to)
         return frames;
     return (frames * to * 2 + from) / (int64_t{2} * from);
-}
-
-void AppendU32(QByteArray& bytes, quint32 value) {
-    char field[4];
-    qToLittleEndian(value, field);
-    bytes.append(field, 4);
 }
 
 } // namespace
@@ -45,10 +41,6 @@ std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t d
     for (const auto& [name, value] : CommentFields(settings, decodedRate, loop))
         strings.push_back(name + '=' + value);
     return strings;
-}
-
-bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames) {
-    return settings.loop && frames < settings.plannedFrames;
 }
 
 QByteArray WithComments(QByteArrayView list, const std::vector<QByteArray>& comments) {

@@ -25,11 +25,6 @@ CommentFields(const EncodeSettings& settings, int32_t decodedRate,
 std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate,
                                        LoopComments loop = LoopComments::With);
 
-// True when the settings hold a loop and the render wrote fewer than the
-// planned `frames`, as an aborted one does: the file does not reach the end
-// of the loop, so it must not keep the loop's comments.
-bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames);
-
 // The comment list `list`, as FLAC and Ogg store it (the vendor string, the
 // number of comments, then the comments; the number and each length 32-bit
 // little endian), with `comments` in place of its own: the vendor string

@@ -1,18 +1,12 @@
 #include "encode/WaveEncoder.h"
 
 #include <QByteArray>
-#include <QtEndian>
 #include <cmath>
 
+#include "encode/ByteOrder.h"
 #include "encode/WaveFile.h"
 
 namespace {
-
-void AppendU32(QByteArray& bytes, quint32 value) {
-    char field[4];
-    qToLittleEndian(value, field);
-    bytes.append(field, 4);
-}
 
 // A chunk: its tag, size and body, padded to an even length.
 QByteArray Chunk(const char* tag, const QByteArray& body) {
@@ -97,10 +91,9 @@ public:
             Sink.Append(StreamTrailer.constData(), StreamTrailer.size());
             return;
         }
-        // A render that ended early does not end where the loop does.
-        const bool whole = Frames == Settings.plannedFrames;
         const QByteArray trailer =
-            Trailer(Settings, Frames * BytesPerFrame, Settings.loop.has_value() && whole);
+            Trailer(Settings, Frames * BytesPerFrame,
+                    Settings.loop.has_value() && !EndsBeforeLoop(Settings, Frames));
         Sink.Append(trailer.constData(), trailer.size());
         Wave.WriteFormatFields();
         Wave.WriteSizeFields(Sink.Size(), trailer.size());
