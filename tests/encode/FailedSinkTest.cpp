@@ -48,32 +48,28 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 class EncoderIntoAFailingSink : public testing::TestWithParam<FailureCase> {};
 
-std::string CaseName(const testing::TestParamInfo<FailureCase>& info) {
-    return info.param.name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Flac, EncoderIntoAFailingSink,
                          testing::Values(FailureCase{"Header", OutputFormat::Flac, true, 0, 5},
                                          FailureCase{"Audio", OutputFormat::Flac, true, 10'000, 5},
                                          FailureCase{"StreamAudio", OutputFormat::Flac, false,
                                                      10'000, 5}),
-                         CaseName);
+                         ByCaseName());
 INSTANTIATE_TEST_SUITE_P(Vorbis, EncoderIntoAFailingSink,
                          testing::Values(FailureCase{"Header", OutputFormat::Vorbis, false, 0, 4},
                                          FailureCase{"Audio", OutputFormat::Vorbis, false, 10'000,
                                                      4}),
-                         CaseName);
+                         ByCaseName());
 INSTANTIATE_TEST_SUITE_P(Opus, EncoderIntoAFailingSink,
                          testing::Values(FailureCase{"Header", OutputFormat::Opus, true, 0, 64},
                                          FailureCase{"Audio", OutputFormat::Opus, true, 10'000,
                                                      64}),
-                         CaseName);
+                         ByCaseName());
 INSTANTIATE_TEST_SUITE_P(Mp3, EncoderIntoAFailingSink,
                          testing::Values(FailureCase{"Header", OutputFormat::Mp3, true, 0, 4},
                                          FailureCase{"Audio", OutputFormat::Mp3, true, 10'000, 4},
                                          FailureCase{"StreamAudio", OutputFormat::Mp3, false,
                                                      10'000, 4}),
-                         CaseName);
+                         ByCaseName());
 
 TEST_P(EncoderIntoAFailingSink, EndsWithoutErrorAndStopsWriting) {
     const FailureCase& c = GetParam();

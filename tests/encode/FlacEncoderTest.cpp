@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FlacCase{"Stereo8At8820", {2, 8820, 8}, 9'001, 10'000, 1000, false},
                     FlacCase{"StreamStereo16", {2, 48000, 16}, 50'000, 50'000, 3000, true},
                     FlacCase{"StreamMono8", {1, 11025, 8}, 20'000, 20'000, 4410, true}),
-    [](const testing::TestParamInfo<FlacCase>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_P(FlacEncoderRoundTrip, DecodesToThePcmAndStatesItsLength) {
     const FlacCase& c = GetParam();

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Mp3Case{"Stereo8At44100Smallest", {2, 44100, 8}, 30'000, 9, false, 22050},
                     Mp3Case{"Mono8At8820", {1, 8820, 8}, 30'000, 5, false, 11025},
                     Mp3Case{"Mono16At8820Stream", {1, 8820, 16}, 30'000, 5, true, 11025}),
-    [](const testing::TestParamInfo<Mp3Case>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_P(Mp3EncoderRoundTrip, DecodesToTheToneAtTheRateLameChose) {
     const Mp3Case& c = GetParam();

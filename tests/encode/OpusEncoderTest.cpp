@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpusCase{"Stereo16At44100Stream", {2, 44100, 16}, 30'000, true},
                     OpusCase{"Mono8At22050", {1, 22050, 8}, 30'000, false},
                     OpusCase{"Stereo8At8820Stream", {2, 8820, 8}, 9'999, true}),
-    [](const testing::TestParamInfo<OpusCase>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_P(OpusEncoderRoundTrip, PassesOpusinfoAndDecodesToTheToneAt48000) {
     const OpusCase& c = GetParam();

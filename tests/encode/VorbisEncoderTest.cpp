@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                     VorbisCase{"Mono8At44100", {1, 44100, 8}, 30'000, 4096},
                     VorbisCase{"Mono16At8820", {1, 8820, 16}, 9'999, 1000},
                     VorbisCase{"Stereo8At8820", {2, 8820, 8}, 8'820, 882}),
-    [](const testing::TestParamInfo<VorbisCase>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_P(VorbisEncoderRoundTrip, PassesOgginfoAndDecodesToTheFramesWritten) {
     const VorbisCase& c = GetParam();

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
 #include <unistd.h>
 
 #include "encode/AudioEncoder.h"
@@ -99,6 +101,14 @@ inline int EncodeTestFile(OutputFormat format, const EncodeSettings& settings, c
     encoder->Finish();
     return sink.ErrorNumber();
 }
+
+// Names a case of a value-parameterized suite by its `name` member.
+struct ByCaseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};
 
 struct ToolRun {
     int exitCode = -1;
