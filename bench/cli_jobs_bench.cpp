@@ -23,8 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "LoadAverage.h"
-#include "tools/TuneWriter.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -37,8 +36,7 @@ double RunCli(const QString& folder, int jobs) {
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/puchiporo-cli"),
-                  {QStringLiteral("-j"), QString::number(jobs), folder});
+    process.start(CliPath(), {QStringLiteral("-j"), QString::number(jobs), folder});
     const bool finished = process.waitForFinished(-1);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const QStringList outputs = QDir(folder).entryList({QStringLiteral("*.wav")});

@@ -26,9 +26,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "convert/InProcessExecutor.h"
 #include "synth/PxtoneUnit.h"
-#include "tools/TuneWriter.h"
 
 namespace {
 
@@ -67,13 +67,6 @@ long long StatusBytes(const std::string& field) {
         if (line.rfind(field + ":", 0) == 0)
             return std::stoll(line.substr(field.size() + 1)) * 1024;
     return -1;
-}
-
-QString WriteTune(const QTemporaryDir& dir, int minutes) {
-    TuneWriter fixture;
-    fixture.last = minutes * 30 * 4 * 480; // 30 measures of 4 beats at 120 bpm a minute
-    const QString path = dir.filePath(QStringLiteral("tune%1.pttune").arg(minutes));
-    return fixture.writeTo(path) ? path : QString();
 }
 
 // The engine: load, configure, render, name and save, as one batch of one.
@@ -205,7 +198,7 @@ int main(int argc, char** argv) {
     std::printf("  ratio engine / baseline: %.3f (allowed up to %.2f)\n", ratio, AllowedRatio);
     std::printf("  peak memory above the idle process: %.2f MiB for 10 min, %.2f MiB for 60 min "
                 "(allowed up to %lld MiB)\n",
-                rise10 / 1048576.0, rise60 / 1048576.0, AllowedRiseBytes >> 20);
+                MiB(rise10), MiB(rise60), AllowedRiseBytes >> 20);
     return ratio <= AllowedRatio && rise10 <= AllowedRiseBytes && rise60 <= AllowedRiseBytes ? 0
                                                                                              : 1;
 }

@@ -31,8 +31,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "LoadAverage.h"
-#include "tools/TuneWriter.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -130,10 +129,6 @@ Usage RunWriter(const QString& program, const QStringList& arguments, const QStr
     return written ? usage : Usage{};
 }
 
-QString Cli() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/puchiporo-cli");
-}
-
 // puchiporo-cli converting `tune` into `output` in `format` (its default
 // quality for all but WAVE, which has none).
 QStringList CliArguments(const QString& format, int quality, const QString& tune,
@@ -152,18 +147,7 @@ QStringList CliArguments(const QString& format, int quality, const QString& tune
 }
 
 Usage RunCli(const QString& format, int quality, const QString& tune, const QString& output) {
-    return RunWriter(Cli(), CliArguments(format, quality, tune, output), output);
-}
-
-QString WriteTune(const QTemporaryDir& dir, int minutes) {
-    TuneWriter fixture;
-    fixture.last = minutes * 30 * 4 * 480; // 30 measures of 4 beats at 120 bpm a minute
-    const QString path = dir.filePath(QStringLiteral("tune%1.pttune").arg(minutes));
-    return fixture.writeTo(path) ? path : QString();
-}
-
-double MiB(long long bytes) {
-    return bytes / 1048576.0;
+    return RunWriter(CliPath(), CliArguments(format, quality, tune, output), output);
 }
 
 // One row of the CPU table: the best times of the program and the reference.
@@ -188,7 +172,8 @@ int main(int argc, char** argv) {
 
     // The reference encoders read what puchiporo-cli renders of the tune.
     const QString wave = dir.filePath(QStringLiteral("tune10.wav"));
-    if (RunProcess(Cli(), CliArguments(QStringLiteral("wav"), 0, tune10, wave)).cpuSeconds < 0 ||
+    if (RunProcess(CliPath(), CliArguments(QStringLiteral("wav"), 0, tune10, wave)).cpuSeconds <
+            0 ||
         QFileInfo(wave).size() != WaveBytes10) {
         std::fprintf(stderr, "puchiporo-cli did not write the %lld-byte WAVE of the tune\n",
                      WaveBytes10);
@@ -201,7 +186,7 @@ int main(int argc, char** argv) {
     long long renderPeak10 = 0;
     long long idle = -1;
     for (int run = 0; run < Runs; ++run) {
-        const Usage version = RunProcess(Cli(), {QStringLiteral("--version")});
+        const Usage version = RunProcess(CliPath(), {QStringLiteral("--version")});
         const Usage waveRun = RunCli(QStringLiteral("wav"), 0, tune10, dir.filePath("cli.wav"));
         if (version.cpuSeconds < 0 || waveRun.cpuSeconds < 0) {
             std::fprintf(stderr, "puchiporo-cli failed (--version or the WAVE)\n");

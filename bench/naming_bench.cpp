@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/TuneWriter.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ double RunCli(const QString& folder, const QString& out) {
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/puchiporo-cli"),
+    process.start(CliPath(),
                   {QStringLiteral("-j"), QStringLiteral("1"), QStringLiteral("--song-name"),
                    QStringLiteral("--rate"), QStringLiteral("8820"), QStringLiteral("--channels"),
                    QStringLiteral("1"), QStringLiteral("--bits"), QStringLiteral("8"),
