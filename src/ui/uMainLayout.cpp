@@ -331,7 +331,8 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
     if (grid) {
         grid->addWidget(txtFormat, 3, 0);
         grid->addWidget(comboFormat, 3, 1);
-        grid->addLayout(qualityRow, 3, 2, 1, 2);
+        // Under the list, where the quality's name has room to its right.
+        grid->addLayout(qualityRow, 4, 1, 1, 3);
     } else {
         auto* formatRow = b.row(prepareColumn);
         formatRow->addWidget(txtFormat);
