@@ -7,6 +7,10 @@
 #include "encode/VorbisEncoder.h"
 #include "encode/WaveEncoder.h"
 
+void AudioEncoder::EndAt(int64_t, std::optional<LoopRegion>) {
+    throw EncodeError("this file cannot end late");
+}
+
 bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames) {
     return settings.loop && frames < settings.plannedFrames;
 }

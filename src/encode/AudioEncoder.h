@@ -60,6 +60,15 @@ public:
     // Flushes what the encoder holds and completes the file; called once,
     // after the last Write (also when an abort ended the render early).
     virtual void Finish() = 0;
+
+    // Whether EndAt works: a file that can take back its last frames and say
+    // where its loop is after the render (a WAVE file).
+    virtual bool EndsLate() const { return false; }
+    // Before Finish, where EndsLate(): the file keeps only its first `frames`
+    // frames (at most those written) and holds `loop` in place of the
+    // settings' loop, or no loop. A loop needs the settings to have held one,
+    // which reserved its room.
+    virtual void EndAt(int64_t frames, std::optional<LoopRegion> loop);
 };
 
 // True when the settings hold a loop and the render wrote fewer than the
