@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +46,9 @@ QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, OutputFormat 
         break;
     case NoLoopReason::Truncated:
         why = QStringLiteral("曲の終わりまで出力できないため");
+        break;
+    case NoLoopReason::NotRepeating:
+        why = QStringLiteral("ライブラリの出力がループ開始小節から繰り返さないため");
         break;
     case NoLoopReason::FormatLacks:
         why = QStringLiteral("%1はループ位置を持てないため")
@@ -156,17 +160,25 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
                            QString::fromUtf8(FormatInfo(options.format).label)));
     }
     encoding.plannedFrames = plan.totalFrames;
+    std::optional<LoopGuess> loop;
     if (options.loopPoints) {
-        const LoopPlan loop = PlanLoop(options, Tune, plan);
-        if (loop.reason == NoLoopReason::None)
-            encoding.loop = loop.region;
+        const LoopPlan planned = PlanLoop(options, Tune, plan);
+        if (planned.reason == NoLoopReason::None)
+            loop = planned.guess;
         else
-            AppendLog(log, NoLoopLine(sourcePath, loop.reason, options.format));
+            AppendLog(log, NoLoopLine(sourcePath, planned.reason, options.format));
     }
 
+    const RenderJob render{plan,
+                           options,
+                           lastOffset,
+                           position,
+                           log,
+                           sourcePath,
+                           MaxFrames(options, TrailerBytes(options, encoding))};
     if (streamed) {
         OutputStream stream(STDOUT_FILENO);
-        RenderEncoded(plan, options, encoding, stream, false, rendered, lastOffset, position);
+        RenderEncoded(render, encoding, loop, stream, false, rendered);
         rendered.streamed = true;
         rendered.streamError = stream.ErrorNumber();
         return rendered;
@@ -175,7 +187,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     const QString folder = OutputFolderFor(sourcePath, options.naming);
     PrepareOutputFolder(folder);
     rendered.file = std::make_unique<OutputFile>(folder);
-    RenderEncoded(plan, options, encoding, *rendered.file, true, rendered, lastOffset, position);
+    RenderEncoded(render, encoding, loop, *rendered.file, true, rendered);
     return rendered;
 }
 
@@ -193,18 +205,78 @@ EncodeSettings ConversionEngine::Encoding(const ConversionOptions& options) {
     return encoding;
 }
 
-void ConversionEngine::RenderEncoded(const RenderPlan& plan, const ConversionOptions& options,
-                                     const EncodeSettings& encoding, RenderSink& sink,
-                                     bool seekable, RenderedTune& rendered, int lastOffset,
-                                     int position) {
-    const std::unique_ptr<AudioEncoder> encoder =
-        MakeEncoder(options.format, encoding, sink, seekable);
+void ConversionEngine::RenderEncoded(const RenderJob& render, EncodeSettings encoding,
+                                     const std::optional<LoopGuess>& loop, RenderSink& sink,
+                                     bool seekable, RenderedTune& rendered) {
+    const RenderPlan& plan = render.plan;
+    const ConversionOptions& options = render.options;
     Progress.SetStatusText(EscapedControls(FileNamePart(rendered.sourcePath)) +
                            QStringLiteral("を変換中.."));
-    rendered.renderMs = RenderFrames(plan, options, *encoder, sink, lastOffset, position);
+    const auto frameBytes = static_cast<int32_t>(BytesPerFrame(options));
+    const unsigned char silence = options.bitsPerSample == 8 ? 0x80 : 0x00;
+    std::unique_ptr<AudioEncoder> encoder;
+    const auto write = [&encoder](const char* pcm, int32_t frames) { encoder->Write(pcm, frames); };
+    const auto planned = [&plan] { return plan.totalFrames; };
+
+    if (!loop) {
+        encoder = MakeEncoder(options.format, encoding, sink, seekable);
+        rendered.renderMs = RenderFrames(render, planned, write, &sink, {0.0L, 1.0L});
+    } else if (options.format == OutputFormat::Wave && seekable) {
+        // A WAVE file is rendered once, a little past its end: its header
+        // takes the loop, and the file its length, once the search is over.
+        encoding.loop = LoopRegion{loop->start, loop->period};
+        encoder = MakeEncoder(options.format, encoding, sink, seekable);
+        LoopSearch search(*loop, frameBytes, silence);
+        rendered.renderMs = RenderFrames(
+            render, [&search] { return search.FramesNeeded(); },
+            [&](const char* pcm, int32_t frames) {
+                write(pcm, frames);
+                search.Take(pcm, frames);
+            },
+            &sink, {0.0L, 1.0L});
+        const std::optional<LoopRegion> found = FoundLoop(render, search);
+        encoder->EndAt(found ? found->start + found->length
+                             : std::min(search.FramesNeeded(), plan.totalFrames),
+                       found);
+    } else {
+        // Any other file or stream says where its loop is before its
+        // samples: a first render without encoding finds it, the second
+        // encodes exactly the frames to the loop's end.
+        LoopSearch search(*loop, frameBytes, silence);
+        rendered.renderMs = RenderFrames(
+            render, [&search] { return search.FramesNeeded(); },
+            [&search](const char* pcm, int32_t frames) { search.Take(pcm, frames); }, nullptr,
+            {0.0L, 0.5L});
+        int64_t frames = plan.totalFrames;
+        if (const std::optional<LoopRegion> found = FoundLoop(render, search)) {
+            encoding.loop = found;
+            frames = found->start + found->length;
+            encoding.plannedFrames = frames;
+        }
+        Configure(options);
+        encoder = MakeEncoder(options.format, encoding, sink, seekable);
+        rendered.renderMs +=
+            RenderFrames(render, [frames] { return frames; }, write, &sink, {0.5L, 0.5L});
+    }
     // An aborted render is completed and saved like a whole one.
     rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
     encoder->Finish();
+}
+
+std::optional<LoopRegion> ConversionEngine::FoundLoop(const RenderJob& render,
+                                                      const LoopSearch& search) {
+    if (!search.Decided())
+        return std::nullopt; // stopped before the search was over
+    const std::optional<LoopRegion> found = search.Loop();
+    NoLoopReason reason = NoLoopReason::None;
+    if (!found)
+        reason = NoLoopReason::NotRepeating;
+    else if (found->start + found->length > render.maxFrames)
+        reason = NoLoopReason::Truncated;
+    if (reason == NoLoopReason::None)
+        return found;
+    AppendLog(render.log, NoLoopLine(render.sourcePath, reason, render.options.format));
+    return std::nullopt;
 }
 
 SaveResult ConversionEngine::NameFile(const NamingOptions& naming, RenderedTune& rendered,
@@ -310,23 +382,26 @@ void ConversionEngine::Configure(const ConversionOptions& options) {
     Pxtone.TuneStart(0, FadeInMilliseconds(options));
 }
 
-uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const ConversionOptions& options,
-                                        AudioEncoder& encoder, const RenderSink& sink,
-                                        int lastOffset, int position) {
+uint32_t ConversionEngine::RenderFrames(const RenderJob& render,
+                                        const std::function<int64_t()>& target,
+                                        const std::function<void(const char*, int32_t)>& take,
+                                        const RenderSink* sink, GaugeShare share) {
+    const RenderPlan& plan = render.plan;
+    const ConversionOptions& options = render.options;
     const uint32_t startTime = Time.Milliseconds();
     const int64_t bytesPerFrame = BytesPerFrame(options);
     const int32_t chunk = std::min(
         options.chunkFrames > 0 ? options.chunkFrames : options.sampleRate, MaxChunkFrames);
     const auto total = static_cast<long double>(plan.totalFrames);
-    // One chunk at a time, never more than the plan holds.
+    // One chunk at a time, never more than the render needs.
     std::vector<char> buffer(
-        static_cast<size_t>(std::min<int64_t>(chunk, plan.totalFrames) * bytesPerFrame));
+        static_cast<size_t>(std::min<int64_t>(chunk, target()) * bytesPerFrame));
     int64_t done = 0;
     int32_t current = chunk;
     int32_t filled = chunk; // the chunk size the buffer was last cleared for
     bool fadeStarted = false;
     bool shortened = false;
-    for (;;) {
+    while (done < target()) {
         if (plan.fadeOut && !fadeStarted && done >= plan.fadeStart) {
             Pxtone.pxtone_Tune_Fadeout(plan.fadeMs);
             fadeStarted = true;
@@ -340,22 +415,26 @@ uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const Conversion
             current = static_cast<int32_t>(plan.fadeStart - done);
             shortened = true;
         }
-        const bool last = current >= plan.totalFrames - done;
-        if (last && !shortened) {
-            current = static_cast<int32_t>(plan.totalFrames - done);
+        const int64_t left = target() - done;
+        if (current >= left && !shortened) {
+            current = static_cast<int32_t>(left);
             shortened = true;
         }
         const int64_t bytes = current * bytesPerFrame;
         // A chunk of a new size starts from zeros, as a new buffer would.
         if (current != filled) {
+            if (static_cast<size_t>(bytes) > buffer.size())
+                buffer.resize(static_cast<size_t>(bytes));
             std::fill_n(buffer.begin(), bytes, '\0');
             filled = current;
         }
         Pxtone.pxtone_Tune_Vomit(buffer.data(), current);
-        encoder.Write(buffer.data(), current);
+        take(buffer.data(), current);
         done += current;
-        Progress.SetGauges(Percent(100.0L * done / total),
-                           Percent((done / total + position) * 100.0L / (lastOffset + 1)));
+        const long double part =
+            share.from + share.size * std::min(1.0L, static_cast<long double>(done) / total);
+        Progress.SetGauges(Percent(100.0L * part),
+                           Percent((part + render.position) * 100.0L / (render.lastOffset + 1)));
         Progress.ProcessMessages();
         // The deadline wraps with the clock; a wrapped one ends the wait at once.
         const uint32_t deadline = Time.Milliseconds() + static_cast<uint32_t>(options.waitMs);
@@ -364,7 +443,7 @@ uint32_t ConversionEngine::RenderFrames(const RenderPlan& plan, const Conversion
             Progress.ProcessMessages();
         }
         // Nothing more can reach a file that failed a write (a full disk).
-        if (last || Aborted.IsAborted() || sink.Failed())
+        if (Aborted.IsAborted() || (sink && sink->Failed()))
             break;
     }
     return Time.Milliseconds() - startTime;

@@ -8,11 +8,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "convert/ConversionHost.h"
 #include "convert/ConversionOptions.h"
+#include "convert/LoopSearch.h"
 #include "convert/OutputFile.h"
 #include "convert/TuneInfo.h"
 #include "encode/AudioEncoder.h"
@@ -95,17 +98,36 @@ private:
     // tune's title and the program when the file holds them. The loop comes
     // with the plan.
     EncodeSettings Encoding(const ConversionOptions& options);
+    // One render's plan and surroundings.
+    struct RenderJob {
+        const RenderPlan& plan;
+        const ConversionOptions& options;
+        int lastOffset; // drive only the batch gauge
+        int position;
+        QStringList* log;
+        QString sourcePath;
+        int64_t maxFrames; // that the file can hold
+    };
+    // The part of a tune's gauge that a render pass fills.
+    struct GaugeShare {
+        long double from;
+        long double size;
+    };
     // Encodes the planned frames into `sink` in the options' format and takes
     // the tune's name; a sink that is not `seekable` (a stream) gets every
-    // byte in order.
-    void RenderEncoded(const RenderPlan& plan, const ConversionOptions& options,
-                       const EncodeSettings& encoding, RenderSink& sink, bool seekable,
-                       RenderedTune& rendered, int lastOffset, int position);
-    // Pulls the planned frames chunk by chunk into `encoder`; stops early on
-    // an abort or a failed write of `sink`. Returns the milliseconds it took.
-    uint32_t RenderFrames(const RenderPlan& plan, const ConversionOptions& options,
-                          AudioEncoder& encoder, const RenderSink& sink, int lastOffset,
-                          int position);
+    // byte in order. With `loop`, the file ends where the library's output
+    // wraps after its last pass, and says where its loop is.
+    void RenderEncoded(const RenderJob& render, EncodeSettings encoding,
+                       const std::optional<LoopGuess>& loop, RenderSink& sink, bool seekable,
+                       RenderedTune& rendered);
+    // The loop that a finished search found, or none with the log line why.
+    std::optional<LoopRegion> FoundLoop(const RenderJob& render, const LoopSearch& search);
+    // Pulls frames from the library chunk by chunk into `take` until
+    // `target()` are rendered; stops early on an abort or a failed write of
+    // `sink`. Returns the milliseconds it took.
+    uint32_t RenderFrames(const RenderJob& render, const std::function<int64_t()>& target,
+                          const std::function<void(const char*, int32_t)>& take,
+                          const RenderSink* sink, GaugeShare share);
     // Gives the rendered file its name by the rule for existing files, and
     // sets `outputPath` to it.
     SaveResult NameFile(const NamingOptions& naming, RenderedTune& rendered, QString& outputPath,

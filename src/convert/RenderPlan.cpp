@@ -19,6 +19,10 @@ int32_t SaturateToInt32(long double value) {
     return static_cast<int32_t>(std::clamp(value, low, high));
 }
 
+// The most frames either way that the library's loop may lie from where the
+// tempo puts it.
+constexpr int64_t MaxLoopSlack = 1 << 14;
+
 } // namespace
 
 int64_t BytesPerFrame(const ConversionOptions& options) {
@@ -100,22 +104,22 @@ LoopPlan PlanLoop(const ConversionOptions& options, const TuneInfo& tune, const 
         loop.reason = NoLoopReason::Truncated;
     if (loop.reason != NoLoopReason::None)
         return loop;
-    // The stretch that repeats, in frames, exactly: the render holds it once
-    // and once more for each loop, and ends where the endless play would go
-    // on at the repeat measure. Counting back from the end keeps the loop a
-    // whole number of stretches, so looping it is seamless even where the
-    // length's single-precision seconds round the end up by a frame.
-    const long double period = (static_cast<long double>(tune.PlayMeas) - tune.RepeatMeas) *
-                               tune.BeatCount * 60.0L / tune.Tempo * options.sampleRate;
-    const int32_t loops = options.lengthMode == LengthMode::LoopTimes ? options.loopCount : 0;
-    const long double start =
-        plan.totalFrames - std::nearbyint(period) * (static_cast<long double>(loops) + 1);
+    const long double measure = tune.BeatCount * 60.0L / tune.Tempo * options.sampleRate;
+    const long double start = std::nearbyint(tune.RepeatMeas * measure);
+    const long double period =
+        std::nearbyint((static_cast<long double>(tune.PlayMeas) - tune.RepeatMeas) * measure);
     if (tune.RepeatMeas < 0 || tune.RepeatMeas >= tune.PlayMeas || !(period >= 1) ||
         !(start >= 0) || start >= plan.totalFrames) {
         loop.reason = NoLoopReason::NoRepeat;
         return loop;
     }
-    loop.region.start = static_cast<int64_t>(start);
-    loop.region.length = plan.totalFrames - loop.region.start;
+    const int32_t loops = options.lengthMode == LengthMode::LoopTimes ? options.loopCount : 0;
+    loop.guess.start = static_cast<int64_t>(start);
+    loop.guess.period = static_cast<int64_t>(period);
+    loop.guess.passes = int64_t{loops} + 1;
+    loop.guess.startSlack = std::min<int64_t>(MaxLoopSlack, 16 + int64_t{tune.RepeatMeas});
+    loop.guess.periodSlack =
+        std::min<int64_t>(MaxLoopSlack, 16 + int64_t{tune.PlayMeas} - tune.RepeatMeas);
+    loop.guess.evidence = std::max(1, options.sampleRate / 2);
     return loop;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "convert/ConversionOptions.h"
+#include "convert/LoopSearch.h"
 #include "convert/TuneInfo.h"
 
 struct RenderPlan {
@@ -41,19 +42,21 @@ RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune,
 
 // Why a render gets no loop points although they were asked for.
 enum class NoLoopReason {
-    None,        // it gets them
-    Seconds,     // its length is a number of seconds, not measures
-    FadeOut,     // a fade-out ends it
-    NoRepeat,    // the tune has nothing to repeat (its repeat measure is not before its end)
-    Truncated,   // it was cut short of its end measure
-    FormatLacks, // the format cannot say where a loop is
+    None,         // it gets them
+    Seconds,      // its length is a number of seconds, not measures
+    FadeOut,      // a fade-out ends it
+    NoRepeat,     // the tune has nothing to repeat (its repeat measure is not before its end)
+    Truncated,    // it was cut short of its end measure
+    FormatLacks,  // the format cannot say where a loop is
+    NotRepeating, // the library's output does not repeat where the tune says it loops
 };
 struct LoopPlan {
     NoLoopReason reason = NoLoopReason::None;
-    LoopRegion region; // when reason is None: from the repeat measure to the render's end
+    LoopGuess guess; // when reason is None: where to look for the library's loop
 };
-// The loop of a planned render: from the first frame of the repeat measure
-// to the last frame of the end measure, which is the render's last frame.
-// The start is counted back from the end by whole repeating stretches (each
-// rounded to a frame), so that a player looping the region is seamless.
+// Where the loop of a planned render lies by the tune's tempo: from the first
+// frame of the repeat measure, one pass to the end measure's end for the
+// whole tune and one more for each loop. The library's own frames may stray
+// from exact time by a frame a measure (each measure rounded, say), and the
+// slack allows that and more; the evidence is half a second.
 LoopPlan PlanLoop(const ConversionOptions& options, const TuneInfo& tune, const RenderPlan& plan);

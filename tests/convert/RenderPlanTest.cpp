@@ -210,11 +210,11 @@ TEST(RenderPlan, FadeThatWouldStartPastTheCutIsClampedToTheEnd) {
     EXPECT_EQ(plan.fadeStart, plan.totalFrames);
 }
 
-// The loop of a render runs from the first frame of the repeat measure to the
-// render's last frame, whole repeating stretches counted back from the end; a
-// render that does not end at the end measure, or a tune with nothing to
-// repeat, has none.
-TEST(RenderPlan, LoopRunsFromTheRepeatMeasureToTheEnd) {
+// Where to look for a render's loop: from the first frame of the repeat
+// measure by exact time, one pass to the end for the whole tune and one more
+// for each loop, a frame of slack a measure and some more. A render that does
+// not end at the end measure, or a tune with nothing to repeat, has none.
+TEST(RenderPlan, LoopIsLookedForFromTheRepeatMeasure) {
     ConversionOptions whole;
     ConversionOptions twoLoops;
     twoLoops.lengthMode = LengthMode::LoopTimes;
@@ -235,9 +235,8 @@ TEST(RenderPlan, LoopRunsFromTheRepeatMeasureToTheEnd) {
     ConversionOptions oneLoop;
     oneLoop.lengthMode = LengthMode::LoopTimes;
     oneLoop.loopCount = 1;
-    // 3 beats at 150 bpm: 1.2 s a measure. The repeat measure's 2.4 s is a
-    // little above 2.4 in single precision (105840.004 frames), the end's
-    // 16.8 s a little below: the stretch, not the seconds, places the start.
+    // 3 beats at 150 bpm: 1.2 s a measure, whose single-precision seconds
+    // would place the repeat measure a frame late.
     TuneInfo waltz = Tune(8, 2, 150.0f);
     waltz.BeatCount = 3;
     ConversionOptions cut;
@@ -249,26 +248,26 @@ TEST(RenderPlan, LoopRunsFromTheRepeatMeasureToTheEnd) {
         TuneInfo tune;
         NoLoopReason reason;
         int64_t start;
-        int64_t length;
+        int64_t period;
+        int64_t passes;
     };
     const Case cases[] = {
-        {"whole tune", whole, Tune(8, 2), NoLoopReason::None, 2 * 88200, 6 * 88200},
-        {"from the first measure", whole, Tune(8), NoLoopReason::None, 0, 8 * 88200},
-        {"from the last measure", whole, Tune(8, 7), NoLoopReason::None, 7 * 88200, 88200},
-        {"looped twice more", twoLoops, Tune(8, 2), NoLoopReason::None, 2 * 88200, 18 * 88200},
-        {"FLAC", flac, Tune(8, 2), NoLoopReason::None, 2 * 88200, 6 * 88200},
-        // 4 beats at 130 bpm: 1.846… s a measure, 88615.4 frames; 3 measures
-        // are 265846.2 frames.
-        {"start rounded up", at48000, Tune(3, 1, 130.0f), NoLoopReason::None, 88616, 177231},
-        {"start on the measure", oneLoop, waltz, NoLoopReason::None, 105840, 635040},
-        {"repeat measure at the end", whole, Tune(8, 8), NoLoopReason::NoRepeat, 0, 0},
-        {"repeat measure past the end", whole, Tune(8, 9), NoLoopReason::NoRepeat, 0, 0},
-        {"repeat measure before the start", whole, Tune(8, -1), NoLoopReason::NoRepeat, 0, 0},
-        {"length in seconds", seconds, Tune(8, 2), NoLoopReason::Seconds, 0, 0},
-        {"fade-out before the end", fadeBefore, Tune(8, 2), NoLoopReason::FadeOut, 0, 0},
-        {"fade-out after the end", fadeAfter, Tune(8, 2), NoLoopReason::FadeOut, 0, 0},
-        {"cut at the WAVE limit", cut, Tune(8, 2), NoLoopReason::Truncated, 0, 0},
-        {"MP3", mp3, Tune(8, 2), NoLoopReason::FormatLacks, 0, 0},
+        {"whole tune", whole, Tune(8, 2), NoLoopReason::None, 2 * 88200, 6 * 88200, 1},
+        {"from the first measure", whole, Tune(8), NoLoopReason::None, 0, 8 * 88200, 1},
+        {"from the last measure", whole, Tune(8, 7), NoLoopReason::None, 7 * 88200, 88200, 1},
+        {"looped twice more", twoLoops, Tune(8, 2), NoLoopReason::None, 2 * 88200, 6 * 88200, 3},
+        {"FLAC", flac, Tune(8, 2), NoLoopReason::None, 2 * 88200, 6 * 88200, 1},
+        // 4 beats at 130 bpm: 1.846… s a measure, 88615.4 frames.
+        {"start rounded", at48000, Tune(3, 1, 130.0f), NoLoopReason::None, 88615, 177231, 1},
+        {"start on the measure", oneLoop, waltz, NoLoopReason::None, 105840, 317520, 2},
+        {"repeat measure at the end", whole, Tune(8, 8), NoLoopReason::NoRepeat, 0, 0, 0},
+        {"repeat measure past the end", whole, Tune(8, 9), NoLoopReason::NoRepeat, 0, 0, 0},
+        {"repeat measure before the start", whole, Tune(8, -1), NoLoopReason::NoRepeat, 0, 0, 0},
+        {"length in seconds", seconds, Tune(8, 2), NoLoopReason::Seconds, 0, 0, 0},
+        {"fade-out before the end", fadeBefore, Tune(8, 2), NoLoopReason::FadeOut, 0, 0, 0},
+        {"fade-out after the end", fadeAfter, Tune(8, 2), NoLoopReason::FadeOut, 0, 0, 0},
+        {"cut at the WAVE limit", cut, Tune(8, 2), NoLoopReason::Truncated, 0, 0, 0},
+        {"MP3", mp3, Tune(8, 2), NoLoopReason::FormatLacks, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,9 +276,13 @@ TEST(RenderPlan, LoopRunsFromTheRepeatMeasureToTheEnd) {
         const LoopPlan loop = PlanLoop(c.options, c.tune, plan);
         EXPECT_EQ(loop.reason, c.reason);
         if (c.reason == NoLoopReason::None) {
-            EXPECT_EQ(loop.region.start, c.start);
-            EXPECT_EQ(loop.region.length, c.length);
-            EXPECT_EQ(loop.region.start + loop.region.length, plan.totalFrames);
+            EXPECT_EQ(loop.guess.start, c.start);
+            EXPECT_EQ(loop.guess.period, c.period);
+            EXPECT_EQ(loop.guess.passes, c.passes);
+            EXPECT_EQ(loop.guess.startSlack, 16 + c.tune.RepeatMeas);
+            EXPECT_EQ(loop.guess.periodSlack, 16 + c.tune.PlayMeas - c.tune.RepeatMeas);
+            EXPECT_EQ(loop.guess.evidence, c.options.sampleRate / 2);
+            EXPECT_NEAR(loop.guess.start + c.passes * loop.guess.period, plan.totalFrames, 1);
         }
     }
 }

@@ -13,6 +13,9 @@
 //   recording_crashing_constructor
 //                             0.9.1.8 whose constructor raises SIGSEGV as it
 //                             is loaded
+//   recording_clocked_loop    0.9.1.8 whose Vomit loops the tune's time line,
+//                             measures placed at floor(clock x frames per
+//                             clock) in single precision (see below)
 //
 // Each of the 20 entry points appends one line to a log:
 //   pxtone_Ready(0x5581a0,2,44100,16,0.1,-1,0x0)
@@ -31,7 +34,10 @@
 // Vomit writes, per frame, its running index since the last Tune_Start into
 // every channel's sample: the low 8 bits as an unsigned byte for 8 bits per
 // sample, the low 16 bits as a little-endian word otherwise; the format is the
-// one of the last Ready or Reset (1 channel, else 2).
+// one of the last Ready or Reset (1 channel, else 2). recording_clocked_loop
+// writes a hash of the frame's place in the tune instead (the high 8 or 16
+// bits of place x 2654435761), and after the last measure goes back to the
+// repeat measure, as an endless play does.
 //
 // A copy of a library file is a separate instance with a log of its own:
 // open the very file that the code under test loads. Opening it holds a

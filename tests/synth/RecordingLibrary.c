@@ -14,7 +14,11 @@
  *                                beside the tune, then never returns
  *   RECORDING_CRASHING_CONSTRUCTOR
  *                                the loader's run of its constructor ends the
- *                                process with SIGSEGV */
+ *                                process with SIGSEGV
+ *   RECORDING_CLOCKED_LOOP       renders the tune's time line and loops it,
+ *                                counting frames unlike the stand-in: a
+ *                                measure starts at floor(clock x frames per
+ *                                clock) in single precision */
 #include <inttypes.h>
 #include <locale.h>
 #include <math.h>
@@ -157,6 +161,9 @@ static int32_t channels = 2;
 static int32_t rate = 44100;
 static int32_t bits = 16;
 static uint32_t frameIndex;
+#if defined(RECORDING_CLOCKED_LOOP)
+static int64_t tunePlace; /* frames into the tune's time line */
+#endif
 
 __attribute__((destructor)) static void recordingUnload(void) {
     free(logText);
@@ -296,6 +303,19 @@ RECORDING_EXPORT int32_t pxtone_Tune_Stop(void) {
 /* Every sample of a frame holds the frame's running index since the last
  * Tune_Start: its low 8 bits as an unsigned byte, or its low 16 bits as a
  * little-endian 16-bit word, one per channel. */
+#if defined(RECORDING_CLOCKED_LOOP)
+/* The first frame of a measure, placed by the tune's clock. */
+static int64_t measureStart(int32_t measure) {
+    const float framesPerClock = (float)rate * 60.0f / (tuneTempo * (float)tuneClock);
+    return (int64_t)floorf((float)measure * (float)(tuneBeats * tuneClock) * framesPerClock);
+}
+#endif
+
+/* Every sample of a frame holds the frame's running index since the last
+ * Tune_Start: its low 8 bits as an unsigned byte, or its low 16 bits as a
+ * little-endian 16-bit word, one per channel. The clocked build holds a hash
+ * of the frame's place in the tune instead, which goes back to the repeat
+ * measure's first frame at the start of the measure after the last. */
 RECORDING_EXPORT int32_t pxtone_Tune_Vomit(void* buffer, int32_t frames) {
     begin("pxtone_Tune_Vomit");
     argBuffer(buffer);
@@ -306,10 +326,20 @@ RECORDING_EXPORT int32_t pxtone_Tune_Vomit(void* buffer, int32_t frames) {
     const int32_t samplesPerFrame = channels == 1 ? 1 : 2;
     uint8_t* out = buffer;
     for (int32_t frame = 0; frame < frames; ++frame, ++frameIndex) {
+#if defined(RECORDING_CLOCKED_LOOP)
+        if (frameIndex == 0)
+            tunePlace = 0;
+        const uint32_t hash = (uint32_t)tunePlace * 2654435761u;
+        const uint32_t value = bits == 8 ? hash >> 24 : hash >> 16;
+        if (++tunePlace == measureStart(tunePlay))
+            tunePlace = measureStart(tuneRepeat);
+#else
+        const uint32_t value = frameIndex;
+#endif
         for (int32_t channel = 0; channel < samplesPerFrame; ++channel) {
-            *out++ = (uint8_t)(frameIndex & 0xFF);
+            *out++ = (uint8_t)(value & 0xFF);
             if (bits != 8)
-                *out++ = (uint8_t)((frameIndex >> 8) & 0xFF);
+                *out++ = (uint8_t)((value >> 8) & 0xFF);
         }
     }
     return 1;
