@@ -1,6 +1,7 @@
 #include "encode/OpusEncoder.h"
 
 #include <opus/opusenc.h>
+#include <random>
 #include <string>
 
 #include "encode/Int16Pcm.h"
@@ -49,6 +50,14 @@ public:
                                                    0, &error));
         if (!encoder)
             throw OpusError("cannot create the encoder", error);
+        // Random, so that files chained into one stream keep apart: the
+        // library's own serial comes from an unseeded rand() and is the same
+        // in every file. Not the program's generator: forked workers would
+        // share its sequence.
+        error = ope_encoder_ctl(encoder.get(),
+                                OPE_SET_SERIALNO(static_cast<opus_int32>(std::random_device()())));
+        if (error != OPE_OK)
+            throw OpusError("cannot set the stream's serial number", error);
         error = ope_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(settings.quality * 1000));
         if (error != OPE_OK)
             throw OpusError("cannot set the bit rate", error);

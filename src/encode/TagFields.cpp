@@ -6,13 +6,13 @@
 
 namespace {
 
-// `frames` at `from` frames a second, as frames at `to`, rounded half up;
-// exact when the rates are equal. A render holds at most 2^36 frames, so the
+// `frames` at `from` frames a second, as frames at `to`, rounded up; exact
+// when the rates are equal. A render holds at most 2^36 frames, so the
 // product stays far inside 64 bits.
 int64_t Rescaled(int64_t frames, int32_t from, int32_t to) {
     if (from == to)
         return frames;
-    return (frames * to * 2 + from) / (int64_t{2} * from);
+    return (frames * to + from - 1) / from;
 }
 
 } // namespace
@@ -20,10 +20,6 @@ int64_t Rescaled(int64_t frames, int32_t from, int32_t to) {
 std::vector<std::pair<QByteArray, QByteArray>>
 CommentFields(const EncodeSettings& settings, int32_t decodedRate, LoopComments loop) {
     std::vector<std::pair<QByteArray, QByteArray>> fields;
-    if (!settings.title.isEmpty())
-        fields.emplace_back("TITLE", settings.title.toUtf8());
-    if (!settings.encoder.isEmpty())
-        fields.emplace_back("ENCODER", settings.encoder.toUtf8());
     if (settings.loop && loop == LoopComments::With) {
         const int32_t rate = settings.pcm.sampleRate;
         const int64_t start = Rescaled(settings.loop->start, rate, decodedRate);
@@ -32,6 +28,10 @@ CommentFields(const EncodeSettings& settings, int32_t decodedRate, LoopComments 
         fields.emplace_back("LOOPSTART", QByteArray::number(start));
         fields.emplace_back("LOOPLENGTH", QByteArray::number(end - start));
     }
+    if (!settings.title.isEmpty())
+        fields.emplace_back("TITLE", settings.title.toUtf8());
+    if (!settings.encoder.isEmpty())
+        fields.emplace_back("ENCODER", settings.encoder.toUtf8());
     return fields;
 }
 

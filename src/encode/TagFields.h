@@ -13,11 +13,14 @@
 // Whether the fields hold the settings' loop (when they have one).
 enum class LoopComments { With, Without };
 
-// Field name and UTF-8 value pairs, in the order they are written: TITLE
-// (when there is one), ENCODER (when there is one), then LOOPSTART and
-// LOOPLENGTH (with a loop). `decodedRate` is the rate the file decodes at
-// (Opus: always 48000); the loop, in frames of the PCM's rate, is scaled to
-// it, each end rounded to the nearest frame.
+// Field name and UTF-8 value pairs, in the order they are written: LOOPSTART
+// and LOOPLENGTH (with a loop), TITLE (when there is one), then ENCODER (when
+// there is one). The loop comes first because some game engines read only
+// the first 255 bytes of the comment packet, which a long title would fill.
+// `decodedRate` is the rate the file decodes at (Opus: always 48000); the
+// loop, in frames of the PCM's rate, is scaled to it with each end rounded
+// up, as libopusenc rounds the decoded length: a loop to the end of the
+// render ends exactly at the end of the decoded file.
 std::vector<std::pair<QByteArray, QByteArray>>
 CommentFields(const EncodeSettings& settings, int32_t decodedRate,
               LoopComments loop = LoopComments::With);

@@ -67,25 +67,64 @@ TEST_P(OpusEncoderRoundTrip, PassesOpusinfoAndDecodesToTheToneAt48000) {
     EXPECT_GT(ToneSnr(*decoded, 0, decoded->frames()), 20);
 }
 
-TEST(OpusEncoder, WritesTheTagsWithTheLoopIn48000HzFrames) {
+// The frames that opusdec decodes `opus` to at 48000 Hz (through `wave`).
+int64_t DecodedFrames(const QString& opus, const QString& wave) {
+    const ToolRun decode = RunTool("opusdec", {"--quiet", "--rate", "48000", opus, wave});
+    EXPECT_EQ(decode.exitCode, 0) << decode.output.toStdString();
+    QString error;
+    const auto decoded = ReadWave(wave, &error);
+    EXPECT_TRUE(decoded) << error.toStdString();
+    return decoded ? decoded->frames() : -1;
+}
+
+// The PCM's rate, the frames of the render and the loop's first frame.
+using LoopCase = std::tuple<int32_t, int64_t, int64_t>;
+
+class OpusLoopPoints : public testing::TestWithParam<LoopCase> {};
+
+// In 48000 Hz frames, the frame counts and loop starts end part of the way
+// into a frame: less than half of it at some rates, more at others.
+INSTANTIATE_TEST_SUITE_P(Opus, OpusLoopPoints,
+                         testing::Combine(testing::Values(8820, 11025, 22050, 44100, 48000),
+                                          testing::Values(9999, 30001),
+                                          testing::Values(1084, 4321)),
+                         [](const testing::TestParamInfo<LoopCase>& info) {
+                             return "At" + std::to_string(std::get<0>(info.param)) + "Frames" +
+                                    std::to_string(std::get<1>(info.param)) + "From" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
+
+// A player wraps at LOOPSTART + LOOPLENGTH: that must be the decoded end,
+// where libopusenc's rounding of the length puts it, or the loop skips the
+// last frames. LOOPSTART is where that rounding puts the end of a file of
+// the frames before the loop.
+TEST_P(OpusLoopPoints, EndWhereTheFileDecodesToAndStartWhereItsFramesWould) {
+    const auto& [rate, frames, start] = GetParam();
     TempTree tree;
-    const QString opus = tree.path("tune.opus");
+    const QString wave = tree.path("tune.wav");
     EncodeSettings settings;
-    settings.pcm = {2, 44100, 16};
-    settings.quality = 64;
-    settings.plannedFrames = 44'100;
-    settings.title = QString::fromUtf8("ぷちぽろの歌");
-    settings.encoder = "puchiporo 1.2.3";
-    settings.loop = LoopRegion{11'025, 33'075};
-    EncodeTestFile(OutputFormat::Opus, settings, opus, settings.plannedFrames);
+    settings.pcm = {1, rate, 16};
+    settings.quality = 48;
+    settings.plannedFrames = frames;
+    settings.loop = LoopRegion{start, frames - start};
+    const QString opus = tree.path("tune.opus");
+    ASSERT_EQ(EncodeTestFile(OutputFormat::Opus, settings, opus, frames), 0);
 
     const ToolRun info = RunTool("opusinfo", {opus});
     ASSERT_EQ(info.exitCode, 0) << info.output.toStdString();
-    EXPECT_TRUE(info.output.contains(QString::fromUtf8("\tTITLE=ぷちぽろの歌\n"
-                                                       "\tENCODER=puchiporo 1.2.3\n"
-                                                       "\tLOOPSTART=12000\n"
-                                                       "\tLOOPLENGTH=36000\n")))
-        << info.output.toStdString();
+    const auto loop =
+        QRegularExpression(R"(\tLOOPSTART=(\d+)\n\tLOOPLENGTH=(\d+)\n)").match(info.output);
+    ASSERT_TRUE(loop.hasMatch()) << info.output.toStdString();
+    const int64_t loopStart = loop.captured(1).toLongLong();
+    const int64_t loopLength = loop.captured(2).toLongLong();
+    EXPECT_EQ(loopStart + loopLength, DecodedFrames(opus, wave));
+
+    EncodeSettings head = settings;
+    head.plannedFrames = start;
+    head.loop.reset();
+    const QString headOpus = tree.path("head.opus");
+    ASSERT_EQ(EncodeTestFile(OutputFormat::Opus, head, headOpus, start), 0);
+    EXPECT_EQ(loopStart, DecodedFrames(headOpus, wave));
 }
 
 TEST(OpusEncoder, CodesAtTheBitRateFrom6To512Kbits) {
