@@ -324,14 +324,13 @@ TEST_F(OutputFormatCli, LoopPointsOrTheReasonThereAreNone) {
     }
 }
 
-// 8-bit mono data of an odd length is followed by a pad byte and then the
-// loop and the tags, in a file and in a stream alike: 2 measures of 4 beats
-// at 125 bpm are 3.84 seconds, 33868.8 frames at 8820 Hz, rounded up; the
-// second measure starts at frame 16934.4, rounded up as well.
-TEST_F(OutputFormatCli, OddLengthWaveDataIsPaddedBeforeItsLoop) {
+// 8-bit mono data of an odd length, with the loop and the tags before it, in
+// a file and in a stream alike: 3 measures of 4 beats at 125.1 bpm are 16921
+// frames each at 8820 Hz as the library rounds them (16920.86 exactly).
+TEST_F(OutputFormatCli, OddLengthWaveDataKeepsItsLoopAndTitle) {
     TuneWriter writer;
-    writer.tempo = 125.0f;
-    writer.last = 2 * 4 * 480;
+    writer.tempo = 125.1f;
+    writer.last = 3 * 4 * 480;
     writer.repeat = 4 * 480;
     const QString tune = Write("a.ptcop", writer);
     const QStringList options = {"--rate", "8820", "--channels",    "1",
@@ -341,9 +340,10 @@ TEST_F(OutputFormatCli, OddLengthWaveDataIsPaddedBeforeItsLoop) {
     QString error;
     const auto wave = ReadWave(Path("a.wav"), &error);
     ASSERT_TRUE(wave) << error.toStdString();
-    EXPECT_EQ(wave->frames(), 33869);
+    EXPECT_EQ(wave->frames(), 3 * 16921);
     const FileTags tags = ReadTags(Path("a.wav"));
-    EXPECT_EQ(tags.loop, (std::pair<qint64, qint64>{16935, 33868})) << tags.output.toStdString();
+    EXPECT_EQ(tags.loop, (std::pair<qint64, qint64>{16921, 3 * 16921 - 1}))
+        << tags.output.toStdString();
     EXPECT_EQ(tags.title, "Fixture");
 }
 

@@ -335,7 +335,8 @@ TEST_F(Engine, AbortedRenderIsSavedWithWhatWasRendered) {
 }
 
 // An aborted render is saved shorter than planned, so it does not end where
-// its loop would: no format says it has one.
+// its loop would: no format says it has one. A WAVE file looks for its loop
+// as it is written; the other formats look first, then encode.
 TEST_F(Engine, AbortedRenderHoldsNoLoop) {
     const struct {
         OutputFormat format;
@@ -353,14 +354,15 @@ TEST_F(Engine, AbortedRenderHoldsNoLoop) {
         Describe(); // 16 chunks planned, repeated from the start
         library.clear();
         host.aborted = false;
-        host.onProcessMessages = [this] { host.aborted = Chunks() == 2; };
+        host.onProcessMessages = [this] { host.aborted = host.aborted || Chunks() == 2; };
         ConversionOptions options;
         options.sampleRate = 8820;
         options.format = c.format;
         options.naming.extension = '.' + QFileInfo(c.file).suffix();
         options.loopPoints = true;
         engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
-        ASSERT_EQ(Chunks(), 2);
+        // A stop while the loop is looked for leaves one chunk to encode.
+        ASSERT_EQ(Chunks(), c.format == OutputFormat::Wave ? 2 : 3);
 
         const ToolRun info = RunTool(c.tool, c.arguments + QStringList{Out(c.file)});
         EXPECT_EQ(info.exitCode, 0) << info.output.toStdString();
