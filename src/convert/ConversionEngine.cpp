@@ -32,7 +32,10 @@ QString ProgramEncoderName() {
                .value_or(QString());
 }
 
-QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, OutputFormat format) {
+// What a render without a loop leaves undone: the loop points, the intro
+// and loop files, or both.
+QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, const ConversionOptions& options,
+                   bool split) {
     QString why;
     switch (reason) {
     case NoLoopReason::Seconds:
@@ -52,13 +55,17 @@ QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, OutputFormat 
         break;
     case NoLoopReason::FormatLacks:
         why = QStringLiteral("%1はループ位置を持てないため")
-                  .arg(QString::fromUtf8(FormatInfo(format).label));
+                  .arg(QString::fromUtf8(FormatInfo(options.format).label));
         break;
     case NoLoopReason::None:
         break;
     }
-    return QStringLiteral("「%1」は%2、ループ位置を書き込みませんでした。")
-        .arg(EscapedControls(sourcePath), why);
+    QString undone = QStringLiteral("ループ位置を書き込みませんでした");
+    if (split && options.loopPoints && reason != NoLoopReason::FormatLacks)
+        undone = QStringLiteral("ループ位置を書き込まず、イントロとループも分けませんでした");
+    else if (split && reason != NoLoopReason::FormatLacks)
+        undone = QStringLiteral("イントロとループを分けませんでした");
+    return QStringLiteral("「%1」は%2、%3。").arg(EscapedControls(sourcePath), why, undone);
 }
 
 // The most bytes a WAVE file holds after its data with these options, which
@@ -122,15 +129,24 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
         return rendered;
     }
     const bool streamed = options.naming.outputFile == StandardOutputPath;
-    // The name the tune would get decides, before any work.
+    const bool split = options.splitLoop && !streamed;
+    if (options.splitLoop && streamed)
+        AppendLog(log, QStringLiteral(
+                           "「%1」は標準出力に書き出すため、イントロとループを分けませんでした。")
+                           .arg(EscapedControls(sourcePath)));
+    // The names the tune would get decide, before any work.
     if (options.naming.existing == ExistingFiles::Skip && !streamed) {
         const OutputName name =
             OutputNameFor(sourcePath, DecodeTuneName(Pxtone.pxtone_Tune_GetName()), options.naming);
-        const QString path = name.folder + NumberedName(name.baseName, 0, name.extension);
-        if (IsTakenName(path)) {
-            AppendLog(log, SkippedLine(sourcePath, path));
-            rendered.status = TuneStatus::Exists;
-            return rendered;
+        for (const OutputPart part : split ? std::vector{OutputPart::Intro, OutputPart::Loop}
+                                           : std::vector{OutputPart::Whole}) {
+            const OutputName named = PartOutputName(name, part);
+            const QString path = named.folder + NumberedName(named.baseName, 0, named.extension);
+            if (IsTakenName(path)) {
+                AppendLog(log, SkippedLine(sourcePath, path));
+                rendered.status = TuneStatus::Exists;
+                return rendered;
+            }
         }
     }
     Configure(options);
@@ -161,12 +177,16 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     }
     encoding.plannedFrames = plan.totalFrames;
     std::optional<LoopGuess> loop;
-    if (options.loopPoints) {
+    if (options.loopPoints || split) {
         const LoopPlan planned = PlanLoop(options, Tune, plan);
         if (planned.reason == NoLoopReason::None)
             loop = planned.guess;
         else
-            AppendLog(log, NoLoopLine(sourcePath, planned.reason, options.format));
+            AppendLog(log, NoLoopLine(sourcePath, planned.reason, options, split));
+        // The files of a split are written whatever the format holds.
+        if (split && planned.reason == NoLoopReason::None && options.loopPoints &&
+            !FormatInfo(options.format).holdsLoop)
+            AppendLog(log, NoLoopLine(sourcePath, NoLoopReason::FormatLacks, options, split));
     }
 
     const RenderJob render{plan,
@@ -175,10 +195,11 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
                            position,
                            log,
                            sourcePath,
-                           MaxFrames(options, TrailerBytes(options, encoding))};
+                           MaxFrames(options, TrailerBytes(options, encoding)),
+                           split};
     if (streamed) {
         OutputStream stream(STDOUT_FILENO);
-        RenderEncoded(render, encoding, loop, stream, false, rendered);
+        RenderEncoded(render, encoding, loop, stream, false, rendered, QString());
         rendered.streamed = true;
         rendered.streamError = stream.ErrorNumber();
         return rendered;
@@ -187,7 +208,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     const QString folder = OutputFolderFor(sourcePath, options.naming);
     PrepareOutputFolder(folder);
     rendered.file = std::make_unique<OutputFile>(folder);
-    RenderEncoded(render, encoding, loop, *rendered.file, true, rendered);
+    RenderEncoded(render, encoding, loop, *rendered.file, true, rendered, folder);
     return rendered;
 }
 
@@ -207,7 +228,7 @@ EncodeSettings ConversionEngine::Encoding(const ConversionOptions& options) {
 
 void ConversionEngine::RenderEncoded(const RenderJob& render, EncodeSettings encoding,
                                      const std::optional<LoopGuess>& loop, RenderSink& sink,
-                                     bool seekable, RenderedTune& rendered) {
+                                     bool seekable, RenderedTune& rendered, const QString& folder) {
     const RenderPlan& plan = render.plan;
     const ConversionOptions& options = render.options;
     Progress.SetStatusText(EscapedControls(FileNamePart(rendered.sourcePath)) +
@@ -217,11 +238,12 @@ void ConversionEngine::RenderEncoded(const RenderJob& render, EncodeSettings enc
     std::unique_ptr<AudioEncoder> encoder;
     const auto write = [&encoder](const char* pcm, int32_t frames) { encoder->Write(pcm, frames); };
     const auto planned = [&plan] { return plan.totalFrames; };
+    const auto failed = [&sink] { return sink.Failed(); };
 
     if (!loop) {
         encoder = MakeEncoder(options.format, encoding, sink, seekable);
-        rendered.renderMs = RenderFrames(render, planned, write, &sink, {0.0L, 1.0L});
-    } else if (options.format == OutputFormat::Wave && seekable) {
+        rendered.renderMs = RenderFrames(render, planned, write, failed, {0.0L, 1.0L});
+    } else if (options.format == OutputFormat::Wave && seekable && !render.split) {
         // A WAVE file is rendered once, a little past its end: its header
         // takes the loop, and the file its length, once the search is over.
         encoding.loop = LoopRegion{loop->start, loop->period};
@@ -233,10 +255,10 @@ void ConversionEngine::RenderEncoded(const RenderJob& render, EncodeSettings enc
                 write(pcm, frames);
                 search.Take(pcm, frames);
             },
-            &sink, {0.0L, 1.0L});
+            failed, {0.0L, 1.0L});
         const std::optional<LoopRegion> found = FoundLoop(render, search);
         encoder->EndAt(found ? found->start + found->length
-                             : std::min(search.FramesNeeded(), plan.totalFrames),
+                             : std::min(search.FramesTaken(), plan.totalFrames),
                        found);
     } else {
         // Any other file or stream says where its loop is before its
@@ -245,22 +267,74 @@ void ConversionEngine::RenderEncoded(const RenderJob& render, EncodeSettings enc
         LoopSearch search(*loop, frameBytes, silence);
         rendered.renderMs = RenderFrames(
             render, [&search] { return search.FramesNeeded(); },
-            [&search](const char* pcm, int32_t frames) { search.Take(pcm, frames); }, nullptr,
-            {0.0L, 0.5L});
+            [&search](const char* pcm, int32_t frames) { search.Take(pcm, frames); },
+            [] { return false; }, {0.0L, 0.5L});
+        const std::optional<LoopRegion> found = FoundLoop(render, search);
+        Configure(options);
+        if (found && render.split) {
+            RenderParts(render, encoding, *found, rendered, folder);
+            return;
+        }
         int64_t frames = plan.totalFrames;
-        if (const std::optional<LoopRegion> found = FoundLoop(render, search)) {
+        if (found) {
             encoding.loop = found;
             frames = found->start + found->length;
-            encoding.plannedFrames = frames;
         }
-        Configure(options);
+        encoding.plannedFrames = frames;
         encoder = MakeEncoder(options.format, encoding, sink, seekable);
         rendered.renderMs +=
-            RenderFrames(render, [frames] { return frames; }, write, &sink, {0.5L, 0.5L});
+            RenderFrames(render, [frames] { return frames; }, write, failed, {0.5L, 0.5L});
     }
     // An aborted render is completed and saved like a whole one.
     rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
     encoder->Finish();
+}
+
+void ConversionEngine::RenderParts(const RenderJob& render, const EncodeSettings& encoding,
+                                   const LoopRegion& loop, RenderedTune& rendered,
+                                   const QString& folder) {
+    const ConversionOptions& options = render.options;
+    const int64_t frameBytes = BytesPerFrame(options);
+    EncodeSettings intro = encoding;
+    intro.loop.reset();
+    intro.plannedFrames = loop.start;
+    // The loop's file loops whole, where its format says so and it is asked.
+    EncodeSettings looped = encoding;
+    looped.loop.reset();
+    if (options.loopPoints && FormatInfo(options.format).holdsLoop)
+        looped.loop = LoopRegion{0, loop.length};
+    looped.plannedFrames = loop.length;
+    // The tune's file takes the intro, or the loop when it starts the tune.
+    std::unique_ptr<AudioEncoder> introEncoder;
+    if (loop.start > 0) {
+        rendered.part = OutputPart::Intro;
+        rendered.loopFile = std::make_unique<OutputFile>(folder);
+        introEncoder = MakeEncoder(options.format, intro, *rendered.file, true);
+    } else {
+        rendered.part = OutputPart::Loop;
+    }
+    OutputFile& loopFile = rendered.loopFile ? *rendered.loopFile : *rendered.file;
+    const std::unique_ptr<AudioEncoder> loopEncoder =
+        MakeEncoder(options.format, looped, loopFile, true);
+    int64_t written = 0;
+    rendered.renderMs += RenderFrames(
+        render, [&loop] { return loop.start + loop.length; },
+        [&](const char* pcm, int32_t frames) {
+            const int64_t toIntro = std::clamp<int64_t>(loop.start - written, 0, frames);
+            if (toIntro > 0)
+                introEncoder->Write(pcm, toIntro);
+            if (frames > toIntro)
+                loopEncoder->Write(pcm + toIntro * frameBytes, frames - toIntro);
+            written += frames;
+        },
+        [&] { return rendered.file->Failed() || loopFile.Failed(); }, {0.5L, 0.5L});
+    rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
+    if (introEncoder)
+        introEncoder->Finish();
+    loopEncoder->Finish();
+    // A stop within the intro leaves no loop to save.
+    if (rendered.loopFile && written <= loop.start)
+        rendered.loopFile.reset();
 }
 
 std::optional<LoopRegion> ConversionEngine::FoundLoop(const RenderJob& render,
@@ -275,13 +349,14 @@ std::optional<LoopRegion> ConversionEngine::FoundLoop(const RenderJob& render,
         reason = NoLoopReason::Truncated;
     if (reason == NoLoopReason::None)
         return found;
-    AppendLog(render.log, NoLoopLine(render.sourcePath, reason, render.options.format));
+    AppendLog(render.log, NoLoopLine(render.sourcePath, reason, render.options, render.split));
     return std::nullopt;
 }
 
-SaveResult ConversionEngine::NameFile(const NamingOptions& naming, RenderedTune& rendered,
+SaveResult ConversionEngine::NameFile(const NamingOptions& naming, const QString& tuneName,
+                                      OutputPart part, OutputFile& file, const QString& sourcePath,
                                       QString& outputPath, NameNumbers* numbers) {
-    const OutputName name = OutputNameFor(rendered.sourcePath, rendered.tuneName, naming);
+    const OutputName name = PartOutputName(OutputNameFor(sourcePath, tuneName, naming), part);
     int unnumbered = 0;
     int& next = numbers ? (*numbers)[name.folder + name.baseName] : unnumbered;
     for (;;) {
@@ -304,8 +379,8 @@ SaveResult ConversionEngine::NameFile(const NamingOptions& naming, RenderedTune&
             QStringLiteral("「%1」に出力しています..").arg(EscapedControls(fileName)));
         Progress.ProcessMessages();
         const SaveResult saved = naming.existing == ExistingFiles::Overwrite
-                                     ? rendered.file->ReplaceAs(outputPath)
-                                     : rendered.file->PlaceAs(outputPath);
+                                     ? file.ReplaceAs(outputPath)
+                                     : file.PlaceAs(outputPath);
         // A file that takes the chosen name before ours gets it sends us on
         // to the next free name.
         if (saved != SaveResult::NameTaken || naming.existing != ExistingFiles::Increment)
@@ -320,21 +395,35 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
         return result;
     const QString& sourcePath = rendered.sourcePath;
     SaveResult saved;
+    // The intro and the loop are two files, the loop's named when the intro's is.
+    QStringList placed;
     if (rendered.streamed) {
         result.outputPath = StandardOutputPath.toString();
         result.error = rendered.streamError;
         saved = result.error == 0 ? SaveResult::Saved : SaveResult::Failed;
     } else {
-        saved = NameFile(options.naming, rendered, result.outputPath, numbers);
+        saved = NameFile(options.naming, rendered.tuneName, rendered.part, *rendered.file,
+                         sourcePath, result.outputPath, numbers);
         result.error = rendered.file->ErrorNumber();
         rendered.file.reset(); // removes the temporary file when it was not placed
+        if (saved == SaveResult::Saved && rendered.loopFile) {
+            placed << result.outputPath;
+            saved = NameFile(options.naming, rendered.tuneName, OutputPart::Loop,
+                             *rendered.loopFile, sourcePath, result.outputPath, numbers);
+            result.error = rendered.loopFile->ErrorNumber();
+        }
+        rendered.loopFile.reset();
     }
+    placed << result.outputPath;
 
     QString message;
     switch (saved) {
-    case SaveResult::Saved:
+    case SaveResult::Saved: {
         result.status = TuneStatus::Converted;
-        message = QStringLiteral("「%1」に出力しました。").arg(EscapedControls(result.outputPath));
+        QStringList quoted;
+        for (const QString& path : placed)
+            quoted << QStringLiteral("「%1」").arg(EscapedControls(path));
+        message = QStringLiteral("%1に出力しました。").arg(quoted.join(u'と'));
         // WAVE, the format of old, keeps its line as it always was.
         if (options.format != OutputFormat::Wave)
             message +=
@@ -342,6 +431,7 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
         Progress.SetStatusText(QStringLiteral("OK."));
         Progress.ProcessMessages();
         break;
+    }
     case SaveResult::NameTaken:
         result.status = TuneStatus::Exists;
         message = SkippedLine(sourcePath, result.outputPath);
@@ -385,7 +475,7 @@ void ConversionEngine::Configure(const ConversionOptions& options) {
 uint32_t ConversionEngine::RenderFrames(const RenderJob& render,
                                         const std::function<int64_t()>& target,
                                         const std::function<void(const char*, int32_t)>& take,
-                                        const RenderSink* sink, GaugeShare share) {
+                                        const std::function<bool()>& failed, GaugeShare share) {
     const RenderPlan& plan = render.plan;
     const ConversionOptions& options = render.options;
     const uint32_t startTime = Time.Milliseconds();
@@ -443,7 +533,7 @@ uint32_t ConversionEngine::RenderFrames(const RenderJob& render,
             Progress.ProcessMessages();
         }
         // Nothing more can reach a file that failed a write (a full disk).
-        if (Aborted.IsAborted() || (sink && sink->Failed()))
+        if (Aborted.IsAborted() || failed())
             break;
     }
     return Time.Milliseconds() - startTime;

@@ -17,6 +17,7 @@
 #include "convert/ConversionOptions.h"
 #include "convert/LoopSearch.h"
 #include "convert/OutputFile.h"
+#include "convert/OutputNaming.h"
 #include "convert/TuneInfo.h"
 #include "encode/AudioEncoder.h"
 
@@ -49,6 +50,11 @@ struct RenderedTune {
     QString sourcePath;
     TuneStatus status = TuneStatus::Converted;
     std::unique_ptr<OutputFile> file;
+    // What `file` holds: the whole render, or the intro (or the loop, when
+    // it starts the tune) of a render written as intro and loop, whose loop
+    // is then in `loopFile`.
+    OutputPart part = OutputPart::Whole;
+    std::unique_ptr<OutputFile> loopFile;
     QString tuneName;      // as the library gave it after the render
     uint32_t renderMs = 0; // the render loop's time
     bool streamed = false; // into standard output
@@ -107,6 +113,7 @@ private:
         QStringList* log;
         QString sourcePath;
         int64_t maxFrames; // that the file can hold
+        bool split;        // into intro and loop, when the loop is found
     };
     // The part of a tune's gauge that a render pass fills.
     struct GaugeShare {
@@ -119,7 +126,11 @@ private:
     // wraps after its last pass, and says where its loop is.
     void RenderEncoded(const RenderJob& render, EncodeSettings encoding,
                        const std::optional<LoopGuess>& loop, RenderSink& sink, bool seekable,
-                       RenderedTune& rendered);
+                       RenderedTune& rendered, const QString& folder);
+    // Encodes the intro up to `loop` into the tune's file and the loop into
+    // a file of its own in `folder`.
+    void RenderParts(const RenderJob& render, const EncodeSettings& encoding,
+                     const LoopRegion& loop, RenderedTune& rendered, const QString& folder);
     // The loop that a finished search found, or none with the log line why.
     std::optional<LoopRegion> FoundLoop(const RenderJob& render, const LoopSearch& search);
     // Pulls frames from the library chunk by chunk into `take` until
@@ -127,10 +138,11 @@ private:
     // `sink`. Returns the milliseconds it took.
     uint32_t RenderFrames(const RenderJob& render, const std::function<int64_t()>& target,
                           const std::function<void(const char*, int32_t)>& take,
-                          const RenderSink* sink, GaugeShare share);
-    // Gives the rendered file its name by the rule for existing files, and
-    // sets `outputPath` to it.
-    SaveResult NameFile(const NamingOptions& naming, RenderedTune& rendered, QString& outputPath,
+                          const std::function<bool()>& failed, GaugeShare share);
+    // Gives `file`, the `part` of the tune rendered from `sourcePath`, its
+    // name by the rule for existing files, and sets `outputPath` to it.
+    SaveResult NameFile(const NamingOptions& naming, const QString& tuneName, OutputPart part,
+                        OutputFile& file, const QString& sourcePath, QString& outputPath,
                         NameNumbers* numbers);
 
     TPxtoneInterface& Pxtone;

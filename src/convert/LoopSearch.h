@@ -32,6 +32,7 @@ public:
     void Take(const char* pcm, int64_t frames);
     // How many frames the render must reach for a verdict.
     int64_t FramesNeeded() const;
+    int64_t FramesTaken() const { return Taken; }
     bool Decided() const { return Phase == Stage::Found || Phase == Stage::NotFound; }
     // Once decided: from the first frame of the library's repeat to the end of
     // its last pass, where it wraps; none when its output does not repeat

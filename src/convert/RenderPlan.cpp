@@ -94,7 +94,8 @@ RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune,
 
 LoopPlan PlanLoop(const ConversionOptions& options, const TuneInfo& tune, const RenderPlan& plan) {
     LoopPlan loop;
-    if (!FormatInfo(options.format).holdsLoop)
+    // Intro and loop files need no format that holds a loop.
+    if (!FormatInfo(options.format).holdsLoop && !options.splitLoop)
         loop.reason = NoLoopReason::FormatLacks;
     else if (options.lengthMode == LengthMode::Seconds)
         loop.reason = NoLoopReason::Seconds;

@@ -47,7 +47,7 @@ enum class NoLoopReason {
     FadeOut,      // a fade-out ends it
     NoRepeat,     // the tune has nothing to repeat (its repeat measure is not before its end)
     Truncated,    // it was cut short of its end measure
-    FormatLacks,  // the format cannot say where a loop is
+    FormatLacks,  // the format cannot say where a loop is (and no intro and loop files are asked)
     NotRepeating, // the library's output does not repeat where the tune says it loops
 };
 struct LoopPlan {

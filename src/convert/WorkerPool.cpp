@@ -29,16 +29,37 @@ namespace {
 // Records from a worker to the batch, each a 32-bit length and a QDataStream.
 enum RecordType : qint8 { ProgressRecord = 1, ResultRecord = 2 };
 
-// What a worker hands back for one tune: its log lines and its rendered,
-// unnamed file.
+// A rendered, unnamed file that a worker hands back.
+struct HandedFile {
+    QString temporaryPath; // empty: none
+    qint64 size = 0;
+    qint32 writeError = 0; // errno of a failed create or write; the file is gone then
+};
+
+QDataStream& operator<<(QDataStream& out, const HandedFile& file) {
+    return out << file.temporaryPath << file.size << file.writeError;
+}
+
+QDataStream& operator>>(QDataStream& in, HandedFile& file) {
+    return in >> file.temporaryPath >> file.size >> file.writeError;
+}
+
+// What a worker hands back for one tune: its log lines and its file, or the
+// intro's and the loop's.
 struct JobResult {
     qint32 status = static_cast<qint32>(TuneStatus::Failed);
     QStringList lines;
-    QString temporaryPath; // empty: nothing rendered
-    qint64 size = 0;
-    qint32 writeError = 0; // errno of a failed create or write; the file is gone then
+    HandedFile file; // none: nothing rendered
+    qint32 part = static_cast<qint32>(OutputPart::Whole);
+    HandedFile loopFile;
     QString tuneName;
     quint32 renderMs = 0;
+};
+
+// The files of one tune, this process's once handed over.
+struct TuneFiles {
+    std::unique_ptr<OutputFile> file;
+    std::unique_ptr<OutputFile> loopFile;
 };
 
 // How long stopped workers have to end by themselves before they are killed:
@@ -100,6 +121,18 @@ bool ReadFully(int fd, void* data, size_t size) {
     return true;
 }
 
+// Leaves a rendered file for the batch to place; none for no file.
+HandedFile HandOver(std::unique_ptr<OutputFile>& file) {
+    HandedFile handed;
+    if (!file)
+        return handed;
+    handed = {file->TemporaryPath(), file->Size(), file->ErrorNumber()};
+    if (handed.writeError == 0)
+        file->Release();
+    file.reset();
+    return handed;
+}
+
 // One tune, in a worker: load and render it, hand the file over. A stopped
 // worker, or one whose batch is gone, removes its file and ends.
 void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptions& options,
@@ -116,26 +149,25 @@ void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptio
     result.status = static_cast<qint32>(converted.status);
     progress.Flush();
     if (host.IsAborted()) {
-        rendered.file.reset(); // removes the temporary file
+        rendered.file.reset(); // removes the temporary files
+        rendered.loopFile.reset();
         ::_exit(1);
     }
     if (rendered.file) {
-        result.temporaryPath = rendered.file->TemporaryPath();
-        result.size = rendered.file->Size();
-        result.writeError = rendered.file->ErrorNumber();
-        if (result.writeError == 0)
-            rendered.file->Release();
-        rendered.file.reset();
+        result.file = HandOver(rendered.file);
+        result.part = static_cast<qint32>(rendered.part);
+        result.loopFile = HandOver(rendered.loopFile);
         result.tuneName = rendered.tuneName;
         result.renderMs = rendered.renderMs;
     }
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
-    out << qint8{ResultRecord} << result.status << result.lines << result.temporaryPath
-        << result.size << result.writeError << result.tuneName << result.renderMs;
+    out << qint8{ResultRecord} << result.status << result.lines << result.file << result.part
+        << result.loopFile << result.tuneName << result.renderMs;
     if (!WriteRecord(fd, payload)) {
-        if (!result.temporaryPath.isEmpty() && result.writeError == 0)
-            ::unlink(QFile::encodeName(result.temporaryPath).constData());
+        for (const HandedFile* file : {&result.file, &result.loopFile})
+            if (!file->temporaryPath.isEmpty() && file->writeError == 0)
+                ::unlink(QFile::encodeName(file->temporaryPath).constData());
         ::_exit(1);
     }
 }
@@ -218,7 +250,7 @@ private:
     bool stopped = false;
     std::vector<std::optional<JobResult>> finished;
     // Files handed over but not yet placed; removed when they are dropped.
-    std::map<int, std::unique_ptr<OutputFile>> handedOver;
+    std::map<int, TuneFiles> handedOver;
     std::vector<Worker> workers;
     int next = 0;   // the next tune to hand to a worker
     int placed = 0; // the tunes handed over to `done`
@@ -308,11 +340,16 @@ bool PoolBatch::Read(Worker& worker) {
             done.TuneProgress(worker.index, percent);
         } else if (type == ResultRecord && worker.index >= 0) {
             JobResult result;
-            in >> result.status >> result.lines >> result.temporaryPath >> result.size >>
-                result.writeError >> result.tuneName >> result.renderMs;
-            if (!result.temporaryPath.isEmpty())
-                handedOver[worker.index] = std::make_unique<OutputFile>(
-                    result.temporaryPath, result.size, result.writeError);
+            in >> result.status >> result.lines >> result.file >> result.part >> result.loopFile >>
+                result.tuneName >> result.renderMs;
+            const auto takeOver = [](const HandedFile& file) {
+                return file.temporaryPath.isEmpty()
+                           ? nullptr
+                           : std::make_unique<OutputFile>(file.temporaryPath, file.size,
+                                                          file.writeError);
+            };
+            if (!result.file.temporaryPath.isEmpty())
+                handedOver[worker.index] = {takeOver(result.file), takeOver(result.loopFile)};
             finished[static_cast<size_t>(worker.index)] = std::move(result);
             worker.index = -1;
         }
@@ -330,8 +367,10 @@ void PoolBatch::Reap(size_t i) {
         const QString& path = paths[worker.index];
         // Files it handed over before are this process's now.
         QSet<QString> kept;
-        for (const auto& [index, file] : handedOver)
-            kept.insert(file->TemporaryPath());
+        for (const auto& [index, files] : handedOver)
+            for (const auto* file : {files.file.get(), files.loopFile.get()})
+                if (file)
+                    kept.insert(file->TemporaryPath());
         RemoveTemporaryFiles(OutputFolderFor(path, options.naming),
                              [&](pid_t owner, const QString& file) {
                                  return owner == worker.pid && !kept.contains(file);
@@ -351,10 +390,16 @@ void PoolBatch::PlaceFinished() {
         const QString& path = paths[placed];
         QStringList lines = job.lines;
         TuneResult result{path, static_cast<TuneStatus>(job.status), {}};
-        if (auto file = handedOver.find(placed); file != handedOver.end()) {
-            RenderedTune rendered{path, result.status, std::move(file->second), job.tuneName,
-                                  job.renderMs};
-            handedOver.erase(file);
+        if (auto files = handedOver.find(placed); files != handedOver.end()) {
+            RenderedTune rendered;
+            rendered.sourcePath = path;
+            rendered.status = result.status;
+            rendered.file = std::move(files->second.file);
+            rendered.part = static_cast<OutputPart>(job.part);
+            rendered.loopFile = std::move(files->second.loopFile);
+            rendered.tuneName = job.tuneName;
+            rendered.renderMs = job.renderMs;
+            handedOver.erase(files);
             result = ConvertGuarded(engine, &lines, path, [&] {
                 return engine.Place(options, &lines, rendered, &numbers);
             });
