@@ -1,6 +1,7 @@
 #include "encode/WaveEncoder.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cmath>
 
 #include "encode/ByteOrder.h"
@@ -19,11 +20,11 @@ QByteArray Chunk(const char* tag, const QByteArray& body) {
 }
 
 // The sampler chunk with one forward loop that plays on endlessly.
-QByteArray SamplerChunk(const EncodeSettings& settings) {
+QByteArray SamplerChunk(int32_t sampleRate, const LoopRegion& loop) {
     QByteArray body;
     AppendU32(body, 0); // manufacturer
     AppendU32(body, 0); // product
-    AppendU32(body, static_cast<quint32>(std::lround(1e9 / settings.pcm.sampleRate)));
+    AppendU32(body, static_cast<quint32>(std::lround(1e9 / sampleRate)));
     AppendU32(body, 60); // MIDI unity note: middle C, played as recorded
     AppendU32(body, 0);  // pitch fraction
     AppendU32(body, 0);  // SMPTE format
@@ -32,11 +33,16 @@ QByteArray SamplerChunk(const EncodeSettings& settings) {
     AppendU32(body, 0);  // sampler data
     AppendU32(body, 0);  // cue point id
     AppendU32(body, 0);  // forward
-    AppendU32(body, static_cast<quint32>(settings.loop->start));
-    AppendU32(body, static_cast<quint32>(settings.loop->start + settings.loop->length - 1));
+    AppendU32(body, static_cast<quint32>(loop.start));
+    AppendU32(body, static_cast<quint32>(loop.start + loop.length - 1));
     AppendU32(body, 0); // fraction
     AppendU32(body, 0); // play count: endless
     return Chunk("smpl", body);
+}
+
+// Room that readers skip, in place of a chunk of `size` bytes.
+QByteArray JunkChunk(qsizetype size) {
+    return Chunk("JUNK", QByteArray(size - 8, '\0'));
 }
 
 // The text fields, zero-terminated UTF-8.
@@ -49,17 +55,16 @@ QByteArray InfoChunk(const EncodeSettings& settings) {
     return Chunk("LIST", body);
 }
 
-// What follows `dataBytes` bytes of samples: a pad byte to keep the chunks
-// at even offsets, then the chunks asked for.
-QByteArray Trailer(const EncodeSettings& settings, qint64 dataBytes, bool withLoop) {
-    QByteArray trailer;
-    if (withLoop)
-        trailer += SamplerChunk(settings);
-    if (withLoop || settings.waveTags)
-        trailer += InfoChunk(settings);
-    if (!trailer.isEmpty() && dataBytes % 2)
-        trailer.prepend('\0');
-    return trailer;
+// The chunks before the data, the sampler chunk first: a loop in the
+// settings reserves it (with the loop, or the placeholder that EndAt
+// replaces), and the text comes with a loop or when asked for.
+QByteArray HeaderChunks(const EncodeSettings& settings) {
+    QByteArray chunks;
+    if (settings.loop)
+        chunks += SamplerChunk(settings.pcm.sampleRate, *settings.loop);
+    if (settings.loop || settings.waveTags)
+        chunks += InfoChunk(settings);
+    return chunks;
 }
 
 class WaveEncoder : public AudioEncoder {
@@ -70,13 +75,11 @@ public:
         Wave.Header.ChannelCount = static_cast<quint16>(settings.pcm.channels);
         Wave.Header.SampleRate = static_cast<quint32>(settings.pcm.sampleRate);
         Wave.Header.BitsPerSample = static_cast<quint16>(settings.pcm.bitsPerSample);
+        Wave.Chunks = HeaderChunks(settings);
         if (!seekable) {
             // A stream gets the whole header first, sized by the plan.
-            const qint64 dataBytes = settings.plannedFrames * BytesPerFrame;
-            StreamTrailer = Trailer(settings, dataBytes, settings.loop.has_value());
             Wave.FillFormatFields();
-            Wave.FillSizeFields(qint64{sizeof(TWaveHeader)} + dataBytes + StreamTrailer.size(),
-                                StreamTrailer.size());
+            Wave.FillSizeFields(Wave.HeaderSize() + settings.plannedFrames * BytesPerFrame);
         }
         Wave.WriteHeader();
     }
@@ -86,17 +89,36 @@ public:
         Frames += frames;
     }
 
+    bool EndsLate() const override { return Seekable; }
+
+    void EndAt(int64_t frames, std::optional<LoopRegion> loop) override {
+        if (!Seekable)
+            AudioEncoder::EndAt(frames, loop);
+        const int64_t kept = std::clamp<int64_t>(frames, 0, Frames);
+        if (loop && !Settings.loop)
+            throw EncodeError("the file has no room for a loop");
+        if (loop && (loop->start < 0 || loop->length < 1 || loop->start + loop->length > kept))
+            throw EncodeError("the loop does not lie within the file");
+        Frames = kept;
+        Sink.Truncate(Wave.HeaderSize() + Frames * BytesPerFrame);
+        Loop = loop;
+        Ended = true;
+    }
+
     void Finish() override {
-        if (!Seekable) {
-            Sink.Append(StreamTrailer.constData(), StreamTrailer.size());
+        if (!Seekable)
             return;
+        if (Settings.loop) {
+            // Only a file that reaches the loop's end says where it is.
+            if (!Ended && !EndsBeforeLoop(Settings, Frames))
+                Loop = Settings.loop;
+            const qsizetype size = SamplerChunk(Settings.pcm.sampleRate, LoopRegion{}).size();
+            Wave.Chunks.replace(
+                0, size, Loop ? SamplerChunk(Settings.pcm.sampleRate, *Loop) : JunkChunk(size));
+            Wave.WriteChunks();
         }
-        const QByteArray trailer =
-            Trailer(Settings, Frames * BytesPerFrame,
-                    Settings.loop.has_value() && !EndsBeforeLoop(Settings, Frames));
-        Sink.Append(trailer.constData(), trailer.size());
         Wave.WriteFormatFields();
-        Wave.WriteSizeFields(Sink.Size(), trailer.size());
+        Wave.WriteSizeFields(Sink.Size());
     }
 
 private:
@@ -106,7 +128,8 @@ private:
     bool Seekable;
     int64_t BytesPerFrame;
     int64_t Frames = 0;
-    QByteArray StreamTrailer;
+    bool Ended = false;             // EndAt came
+    std::optional<LoopRegion> Loop; // what the sampler chunk says at the end
 };
 
 } // namespace
@@ -117,5 +140,5 @@ std::unique_ptr<AudioEncoder> MakeWaveEncoder(const EncodeSettings& settings, Re
 }
 
 qint64 WaveTrailerBytes(const EncodeSettings& settings) {
-    return Trailer(settings, 1, settings.loop.has_value()).size();
+    return HeaderChunks(settings).size();
 }

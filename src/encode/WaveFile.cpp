@@ -19,7 +19,21 @@ TWaveFile::TWaveFile(ByteSink& stream) : Stream(stream) {
 }
 
 void TWaveFile::WriteHeader() {
-    WriteField(0, Header);
+    constexpr qint64 chunksAt = offsetof(TWaveHeader, DataTag);
+    const auto* image = reinterpret_cast<const char*>(&Header);
+    if (Chunks.isEmpty()) {
+        Stream.WriteAt(0, image, sizeof Header);
+        return;
+    }
+    // One write of the whole header, as a stream takes it in order.
+    QByteArray bytes(image, chunksAt);
+    bytes += Chunks;
+    bytes.append(image + chunksAt, qsizetype{sizeof Header} - chunksAt);
+    Stream.WriteAt(0, bytes.constData(), bytes.size());
+}
+
+void TWaveFile::WriteChunks() {
+    Stream.WriteAt(offsetof(TWaveHeader, DataTag), Chunks.constData(), Chunks.size());
 }
 
 void TWaveFile::FillFormatFields() {
@@ -28,9 +42,9 @@ void TWaveFile::FillFormatFields() {
     Header.BlockAlign = static_cast<quint16>(bytesPerSample * Header.ChannelCount);
 }
 
-void TWaveFile::FillSizeFields(qint64 totalSize, qint64 trailerSize) {
+void TWaveFile::FillSizeFields(qint64 totalSize) {
     Header.RiffSize = static_cast<quint32>(totalSize - 8);
-    Header.DataSize = static_cast<quint32>(totalSize - 44 - trailerSize);
+    Header.DataSize = static_cast<quint32>(totalSize - HeaderSize());
 }
 
 void TWaveFile::WriteFormatFields() {
@@ -39,8 +53,8 @@ void TWaveFile::WriteFormatFields() {
     WriteField(offsetof(TWaveHeader, BlockAlign), Header.BlockAlign);
 }
 
-void TWaveFile::WriteSizeFields(qint64 totalSize, qint64 trailerSize) {
-    FillSizeFields(totalSize, trailerSize);
+void TWaveFile::WriteSizeFields(qint64 totalSize) {
+    FillSizeFields(totalSize);
     WriteField(offsetof(TWaveHeader, RiffSize), Header.RiffSize);
-    WriteField(offsetof(TWaveHeader, DataSize), Header.DataSize);
+    WriteField(HeaderSize() - 4, Header.DataSize);
 }

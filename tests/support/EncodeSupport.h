@@ -19,7 +19,8 @@
 #include "encode/AudioEncoder.h"
 
 // Writes into a file at `path` (created or truncated). As a stream it refuses
-// (fails with ESPIPE) every write that is not at the end, as a pipe would.
+// (fails with ESPIPE) every write that is not at the end, and every cut, as a
+// pipe would.
 class FileSink : public RenderSink {
 public:
     FileSink(const QString& path, bool stream = false)
@@ -55,6 +56,16 @@ public:
             done += n;
         }
         Length = std::max(Length, offset + size);
+    }
+    void Truncate(qint64 size) override {
+        if (Stream)
+            return RenderSink::Truncate(size);
+        if (Failed() || size >= Length)
+            return;
+        if (ftruncate(Fd, static_cast<off_t>(size)) != 0)
+            Error = errno;
+        else
+            Length = size;
     }
     qint64 Size() const override { return Length; }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QtEndian>
 #include <optional>
@@ -14,6 +15,10 @@ struct WaveContents {
     int sampleRate = 0;
     int bitsPerSample = 0;
     QByteArray data;
+    // The tags of the chunks from the first to the data chunk, in file order,
+    // and the offset of the first sample.
+    QList<QByteArray> chunks;
+    qint64 dataOffset = 0;
     qint64 frames() const { return data.size() / (channels * (bitsPerSample / 8)); }
 };
 
@@ -45,6 +50,7 @@ inline std::optional<WaveContents> ReadWave(const QString& path, QString* error 
         const QByteArray tag = bytes.mid(at, 4);
         const qsizetype size = u32(at + 4);
         const qsizetype body = at + 8;
+        wave.chunks.append(tag);
         if (body + size > bytes.size())
             return fail("chunk " + QString::fromLatin1(tag) + " runs past the end");
         if (tag == "fmt ") {
@@ -63,6 +69,7 @@ inline std::optional<WaveContents> ReadWave(const QString& path, QString* error 
             if (!haveFormat)
                 return fail("data before fmt");
             wave.data = bytes.mid(body, size);
+            wave.dataOffset = body;
             if (wave.data.size() % (wave.channels * (wave.bitsPerSample / 8)) != 0)
                 return fail("data ends inside a frame");
             return wave;
