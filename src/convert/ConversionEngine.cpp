@@ -68,14 +68,14 @@ QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, const Convers
     return QStringLiteral("「%1」は%2、%3。").arg(EscapedControls(sourcePath), why, undone);
 }
 
-// The most bytes a WAVE file holds after its data with these options, which
-// the plan leaves room for; 0 for the other formats.
-int64_t TrailerBytes(const ConversionOptions& options, EncodeSettings encoding) {
+// The bytes of the chunks a WAVE file holds besides its header and samples
+// with these options, which the plan leaves room for; 0 for the other formats.
+int64_t ChunkBytes(const ConversionOptions& options, EncodeSettings encoding) {
     if (options.format != OutputFormat::Wave)
         return 0;
     if (options.loopPoints)
         encoding.loop = LoopRegion{};
-    return WaveTrailerBytes(encoding);
+    return WaveChunkBytes(encoding);
 }
 
 QString SkippedLine(const QString& sourcePath, const QString& outputPath) {
@@ -152,7 +152,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     Configure(options);
 
     EncodeSettings encoding = Encoding(options);
-    const RenderPlan plan = PlanRender(options, Tune, TrailerBytes(options, encoding));
+    const RenderPlan plan = PlanRender(options, Tune, ChunkBytes(options, encoding));
     switch (plan.kind) {
     case RenderPlan::Kind::Empty:
         AppendLog(log, QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。")
@@ -195,7 +195,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
                            position,
                            log,
                            sourcePath,
-                           MaxFrames(options, TrailerBytes(options, encoding)),
+                           MaxFrames(options, ChunkBytes(options, encoding)),
                            split};
     if (streamed) {
         OutputStream stream(STDOUT_FILENO);

@@ -29,18 +29,17 @@ int64_t BytesPerFrame(const ConversionOptions& options) {
     return int64_t{options.channels} * (options.bitsPerSample / 8);
 }
 
-int64_t MaxFrames(const ConversionOptions& options, int64_t trailerBytes) {
+int64_t MaxFrames(const ConversionOptions& options, int64_t chunkBytes) {
     if (options.format != OutputFormat::Wave)
         return (int64_t{1} << 36) - 1;
-    return (TWaveFile::MaxDataSize - trailerBytes) / BytesPerFrame(options);
+    return (TWaveFile::MaxDataSize - chunkBytes) / BytesPerFrame(options);
 }
 
 int32_t FadeInMilliseconds(const ConversionOptions& options) {
     return SaturateToInt32(std::ceil(options.fadeInSeconds * 1000.0L));
 }
 
-RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune,
-                      int64_t trailerBytes) {
+RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune, int64_t chunkBytes) {
     RenderPlan plan;
     const long double rate = options.sampleRate;
     if (rate <= 0 || BytesPerFrame(options) <= 0)
@@ -79,7 +78,7 @@ RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune,
     }
     if (total < 1)
         return plan;
-    const int64_t maxFrames = MaxFrames(options, trailerBytes);
+    const int64_t maxFrames = MaxFrames(options, chunkBytes);
     plan.truncated = total > maxFrames;
     plan.kind = RenderPlan::Kind::Frames;
     plan.totalFrames = plan.truncated ? maxFrames : static_cast<int64_t>(total);

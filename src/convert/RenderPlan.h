@@ -30,15 +30,16 @@ struct RenderPlan {
 // Bytes per frame of the options' format: channels x (bits div 8).
 int64_t BytesPerFrame(const ConversionOptions& options);
 // The most frames the output format holds: in WAVE those whose data, and the
-// `trailerBytes` that follow it, fit the 32-bit sizes (TWaveFile::MaxDataSize
-// bytes); in the other formats FLAC's 36-bit sample count (days of audio).
-int64_t MaxFrames(const ConversionOptions& options, int64_t trailerBytes = 0);
+// `chunkBytes` of chunks besides it, fit the 32-bit sizes
+// (TWaveFile::MaxDataSize bytes); in the other formats FLAC's 36-bit sample
+// count (days of audio).
+int64_t MaxFrames(const ConversionOptions& options, int64_t chunkBytes = 0);
 // The fade-in for the start call: ceiling of (fade-in seconds x 1000), saturated
 // to 32 bits.
 int32_t FadeInMilliseconds(const ConversionOptions& options);
 
 RenderPlan PlanRender(const ConversionOptions& options, const TuneInfo& tune,
-                      int64_t trailerBytes = 0);
+                      int64_t chunkBytes = 0);
 
 // Why a render gets no loop points although they were asked for.
 enum class NoLoopReason {

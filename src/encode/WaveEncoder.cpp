@@ -139,6 +139,6 @@ std::unique_ptr<AudioEncoder> MakeWaveEncoder(const EncodeSettings& settings, Re
     return std::make_unique<WaveEncoder>(settings, sink, seekable);
 }
 
-qint64 WaveTrailerBytes(const EncodeSettings& settings) {
+qint64 WaveChunkBytes(const EncodeSettings& settings) {
     return HeaderChunks(settings).size();
 }

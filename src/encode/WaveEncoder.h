@@ -19,4 +19,4 @@ std::unique_ptr<AudioEncoder> MakeWaveEncoder(const EncodeSettings& settings, Re
 // The bytes the file holds besides the 44-byte header's fields and the
 // samples (its chunks before the data), which the data must leave room for
 // under the 32-bit sizes.
-qint64 WaveTrailerBytes(const EncodeSettings& settings);
+qint64 WaveChunkBytes(const EncodeSettings& settings);

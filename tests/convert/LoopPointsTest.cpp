@@ -65,6 +65,10 @@ struct LibraryCase {
     bool recording; // the tune is told to it, not read from the file
 };
 
+void PrintTo(const LibraryCase& library, std::ostream* out) {
+    *out << library.what;
+}
+
 std::optional<LoopRegion> ParsedLoop(const QString& text, const QString& startPattern,
                                      const QString& endPattern, bool inclusiveEnd) {
     const auto start =
@@ -138,7 +142,7 @@ protected:
 
     // Converts the loaded tune and returns the file's path.
     QString Convert(OutputFormat format, int32_t rate, int32_t loops, bool loopPoints,
-                    QStringList* log = nullptr) {
+                    QStringList* log = nullptr, bool split = false) {
         ConversionOptions options;
         options.sampleRate = rate;
         options.format = format;
@@ -147,6 +151,7 @@ protected:
         options.lengthMode = loops > 0 ? LengthMode::LoopTimes : LengthMode::WholeTune;
         options.loopCount = loops;
         options.loopPoints = loopPoints;
+        options.splitLoop = split;
         const TuneResult result =
             engine.Output(options, log, dir.filePath("tune.ptcop"), 0, 0, nullptr);
         EXPECT_EQ(result.status, TuneStatus::Converted);
@@ -192,6 +197,47 @@ TEST_P(LoopPoints, LoopedFileEqualsTheLongerRenderFromTheLibrarysRepeatFrame) {
                     EXPECT_TRUE(played == longer->data);
                 }
             }
+        }
+    }
+}
+
+// Intro and loop as two files: joined, they are the file with loop points,
+// sample for sample; a loop that starts the tune leaves no intro, and the
+// loop's file loops whole.
+TEST_P(LoopPoints, IntroAndLoopJoinedAreTheLoopedFile) {
+    const TuneCase tunes[] = {Tunes[0], Tunes[3]};
+    for (const TuneCase& tune : tunes) {
+        for (const OutputFormat format : {OutputFormat::Wave, OutputFormat::Flac}) {
+            SCOPED_TRACE(testing::Message()
+                         << tune.what << ", " << (format == OutputFormat::Wave ? "WAVE" : "FLAC"));
+            Load(tune);
+            const Decoded whole = Decode(Convert(format, 22050, 1, true), dir.path());
+            ASSERT_TRUE(whole.wave);
+            ASSERT_TRUE(whole.loop);
+            QStringList log;
+            const QString loopPath = Convert(format, 22050, 1, true, &log, true);
+            const QString extension = QFileInfo(loopPath).suffix();
+            EXPECT_EQ(loopPath, dir.filePath("tune (loop)." + extension));
+            const QString introPath = dir.filePath("tune (intro)." + extension);
+            EXPECT_EQ(QFileInfo::exists(introPath), whole.loop->start > 0);
+            QByteArray joined;
+            if (whole.loop->start > 0) {
+                const Decoded intro = Decode(introPath, dir.path());
+                ASSERT_TRUE(intro.wave);
+                EXPECT_EQ(intro.loop, std::nullopt);
+                joined = intro.wave->data;
+                EXPECT_EQ(log.last(), "「" + introPath + "」と「" + loopPath +
+                                          "」に出力しました。" +
+                                          (format == OutputFormat::Wave ? "" : "（FLAC）"));
+            }
+            const Decoded loop = Decode(loopPath, dir.path());
+            ASSERT_TRUE(loop.wave);
+            joined += loop.wave->data;
+            EXPECT_TRUE(joined == whole.wave->data);
+            ASSERT_TRUE(loop.loop);
+            EXPECT_EQ(loop.loop->start, 0);
+            EXPECT_EQ(loop.loop->length, whole.loop->length);
+            QFile::remove(introPath);
         }
     }
 }

@@ -225,7 +225,7 @@ TEST_P(WaveLayout, ChunksComeBeforeTheDataAndReadBack) {
     const WaveContents wave = ReadWhole(path);
     EXPECT_EQ(wave.chunks, c.chunks);
     EXPECT_EQ(wave.data, pcm);
-    EXPECT_EQ(wave.dataOffset, 44 + WaveTrailerBytes(settings));
+    EXPECT_EQ(wave.dataOffset, 44 + WaveChunkBytes(settings));
     if (c.chunks.size() == 2) { // exactly the plain header and the samples
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -359,7 +359,7 @@ TEST(WaveEncoder, EndsLateOnlyInAFileAndWithALoopThatFits) {
     // The loop ends past the frames kept, or past those written.
     EXPECT_THROW(encoder->EndAt(90, LoopRegion{10, 81}), EncodeError);
     EXPECT_THROW(encoder->EndAt(200, LoopRegion{10, 91}), EncodeError);
-    EXPECT_EQ(other.Size(), 44 + WaveTrailerBytes(looped) + 200); // nothing cut
+    EXPECT_EQ(other.Size(), 44 + WaveChunkBytes(looped) + 200); // nothing cut
 }
 
 struct StreamCase {
@@ -401,7 +401,7 @@ TEST_P(WaveStream, HeaderComesFirstAsTheCompleteFileHasIt) {
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QByteArray whole = b.readAll();
     const QByteArray stream = a.readAll();
-    EXPECT_EQ(stream.size(), 44 + WaveTrailerBytes(c.settings) + c.written);
+    EXPECT_EQ(stream.size(), 44 + WaveChunkBytes(c.settings) + c.written);
     EXPECT_EQ(stream, whole.left(stream.size()));
 }
 
