@@ -347,6 +347,74 @@ TEST_F(OutputFormatCli, OddLengthWaveDataKeepsItsLoopAndTitle) {
     EXPECT_EQ(tags.title, "Fixture");
 }
 
+// --split-loop writes a tune's intro and its loop as two files that a
+// gapless player joins without a gap, as each format's decoder reads them:
+// 3 measures of 2 seconds repeated from the second are 44100 frames of intro
+// and 88200 of loop at 22050 Hz (Opus decodes at 48000 Hz).
+TEST_F(OutputFormatCli, SplitLoopWritesIntroAndLoopThatJoinWithoutAGap) {
+    const QString tune = LoopTune("s.ptcop", 3, 1);
+    const struct {
+        const char* format;
+        QString decoder;
+        QStringList arguments; // before the input and the decoded file
+        qint64 intro;
+        qint64 loop;
+    } cases[] = {
+        {"wav", "sox", {}, 44100, 88200},
+        {"flac", "flac", {"-d", "-s", "-f"}, 44100, 88200},
+        {"ogg", "oggdec", {"-Q"}, 44100, 88200},
+        {"opus", "opusdec", {"--quiet", "--rate", "48000", "--force-wav"}, 96000, 192000},
+        {"mp3", "lame", {"--quiet", "--decode"}, 44100, 88200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const CliRun run = RunCli({"--rate", "22050", "--format", c.format, "--split-loop", tune});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("s.") + c.format)));
+        for (const auto& [part, frames] : {std::pair{"intro", c.intro}, {"loop", c.loop}}) {
+            SCOPED_TRACE(part);
+            const QString file = Path(QStringLiteral("s (%1).%2").arg(part, c.format));
+            const QString decoded = Path("decoded.wav");
+            QStringList arguments = c.arguments;
+            if (c.decoder == QLatin1String("oggdec") || c.decoder == QLatin1String("flac"))
+                arguments << "-o" << decoded << file;
+            else
+                arguments << file << decoded;
+            ToolOutput(c.decoder, arguments);
+            EXPECT_EQ(Frames(decoded), frames);
+            QFile::remove(decoded);
+        }
+    }
+}
+
+// A split into a stream cannot be: the tune is streamed whole and the log
+// says so. With --existing skip, a tune one of whose parts is there already
+// is skipped.
+TEST_F(OutputFormatCli, SplitLoopIntoAStreamOrOverAnExistingPart) {
+    const QString tune = LoopTune("s.ptcop", 3, 1);
+    const QStringList options = {"--rate", "8820", "--channels", "1", "--loop-points"};
+    ASSERT_EQ(RunCli(options + QStringList{"-o", Path("whole.wav"), tune}).exitCode, 0);
+    QProcess process;
+    process.start(CliPath(), options + QStringList{"--split-loop", "-v", "-o", "-", tune});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardOutput() == ReadAll(Path("whole.wav")));
+    EXPECT_TRUE(WithoutProgress(QString::fromUtf8(process.readAllStandardError()))
+                    .contains("「" + tune +
+                              "」は標準出力に書き出すため、イントロとループを分けませんでした。"));
+
+    WriteAll(Path("s (loop).wav"), "kept");
+    const CliRun skipped =
+        RunCli(options + QStringList{"--split-loop", "--existing", "skip", "-v", tune});
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.err.toStdString();
+    EXPECT_TRUE(WithoutProgress(skipped.err)
+                    .contains("「" + tune + "」は出力先の「" + Path("s (loop).wav") +
+                              "」が既にあるため、スキップしました。"))
+        << skipped.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("s (intro).wav")));
+    EXPECT_EQ(ReadAll(Path("s (loop).wav")), "kept");
+}
+
 // The tune's name is the title of every format's file (and of a WAVE's when
 // it holds a loop or --tags asks), the program the encoder; a name equal to
 // the no-name text is none.
