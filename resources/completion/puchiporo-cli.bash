@@ -45,9 +45,9 @@ _puchiporo_cli() {
             return
         fi
         words='--channels --rate --bits --chunk --length --fade-out --fade-in --output-folder
-            --volume --song-name --no-name-text --format --loop-points --tags --section
-            --settings -o --output --existing --quality --log -j -q --quiet -v --verbose -h
-            --help --version'
+            --volume --song-name --no-name-text --format --loop-points --split-loop --tags
+            --section --settings -o --output --existing --quality --log -j -q --quiet -v
+            --verbose -h --help --version'
         ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")

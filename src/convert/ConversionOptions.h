@@ -116,6 +116,7 @@ struct ConversionOptions {
     OutputFormat format = OutputFormat::Wave;
     FormatQualities qualities;
     bool loopPoints = false; // say in the file where its loop is, when it has one
+    bool splitLoop = false;  // write the intro and the loop as two files, when it has one
     bool waveTags = false;   // a WAVE file holds the title and program too
 };
 

@@ -59,6 +59,18 @@ OutputName OutputNameFor(const QString& sourcePath, const QString& tuneName,
     return {folder, fileName.left(dot), fileName.mid(dot)};
 }
 
+OutputName PartOutputName(const OutputName& whole, OutputPart part) {
+    switch (part) {
+    case OutputPart::Whole:
+        break;
+    case OutputPart::Intro:
+        return {whole.folder, whole.baseName + QStringLiteral(" (intro)"), whole.extension};
+    case OutputPart::Loop:
+        return {whole.folder, whole.baseName + QStringLiteral(" (loop)"), whole.extension};
+    }
+    return whole;
+}
+
 QString NumberedName(const QString& baseName, int number, const QString& extension) {
     if (number == 0)
         return baseName + extension;

@@ -53,6 +53,16 @@ struct OutputName {
 OutputName OutputNameFor(const QString& sourcePath, const QString& tuneName,
                          const NamingOptions& options);
 
+// Which file of a tune a name is for: the whole render, or, when the intro
+// and the loop are written apart, one of those two.
+enum class OutputPart { Whole, Intro, Loop };
+
+// The name of `part` of the output named `whole`: the same folder and
+// extension, the base name followed by " (intro)" or " (loop)"
+// ("song.wav" gives "song (intro).wav"); `whole` itself for Whole. The
+// counter then numbers each part's name on its own ("song (intro) (1).wav").
+OutputName PartOutputName(const OutputName& whole, OutputPart part);
+
 // "base.wav" for `number` 0, else "base (number).wav", with `extension` in
 // place of ".wav".
 QString NumberedName(const QString& baseName, int number, const QString& extension);

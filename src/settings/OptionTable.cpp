@@ -134,7 +134,7 @@ constexpr std::array<LengthMode, 3> kLengthModes{LengthMode::WholeTune, LengthMo
 constexpr std::array<FadeMode, 3> kFadeModes{FadeMode::None, FadeMode::Before, FadeMode::Later};
 
 // The rows, in the order of the settings file's keys.
-const std::array<OptionRow, 31> kRows{{
+const std::array<OptionRow, 32> kRows{{
     {"Channels",
      &S::Channels,
      OptionKind::ListIndex,
@@ -423,6 +423,21 @@ const std::array<OptionRow, 31> kRows{{
      {"loop-points", nullptr, "ループ位置をファイルに書き込む（MP3 を除く）",
       [](const QString&, S& f) {
           f.LoopPoints = true;
+          return QString();
+      }}},
+    {"SplitLoop",
+     &S::SplitLoop,
+     OptionKind::Check,
+     "chkSplitLoop",
+     nullptr,
+     0,
+     0,
+     SecondsField::None,
+     {},
+     [](const OptionValue& v, Options& o) { o.splitLoop = Flag(v); },
+     {"split-loop", nullptr, "イントロとループを別々のファイルに書き出す（MP3 を除く）",
+      [](const QString&, S& f) {
+          f.SplitLoop = true;
           return QString();
       }}},
     {"WaveTags",

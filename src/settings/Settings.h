@@ -68,6 +68,7 @@ struct SettingsFields {
     std::int32_t OpusBitrate = 128;
     std::int32_t Mp3Quality = 2;
     bool LoopPoints = false;
+    bool SplitLoop = false; // the intro and the loop as two files
     bool WaveTags = false;
 };
 

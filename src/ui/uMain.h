@@ -178,6 +178,7 @@ public:
     QLineEdit* tfMp3Quality = nullptr;
     QLabel* txtQuality2 = nullptr;
     QCheckBox* chkLoopPoints = nullptr;
+    QCheckBox* chkSplitLoop = nullptr;
     QCheckBox* chkWaveTags = nullptr;
     QCheckBox* chkChangeVolume = nullptr;
     QLabel* txtVolume = nullptr;

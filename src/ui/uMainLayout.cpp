@@ -344,12 +344,23 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
         QStringLiteral("曲全体かループ回数で出力し、フェードアウトがないとき、"
                        "ループ開始小節から最後までをループとしてファイルに記録します"
                        "（WAVE の smpl チャンク、LOOPSTART / LOOPLENGTH）。"));
+    chkSplitLoop =
+        b.check(tabPrepare, "chkSplitLoop", QStringLiteral("イントロとループを分ける(&J)"));
+    chkSplitLoop->setToolTip(
+        QStringLiteral("曲全体かループ回数で出力し、フェードアウトがなく、曲に繰り返す部分が"
+                       "あるとき、\r\n最初からループ開始小節の前までを「ファイル名 (intro)」に、"
+                       "\r\nループ開始小節から最後までを「ファイル名 (loop)」に分けて、"
+                       "2 つのファイルに書き出します（MP3 を除く）。"));
     chkWaveTags = b.check(tabPrepare, "chkWaveTags", QStringLiteral("WAVEに曲名(&N)"));
     chkWaveTags->setToolTip(
         QStringLiteral("WAVE ファイルに曲名とソフト名（LIST/INFO）を書き込みます。"
                        "ほかの形式には常に書き込みます。"));
+    // The two ways of giving a game the loop side by side, the tags below.
+    auto* loopRow = b.row(prepareColumn);
+    loopRow->addWidget(chkLoopPoints);
+    loopRow->addWidget(chkSplitLoop);
+    loopRow->addStretch(1);
     auto* tagRow = b.row(prepareColumn);
-    tagRow->addWidget(chkLoopPoints);
     tagRow->addWidget(chkWaveTags);
     tagRow->addStretch(1);
 

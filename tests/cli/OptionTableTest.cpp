@@ -57,6 +57,7 @@ SettingsFields ChangedValues(const QString& outputFolder) {
     v.OpusBitrate = 96;
     v.Mp3Quality = 0;
     v.LoopPoints = true;
+    v.SplitLoop = true;
     v.WaveTags = true;
     return v;
 }
@@ -145,7 +146,9 @@ OptionValue Showing(const TfrmSorvMain& window, const OptionRow& row) {
 QString Describe(const ConversionOptions& o) {
     return QStringLiteral("channels %1, rate %2, bits %3, volume %4/%5, fade-in %6, chunk %7, "
                           "wait %8, fade %9/%10/%11, length %12/%13/%14, "
-                          "folder %15:%16, song name %17, no name %18:%19")
+                          "folder %15:%16, song name %17, no name %18:%19, "
+                          "format %20%21 at %22/%23/%24/%25, loop points %26, split loop %27, "
+                          "tags %28")
         .arg(o.channels)
         .arg(o.sampleRate)
         .arg(o.bitsPerSample)
@@ -164,7 +167,16 @@ QString Describe(const ConversionOptions& o) {
         .arg(o.naming.outputFolder)
         .arg(o.naming.useSongName)
         .arg(o.naming.ifNoname)
-        .arg(o.naming.nonameText);
+        .arg(o.naming.nonameText)
+        .arg(static_cast<int>(o.format))
+        .arg(o.naming.extension)
+        .arg(o.qualities.flacLevel)
+        .arg(o.qualities.vorbisQuality)
+        .arg(o.qualities.opusBitrate)
+        .arg(o.qualities.mp3Quality)
+        .arg(o.loopPoints)
+        .arg(o.splitLoop)
+        .arg(o.waveTags);
 }
 
 class OptionTable : public testing::TestWithParam<QLocale::Language> {
@@ -200,13 +212,17 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
         for (const OptionRow& row : SectionOptionRows())
             Enter(*window, row, ValueOf(changed, row));
         typed = window->ReadConversionOptions();
+        // The check boxes reach the options, which the comparisons below trust.
+        EXPECT_TRUE(typed.loopPoints && typed.splitLoop && typed.waveTags);
         Choose(*window, 1);
         window->btnSave->click();
 
-        // Section 0: the initial values, but for the two that the command line
-        // cannot set besides a length in seconds.
+        // Section 0: the initial values, but for those that the command line
+        // cannot set: the wait, the loop count beside a length in seconds,
+        // and the quality of the formats not chosen.
         window->btnInitClick();
-        for (const char* key : {"SleepTime", "BuildLoopTimes"})
+        for (const char* key :
+             {"SleepTime", "BuildLoopTimes", "FlacLevel", "OpusBitrate", "Mp3Quality"})
             Enter(*window, OptionRowOf(key), ValueOf(changed, OptionRowOf(key)));
         Choose(*window, 0);
         window->btnSave->click();
@@ -261,6 +277,12 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
                                                        "--song-name",
                                                        "--no-name-text",
                                                        "名無し",
+                                                       "--format",
+                                                       "ogg",
+                                                       "--quality=-1",
+                                                       "--loop-points",
+                                                       "--split-loop",
+                                                       "--tags",
                                                        "a"},
                                                       QString(), 1, SystemDecimalSeparator());
     ASSERT_TRUE(explicitOptions.request) << explicitOptions.error.toStdString();

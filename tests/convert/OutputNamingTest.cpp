@@ -1,5 +1,6 @@
-// Output naming: which names a tune may lend, the base name, the folder, and
-// the counter that never takes the name of an existing file.
+// Output naming: which names a tune may lend, the base name, the folder, the
+// names of a tune's intro and loop, and the counter that never takes the name
+// of an existing file.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -189,6 +190,58 @@ TEST(OutputNaming, FoldersAndLinksTakeTheirNameToo) {
         c.make(folder + "name.wav", folder);
         EXPECT_EQ(FreeOutputFileName(folder, "name"), "name (1).wav") << c.what;
     }
+}
+
+// The intro and the loop are named after the tune's usual name, whichever
+// way that is formed, with the format's or the output path's extension.
+TEST(OutputNaming, PartsAddTheirWordToTheBaseName) {
+    struct Case {
+        const char* what;
+        QString source;
+        QString outputFile;
+        QString extension;
+        OutputPart part;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"whole", "/music/song.ptcop", "", ".wav", OutputPart::Whole, "/music/song.wav"},
+        {"intro", "/music/song.ptcop", "", ".wav", OutputPart::Intro, "/music/song (intro).wav"},
+        {"loop", "/music/song.ptcop", "", ".wav", OutputPart::Loop, "/music/song (loop).wav"},
+        {"format's extension", "/music/a.b.pttune", "", ".ogg", OutputPart::Loop,
+         "/music/a.b (loop).ogg"},
+        {"current folder", "song.ptcop", "", ".flac", OutputPart::Intro, "song (intro).flac"},
+        {"output path", "/music/song.ptcop", "/out/take.opus", ".wav", OutputPart::Intro,
+         "/out/take (intro).opus"},
+        {"output path with a number", "/music/song.ptcop", "/out/take (1).wav", ".wav",
+         OutputPart::Loop, "/out/take (1) (loop).wav"},
+        {"output path without an extension", "/music/song.ptcop", "/out/take", ".wav",
+         OutputPart::Loop, "/out/take (loop)"},
+    };
+    for (const Case& c : cases) {
+        NamingOptions options;
+        options.outputFile = c.outputFile;
+        options.extension = c.extension;
+        const OutputName name = PartOutputName(OutputNameFor(c.source, "Spring", options), c.part);
+        EXPECT_EQ(name.folder + NumberedName(name.baseName, 0, name.extension), c.expected)
+            << c.what;
+    }
+}
+
+// Each part's name is numbered by the files of that part alone.
+TEST(OutputNaming, CounterNumbersEachPartsName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    for (const char* taken : {"song.wav", "song (1).wav", "song (loop).wav", "song (loop) (1).wav"})
+        Touch(folder + taken);
+    const OutputName whole{folder, "song", ".wav"};
+    const auto free = [&](OutputPart part) {
+        const OutputName name = PartOutputName(whole, part);
+        return FreeOutputFileName(name.folder, name.baseName, nullptr, name.extension);
+    };
+    EXPECT_EQ(free(OutputPart::Whole), "song (2).wav");
+    EXPECT_EQ(free(OutputPart::Intro), "song (intro).wav");
+    EXPECT_EQ(free(OutputPart::Loop), "song (loop) (2).wav");
 }
 
 TEST(OutputNaming, CounterKeepsPercentSignsOfTheBaseName) {

@@ -65,6 +65,7 @@ const QByteArray kNewFileAfterInitSave = CrLf({"[Main]",
                                                "OpusBitrate=128",
                                                "Mp3Quality=2",
                                                "LoopPoints=0",
+                                               "SplitLoop=0",
                                                "WaveTags=0",
                                                ""});
 
@@ -188,7 +189,8 @@ TEST_F(SettingsFileTest, MissingKeysReadAsTheirDefaults) {
 }
 
 // The output keys load back as saved; a section written before they existed
-// reads as WAVE without loop points or tags, also after a FLAC section.
+// reads as WAVE in one file without loop points or tags, also after a FLAC
+// section.
 TEST_F(SettingsFileTest, OutputFormatKeysLoadBackAndAnOldSectionIsWave) {
     WriteAll(Path(), CrLf({"[Build2]", "Channels=0", "Hz=1", "Bps=0", "Build=1", "BuildLoopTimes=2",
                            "UseSongName=1"}));
@@ -199,6 +201,7 @@ TEST_F(SettingsFileTest, OutputFormatKeysLoadBackAndAnOldSectionIsWave) {
     saved.OpusBitrate = 64;
     saved.Mp3Quality = 0;
     saved.LoopPoints = true;
+    saved.SplitLoop = true;
     saved.WaveTags = true;
     QString error;
     ASSERT_TRUE(saved.SaveSection(1, error)) << error.toStdString();
@@ -211,6 +214,7 @@ TEST_F(SettingsFileTest, OutputFormatKeysLoadBackAndAnOldSectionIsWave) {
     EXPECT_EQ(store.OpusBitrate, 64);
     EXPECT_EQ(store.Mp3Quality, 0);
     EXPECT_TRUE(store.LoopPoints);
+    EXPECT_TRUE(store.SplitLoop);
     EXPECT_TRUE(store.WaveTags);
 
     ASSERT_TRUE(store.LoadSection(2));
@@ -220,6 +224,7 @@ TEST_F(SettingsFileTest, OutputFormatKeysLoadBackAndAnOldSectionIsWave) {
     EXPECT_EQ(store.OpusBitrate, 128);
     EXPECT_EQ(store.Mp3Quality, 2);
     EXPECT_FALSE(store.LoopPoints);
+    EXPECT_FALSE(store.SplitLoop);
     EXPECT_FALSE(store.WaveTags);
     EXPECT_EQ(store.BuildLoopTimes, 2);
 }
@@ -276,8 +281,8 @@ TEST_F(SettingsFileTest, SaveKeepsOtherKeysAndOrderAndDropsComments) {
         CrLf({"[Build1]", "BackColor=clYellow", "Hz=0", "Unknown=kept", "", "[Build0]",
               "Volume=100", "ForeColor=clRed", "a line without equals", "Channels=1", "Hz=3"})))
         << saved.toStdString();
-    EXPECT_TRUE(
-        saved.endsWith(CrLf({"LoopPoints=0", "WaveTags=0", "", "[Main]", "IniVersion=0", ""})))
+    EXPECT_TRUE(saved.endsWith(
+        CrLf({"LoopPoints=0", "SplitLoop=0", "WaveTags=0", "", "[Main]", "IniVersion=0", ""})))
         << "Main is appended after the existing sections";
     EXPECT_EQ(SaveInto(0), saved) << "a second save changes nothing";
 }

@@ -16,13 +16,18 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <optional>
 
 #include "MainWindowFixture.h"
+#include "convert/ConversionOptions.h"
 #include "support/QtPrinters.h"
 #include "ui/uCalc.h"
 
@@ -169,6 +174,12 @@ const Control kControls[] = {
     {"chkLoopPoints", "QCheckBox", "ループ位置(&E)",
      "曲全体かループ回数で出力し、フェードアウトがないとき、ループ開始小節から最後までを"
      "ループとしてファイルに記録します（WAVE の smpl チャンク、LOOPSTART / LOOPLENGTH）。",
+     "unchecked"},
+    {"chkSplitLoop", "QCheckBox", "イントロとループを分ける(&J)",
+     "曲全体かループ回数で出力し、フェードアウトがなく、曲に繰り返す部分があるとき、\r\n"
+     "最初からループ開始小節の前までを「ファイル名 (intro)」に、\r\n"
+     "ループ開始小節から最後までを「ファイル名 (loop)」に分けて、2 つのファイルに書き出します"
+     "（MP3 を除く）。",
      "unchecked"},
     {"chkWaveTags", "QCheckBox", "WAVEに曲名(&N)",
      "WAVE ファイルに曲名とソフト名（LIST/INFO）を書き込みます。ほかの形式には常に書き込みます。",
@@ -465,6 +476,66 @@ TEST_P(MainLayoutTest, BufferEstimateAlignmentDependsOnTheVariant) {
     EXPECT_EQ(Window->txtVolume->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
+// The text a control shows, without its accelerator's "&", and the width it
+// has for it; none for controls that shorten or wrap their text by design.
+std::optional<std::pair<QString, int>> TextAndRoom(QWidget* control) {
+    const auto shown = [](QString text) { return text.remove(QRegularExpression("&(?=.)")); };
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QStyle::SubElement contents =
+            qobject_cast<QCheckBox*>(button)      ? QStyle::SE_CheckBoxContents
+            : qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                                                  : QStyle::SE_PushButtonContents;
+        return std::pair{shown(button->text()),
+                         button->style()->subElementRect(contents, &option, button).width()};
+    }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (label->wordWrap() || label->metaObject() != &QLabel::staticMetaObject ||
+            !label->pixmap().isNull())
+            return std::nullopt;
+        return std::pair{label->text(), label->contentsRect().width()};
+    }
+    return std::nullopt;
+}
+
+// Every text of every page fits its control, and every control lies within
+// its page, with the most the rules show: the fields of a loop count and an
+// added fade-out, the volume, and each format's quality with its name.
+TEST_P(MainLayoutTest, EveryTextIsShownWhole) {
+    ASSERT_TRUE(ShowActive(*Window));
+    Window->pnlSection->show();
+    Window->radioLenLoopTimes->click();
+    Window->radioFadeoutLater->click();
+    Window->chkChangeVolume->click();
+    const auto check = [&](int index) {
+        Window->TreeViewTabIndex(index);
+        QApplication::processEvents();
+        QWidget* page = Window->pcTabs->currentWidget();
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->objectName().isEmpty())
+                continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            const QRect place(control->mapTo(page, QPoint()), control->size());
+            EXPECT_TRUE(page->rect().contains(place))
+                << "at " << place.x() << "," << place.y() << " " << place.width() << "x"
+                << place.height() << " in a page of " << page->width() << "x" << page->height();
+            if (const auto text = TextAndRoom(control)) {
+                EXPECT_GE(text->second, control->fontMetrics().horizontalAdvance(text->first))
+                    << text->first.toStdString();
+            }
+        }
+    };
+    for (int index = 0; index < Window->pcTabs->count(); ++index)
+        check(index);
+    for (int format = 1; format < Window->comboFormat->count(); ++format) {
+        SCOPED_TRACE(Window->comboFormat->itemText(format).toStdString());
+        Window->comboFormat->setCurrentIndex(format);
+        check(2);
+    }
+}
+
 // Tab moves through the controls in reading order, page by page, then the
 // section bar.
 TEST_P(MainLayoutTest, TabOrderFollowsReadingOrder) {
@@ -478,8 +549,8 @@ TEST_P(MainLayoutTest, TabOrderFollowsReadingOrder) {
             "radioNoFadeout radioBeforeFadeout radioFadeoutLater tfFadeoutLater tfFadeoutTime "
             "btnCalcMachine "
             "chkOutdir btnDir tfOutdir comboChannels comboHz comboBps comboFormat tfFlacLevel "
-            "tfVorbisQuality tfOpusBitrate tfMp3Quality chkLoopPoints chkWaveTags chkChangeVolume "
-            "scrollVolume "
+            "tfVorbisQuality tfOpusBitrate tfMp3Quality chkLoopPoints chkSplitLoop chkWaveTags "
+            "chkChangeVolume scrollVolume "
             "btnHelpVomitbuf tfVomitbuf btnHelpSleep tfSleep chkClearDone chkOnlyPtfiles chkLog "
             "chkShowLog chkShowLogAborted "
             "btnLowQ btnMidQ btnHiQ btnRepeatOnce btnHalfMin "
@@ -522,6 +593,17 @@ TEST_P(MainLayoutTest, AcceleratorsActOnTheShownPageOnly) {
     pressAltC(0, clear);
     EXPECT_EQ(calc.count(), 1);
     EXPECT_EQ(clearDone.count(), 1);
+}
+
+// Alt+J checks the box: a letter that another control of the page or of the
+// section bar also had would only move the focus between them.
+TEST_P(MainLayoutTest, AltJSplitsTheLoop) {
+    ASSERT_TRUE(ShowActive(*Window));
+    Window->TreeViewTabIndex(2);
+    QTest::keyClick(Window.get(), Qt::Key_J, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Window->chkSplitLoop->isChecked(); }));
+    EXPECT_TRUE(Window->ReadConversionOptions().splitLoop);
+    EXPECT_FALSE(Window->chkLoopPoints->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, MainLayoutTest,

@@ -64,6 +64,7 @@ void drawPages(TfrmSorvMain& window, const QString& variant, const QDir& out) {
     window.chkChangeVolume->setChecked(true);
     window.comboFormat->setCurrentIndex(3);
     window.chkLoopPoints->setChecked(true);
+    window.chkSplitLoop->setChecked(true);
     save(QStringLiteral("2-prepare-volume-opus"));
     page(3, QStringLiteral("3-program"));
     page(4, QStringLiteral("4-about"));
