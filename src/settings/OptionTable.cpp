@@ -435,7 +435,7 @@ const std::array<OptionRow, 32> kRows{{
      SecondsField::None,
      {},
      [](const OptionValue& v, Options& o) { o.splitLoop = Flag(v); },
-     {"split-loop", nullptr, "イントロとループを別々のファイルに書き出す（MP3 を除く）",
+     {"split-loop", nullptr, "イントロとループを別々のファイルに書き出す",
       [](const QString&, S& f) {
           f.SplitLoop = true;
           return QString();

@@ -350,7 +350,7 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
         QStringLiteral("曲全体かループ回数で出力し、フェードアウトがなく、曲に繰り返す部分が"
                        "あるとき、\r\n最初からループ開始小節の前までを「ファイル名 (intro)」に、"
                        "\r\nループ開始小節から最後までを「ファイル名 (loop)」に分けて、"
-                       "2 つのファイルに書き出します（MP3 を除く）。"));
+                       "2 つのファイルに書き出します。"));
     chkWaveTags = b.check(tabPrepare, "chkWaveTags", QStringLiteral("WAVEに曲名(&N)"));
     chkWaveTags->setToolTip(
         QStringLiteral("WAVE ファイルに曲名とソフト名（LIST/INFO）を書き込みます。"

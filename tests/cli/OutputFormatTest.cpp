@@ -252,10 +252,10 @@ TEST_F(OutputFormatCli, StandardOutputCarriesEveryFormat) {
 }
 
 // With --loop-points, a tune played to its end measure (once or with more
-// loops) and without a fade-out holds its loop: from the first frame of the
-// repeat measure to the last frame of the file. Otherwise the log says why
-// it has none. Measures of 2 seconds at 8820 Hz are 17640 frames; Opus counts
-// in frames at 48000 Hz.
+// loops) and without a fade-out holds its loop, in a file and in a stream:
+// from the first frame of the repeat measure to the last frame of the file.
+// Otherwise the log says why it has none. Measures of 2 seconds at 8820 Hz
+// are 17640 frames; Opus counts in frames at 48000 Hz.
 TEST_F(OutputFormatCli, LoopPointsOrTheReasonThereAreNone) {
     using Loop = std::pair<qint64, qint64>;
     const struct {
@@ -320,6 +320,14 @@ TEST_F(OutputFormatCli, LoopPointsOrTheReasonThereAreNone) {
         EXPECT_EQ(tags.loop, c.loop) << tags.output.toStdString();
         if (c.loop && c.format != QLatin1String("opus")) {
             EXPECT_EQ(Frames(file), c.loop->second + 1);
+        }
+        // A stream says the same before its samples.
+        if (c.loop) {
+            const QString streamed = Path(name + "-streamed." + c.format);
+            WriteAll(streamed, Streamed(QStringList{"--rate", "8820", "--channels", "1", "--format",
+                                                    c.format, "--loop-points"} +
+                                        c.arguments + QStringList{tune}));
+            EXPECT_EQ(ReadTags(streamed).loop, c.loop);
         }
     }
 }
