@@ -19,16 +19,11 @@
 // Prints both tables; exits with 1 when a bound is missed, with 2 when it
 // cannot run.
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -81,69 +76,6 @@ const std::vector<Format>& Formats() {
          }},
     };
     return formats;
-}
-
-// What wait4 reports of a process and the children it waited for.
-struct Usage {
-    double cpuSeconds = -1; // -1: it could not run or failed
-    long long peakBytes = -1;
-};
-
-// Runs `program` (searched in PATH unless it holds a slash) with its
-// standard output discarded.
-Usage RunProcess(const QString& program, const QStringList& arguments) {
-    std::vector<QByteArray> words{QFile::encodeName(program)};
-    for (const QString& argument : arguments)
-        words.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return {};
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::execvp(argv[0], argv.data());
-        std::fprintf(stderr, "cannot run %s\n", argv[0]);
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return {usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                usage.ru_stime.tv_usec / 1e6,
-            usage.ru_maxrss * 1024LL};
-}
-
-// Runs a command that writes `output`; a failure too when it wrote nothing.
-// The output is removed afterwards.
-Usage RunWriter(const QString& program, const QStringList& arguments, const QString& output) {
-    const Usage usage = RunProcess(program, arguments);
-    const bool written = QFileInfo(output).size() > 0;
-    QFile::remove(output);
-    return written ? usage : Usage{};
-}
-
-// puchiporo-cli converting `tune` into `output` in `format` (its default
-// quality for all but WAVE, which has none).
-QStringList CliArguments(const QString& format, int quality, const QString& tune,
-                         const QString& output) {
-    QStringList arguments{QStringLiteral("-q"),
-                          QStringLiteral("-j"),
-                          QStringLiteral("1"),
-                          QStringLiteral("--format"),
-                          format,
-                          QStringLiteral("-o"),
-                          output,
-                          tune};
-    if (format != QStringLiteral("wav"))
-        arguments << QStringLiteral("--quality") << QString::number(quality);
-    return arguments;
 }
 
 Usage RunCli(const QString& format, int quality, const QString& tune, const QString& output) {
