@@ -8,9 +8,9 @@
 // WAVE file takes a tenth of a second and the writes into the page cache vary
 // by more than that bound.
 //
-// A WAVE file is rendered once, a little past its end, to find the loop; the
-// other formats render the tune once without encoding first. The bound is on
-// each file: with / without at most 1.10. Before it is measured, each file is
+// A file is rendered once, a little past its end, to find the loop, its last
+// frames held back until it is found. The bound is on each file: with /
+// without at most 1.10. Before it is measured, each file is
 // read with the format's own tools (sndfile-info, metaflac, vorbiscomment,
 // opusinfo): the file with the option must hold the tune's loop, from the
 // repeat measure to the end, and the one without no loop at all.

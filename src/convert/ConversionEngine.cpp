@@ -12,6 +12,7 @@
 #include "common/NumberText.h"
 #include "common/VersionResource.h"
 #include "convert/ConversionLog.h"
+#include "convert/HeldFrames.h"
 #include "convert/OutputNaming.h"
 #include "convert/RenderPlan.h"
 #include "convert/StaleFiles.h"
@@ -243,27 +244,34 @@ void ConversionEngine::RenderEncoded(const RenderJob& render, EncodeSettings enc
     if (!loop) {
         encoder = MakeEncoder(options.format, encoding, sink, seekable);
         rendered.renderMs = RenderFrames(render, planned, write, failed, {0.0L, 1.0L});
-    } else if (options.format == OutputFormat::Wave && seekable && !render.split) {
-        // A WAVE file is rendered once, a little past its end: its header
-        // takes the loop, and the file its length, once the search is over.
+    } else if (seekable && !render.split) {
+        // A file is rendered once, a little past its end: the frames that
+        // may lie past the loop's end wait until the search is over, and the
+        // header, which reserved the loop's room, then takes it in place.
         encoding.loop = LoopRegion{loop->start, loop->period};
+        encoding.loopAtEnd = true;
         encoder = MakeEncoder(options.format, encoding, sink, seekable);
         LoopSearch search(*loop, frameBytes, silence);
+        HeldFrames held(frameBytes, write);
+        // A render whose output shows no repeat goes on to the plan's end.
         rendered.renderMs = RenderFrames(
-            render, [&search] { return search.FramesNeeded(); },
+            render,
+            [&] {
+                return search.Decided() && !search.Loop() ? plan.totalFrames
+                                                          : search.FramesNeeded();
+            },
             [&](const char* pcm, int32_t frames) {
-                write(pcm, frames);
                 search.Take(pcm, frames);
+                held.Take(pcm, frames, std::min(search.EarliestEnd(), plan.totalFrames));
             },
             failed, {0.0L, 1.0L});
         const std::optional<LoopRegion> found = FoundLoop(render, search);
-        encoder->EndAt(found ? found->start + found->length
-                             : std::min(search.FramesTaken(), plan.totalFrames),
-                       found);
+        held.End(found ? found->start + found->length : plan.totalFrames);
+        encoder->EndWithLoop(found);
     } else {
-        // Any other file or stream says where its loop is before its
-        // samples: a first render without encoding finds it, the second
-        // encodes exactly the frames to the loop's end.
+        // A stream says where its loop is before its samples, and the files
+        // of a split need the loop's start: a first render without encoding
+        // finds the loop, the second encodes exactly the frames to its end.
         LoopSearch search(*loop, frameBytes, silence);
         rendered.renderMs = RenderFrames(
             render, [&search] { return search.FramesNeeded(); },

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 LoopSearch::LoopSearch(const LoopGuess& guess, int32_t frameBytes, unsigned char silence)
     : Guess(guess), FrameBytes(frameBytes), SilentByte(silence) {
@@ -52,6 +53,19 @@ int64_t LoopSearch::FramesNeeded() const {
         break;
     }
     return Taken;
+}
+
+int64_t LoopSearch::EarliestEnd() const {
+    switch (Phase) {
+    case Stage::FirstWrap:
+        return StartLow + Guess.passes * PeriodLow;
+    case Stage::LastWrap:
+    case Stage::Found:
+        return End;
+    case Stage::NotFound:
+        break;
+    }
+    return std::numeric_limits<int64_t>::max();
 }
 
 std::optional<LoopRegion> LoopSearch::Loop() const {

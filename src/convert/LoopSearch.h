@@ -33,6 +33,11 @@ public:
     // How many frames the render must reach for a verdict.
     int64_t FramesNeeded() const;
     int64_t FramesTaken() const { return Taken; }
+    // No frame before it can be past the end of the last pass: the earliest
+    // end that the start and period still in range allow, then the end
+    // found. The largest value once the output showed that it does not
+    // repeat.
+    int64_t EarliestEnd() const;
     bool Decided() const { return Phase == Stage::Found || Phase == Stage::NotFound; }
     // Once decided: from the first frame of the library's repeat to the end of
     // its last pass, where it wraps; none when its output does not repeat

@@ -76,19 +76,6 @@ void OutputFile::WriteAt(qint64 offset, const void* data, qint64 size) {
         Length = std::max(Length, offset + size);
 }
 
-void OutputFile::Truncate(qint64 size) {
-    if (Failed() || size >= Length)
-        return;
-    int cut;
-    do
-        cut = ::ftruncate(Fd, static_cast<off_t>(size));
-    while (cut != 0 && errno == EINTR);
-    if (cut != 0)
-        Error = errno ? errno : EIO;
-    else
-        Length = size;
-}
-
 bool OutputFile::Close() {
     if (Fd < 0)
         return true;

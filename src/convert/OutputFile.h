@@ -1,9 +1,9 @@
 // Where a render's bytes go. OutputFile: a hidden temporary file in the
 // output folder, created exclusively, written chunk by chunk and at absolute
-// offsets (the WAVE header), cut back when it ends before what was written,
-// then given its final name without replacing an existing entry, or in place
-// of one when asked; until then, and on every failure, it is removed again.
-// OutputStream: a descriptor written in order, standard output.
+// offsets (the WAVE header), then given its final name without replacing an
+// existing entry, or in place of one when asked; until then, and on every
+// failure, it is removed again. OutputStream: a descriptor written in order,
+// standard output.
 #pragma once
 
 #include <QByteArray>
@@ -34,8 +34,6 @@ public:
 
     void Append(const void* data, qint64 size) override;
     void WriteAt(qint64 offset, const void* data, qint64 size) override;
-    // Cuts the file to `size` bytes; a failure is sticky, as a write's.
-    void Truncate(qint64 size) override;
     // The end of the file.
     qint64 Size() const override { return Length; }
     QString TemporaryPath() const { return Path; }

@@ -7,12 +7,31 @@
 #include "encode/VorbisEncoder.h"
 #include "encode/WaveEncoder.h"
 
-void AudioEncoder::EndAt(int64_t, std::optional<LoopRegion>) {
+void AudioEncoder::EndWithLoop(std::optional<LoopRegion>) {
     throw EncodeError("this file cannot end late");
+}
+
+void EndLate(EncodeSettings& ending, int64_t frames, std::optional<LoopRegion> loop,
+             bool seekable) {
+    if (!seekable)
+        throw EncodeError("this file cannot end late");
+    if (loop && !ending.loop)
+        throw EncodeError("the file has no room for a loop");
+    if (loop && (loop->start < 0 || loop->length < 1 || loop->start + loop->length > frames))
+        throw EncodeError("the loop does not lie within the file");
+    ending.loop = loop;
+    ending.plannedFrames = frames;
 }
 
 bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames) {
     return settings.loop && frames < settings.plannedFrames;
+}
+
+EncodeSettings FinishedSettings(EncodeSettings ending, int64_t frames) {
+    if (EndsBeforeLoop(ending, frames))
+        ending.loop.reset();
+    ending.loopAtEnd = false;
+    return ending;
 }
 
 void RequireQuality(const EncodeSettings& settings, OutputFormat format, const char* what) {

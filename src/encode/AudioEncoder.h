@@ -26,6 +26,7 @@ struct PcmFormat {
 struct LoopRegion {
     int64_t start = 0;
     int64_t length = 0;
+    friend bool operator==(const LoopRegion&, const LoopRegion&) = default;
 };
 
 struct EncodeSettings {
@@ -41,6 +42,9 @@ struct EncodeSettings {
     // A file whose render ends before plannedFrames does not reach the loop's
     // end and holds no loop; a stream keeps what its header already said.
     std::optional<LoopRegion> loop;
+    // The loop is known only at the end (EndWithLoop): `loop` only reserves
+    // its room, and comments write its numbers as wide as any loop's.
+    bool loopAtEnd = false;
     // WAVE only: write the title and encoder (LIST/INFO) even without a loop.
     bool waveTags = false;
 };
@@ -61,20 +65,29 @@ public:
     // after the last Write (also when an abort ended the render early).
     virtual void Finish() = 0;
 
-    // Whether EndAt works: a file that can take back its last frames and say
-    // where its loop is after the render (a WAVE file).
+    // Whether EndWithLoop works: a file, which can go back to its header and
+    // say where its loop is after the render.
     virtual bool EndsLate() const { return false; }
-    // Before Finish, where EndsLate(): the file keeps only its first `frames`
-    // frames (at most those written) and holds `loop` in place of the
-    // settings' loop, or no loop. A loop needs the settings to have held one,
-    // which reserved its room.
-    virtual void EndAt(int64_t frames, std::optional<LoopRegion> loop);
+    // Before Finish, where EndsLate(): the file ends at the frames written
+    // and holds `loop` in place of the settings' loop, or no loop. A loop
+    // needs the settings to have held one, which reserved its room, and must
+    // lie within the frames written.
+    virtual void EndWithLoop(std::optional<LoopRegion> loop);
 };
+
+// What EndWithLoop does to the settings `ending` that a file finishes with,
+// after `frames` frames: they hold `loop` and plan the frames written. Throws
+// EncodeError unless the file is `seekable` and the loop fits.
+void EndLate(EncodeSettings& ending, int64_t frames, std::optional<LoopRegion> loop, bool seekable);
 
 // True when the settings hold a loop and the render wrote fewer than the
 // planned frames (`frames` in all), as an aborted one does: the file does not
 // reach the end of the loop, so it must not say where the loop is.
 bool EndsBeforeLoop(const EncodeSettings& settings, int64_t frames);
+
+// The settings a finished file's header holds after `frames` frames: those
+// it ends with, less the loop where it ends before the loop does.
+EncodeSettings FinishedSettings(EncodeSettings ending, int64_t frames);
 
 // Throws EncodeError unless the settings' quality is in the range of
 // `format`; `what` names it in the message, "%1" standing for the value

@@ -23,8 +23,9 @@ QByteArray BlockHeader(FLAC__MetadataType type, bool last, qsizetype length) {
 class FlacEncoder : public AudioEncoder {
 public:
     FlacEncoder(const EncodeSettings& settings, RenderSink& output, bool seekable)
-        : sink(output), start(output.Size()), encoding(settings), seekable(seekable),
-          bitsPerSample(settings.pcm.bitsPerSample), channels(settings.pcm.channels) {
+        : sink(output), start(output.Size()), header(settings), ending(settings),
+          seekable(seekable), bitsPerSample(settings.pcm.bitsPerSample),
+          channels(settings.pcm.channels) {
         RequireQuality(settings, OutputFormat::Flac, "the FLAC compression level %1");
         if (!encoder || !comments)
             throw EncodeError("the FLAC encoder is out of memory");
@@ -72,16 +73,22 @@ public:
             ThrowUnlessSinkFailed();
     }
 
-    // A file that ends before its loop does loses the loop's comments once
-    // libFLAC has completed STREAMINFO; a stream cannot go back to its header
-    // and keeps them.
+    bool EndsLate() const override { return seekable; }
+
+    void EndWithLoop(std::optional<LoopRegion> loop) override {
+        EndLate(ending, framesWritten, loop, seekable);
+    }
+
+    // A file gets its loop's comments, or loses them where it ends before
+    // its loop does, once libFLAC has completed STREAMINFO; a stream cannot
+    // go back to its header and keeps them.
     void Finish() override {
         if (sink.Failed())
             return;
         if (!FLAC__stream_encoder_finish(encoder.get()))
             ThrowUnlessSinkFailed();
-        else if (seekable && EndsBeforeLoop(encoding, framesWritten))
-            DropLoopComments();
+        else if (seekable)
+            RewriteComments(FinishedSettings(ending, framesWritten));
     }
 
 private:
@@ -120,15 +127,20 @@ private:
         return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
     }
 
-    // Writes the comment block again without the loop, followed by a PADDING
-    // block of the bytes that frees, which takes over its last-block flag: the
-    // audio frames stay where they are.
-    void DropLoopComments() {
+    // Writes the comment block again with the comments of `finished` where
+    // they differ from the header's, followed by a PADDING block of the bytes
+    // that frees, which takes over its last-block flag: the audio frames stay
+    // where they are.
+    void RewriteComments(const EncodeSettings& finished) {
         constexpr qsizetype headerSize = FLAC__STREAM_METADATA_HEADER_LENGTH;
+        const std::vector<QByteArray> comments = CommentStrings(finished, finished.pcm.sampleRate);
+        if (comments == CommentStrings(header, header.pcm.sampleRate))
+            return;
         const QByteArray list =
-            WithComments(QByteArrayView(commentBlock).sliced(headerSize),
-                         CommentStrings(encoding, encoding.pcm.sampleRate, LoopComments::Without));
+            WithComments(QByteArrayView(commentBlock).sliced(headerSize), comments);
         const qsizetype padding = commentBlock.size() - list.size() - 2 * headerSize;
+        if (padding < 0)
+            throw EncodeError("the FLAC comments outgrew their room");
         const bool last = commentBlock[0] & 0x80;
         const QByteArray blocks =
             BlockHeader(FLAC__METADATA_TYPE_VORBIS_COMMENT, false, list.size()) + list +
@@ -143,9 +155,10 @@ private:
     }
 
     RenderSink& sink;
-    const qint64 start;  // where the stream begins in the sink
-    qint64 position = 0; // where the encoder writes next, from start
-    const EncodeSettings encoding;
+    const qint64 start;          // where the stream begins in the sink
+    qint64 position = 0;         // where the encoder writes next, from start
+    const EncodeSettings header; // as the header holds them
+    EncodeSettings ending;       // as the file ends
     const bool seekable;
     const int32_t bitsPerSample;
     const int32_t channels;

@@ -59,6 +59,8 @@ void OggHeaderPages::ReplaceComments(ByteSink& sink, qsizetype listStart,
         packet.first(listStart) + WithComments(QByteArrayView(packet).sliced(listStart), comments);
     if (framingBit)
         rewritten += '\1';
+    if (rewritten.size() > packet.size())
+        throw EncodeError("the comments outgrew their room");
     rewritten.append(packet.size() - rewritten.size(), '\0');
     qsizetype done = 0;
     for (const Run& run : runs) {
@@ -71,4 +73,12 @@ void OggHeaderPages::ReplaceComments(ByteSink& sink, qsizetype listStart,
         ogg_page_checksum_set(&page);
         sink.WriteAt(run.page->offset, bytes.constData(), bytes.size());
     }
+}
+
+void OggHeaderPages::UpdateComments(ByteSink& sink, qsizetype listStart, bool framingBit,
+                                    const EncodeSettings& header, const EncodeSettings& finished,
+                                    int32_t decodedRate) {
+    const std::vector<QByteArray> comments = CommentStrings(finished, decodedRate);
+    if (comments != CommentStrings(header, decodedRate))
+        ReplaceComments(sink, listStart, comments, framingBit);
 }

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <vector>
 
+#include "encode/AudioEncoder.h"
 #include "encode/RenderSink.h"
 
 class OggHeaderPages {
@@ -21,8 +22,16 @@ public:
     // readers skip. The pages keep their sizes and only get new checksums.
     // The comment list begins `listStart` bytes into the packet, after the
     // codec's signature; with `framingBit`, a set framing bit ends it.
+    // Throws EncodeError when the comments do not fit.
     void ReplaceComments(ByteSink& sink, qsizetype listStart,
                          const std::vector<QByteArray>& comments, bool framingBit);
+    // Replaces the comments of the settings the header was written with,
+    // `header`, by those of `finished` where they differ (the file's loop
+    // came at the end, or it ends before its loop), in frames at
+    // `decodedRate`.
+    void UpdateComments(ByteSink& sink, qsizetype listStart, bool framingBit,
+                        const EncodeSettings& header, const EncodeSettings& finished,
+                        int32_t decodedRate);
 
 private:
     struct Page {

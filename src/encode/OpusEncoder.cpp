@@ -32,7 +32,8 @@ EncodeError OpusError(const std::string& what, int error) {
 class OpusFileEncoder final : public AudioEncoder {
 public:
     OpusFileEncoder(const EncodeSettings& settings, RenderSink& renderSink, bool seekable)
-        : sink(renderSink), encoding(settings), seekable(seekable), samples(settings.pcm) {
+        : sink(renderSink), header(settings), ending(settings), seekable(seekable),
+          samples(settings.pcm) {
         RequireQuality(settings, OutputFormat::Opus, "the Opus bit rate %1 kbit/s");
         const std::unique_ptr<OggOpusComments, CommentsDeleter> comments(ope_comments_create());
         if (!comments)
@@ -82,16 +83,21 @@ public:
         });
     }
 
-    // A file that ends before its loop does loses the loop's comments; a
-    // stream cannot go back to its header and keeps them.
+    bool EndsLate() const override { return seekable; }
+
+    void EndWithLoop(std::optional<LoopRegion> loop) override {
+        EndLate(ending, framesWritten, loop, seekable);
+    }
+
+    // A file gets its loop's comments, or loses them where it ends before
+    // its loop does; a stream cannot go back to its header and keeps them.
     void Finish() override {
         if (sink.Failed())
             return;
         Check(ope_encoder_drain(encoder.get()));
-        if (seekable && !sink.Failed() && EndsBeforeLoop(encoding, framesWritten))
-            headerPages.ReplaceComments(
-                sink, CommentListStart,
-                CommentStrings(encoding, DecodedRate, LoopComments::Without), false);
+        if (seekable && !sink.Failed())
+            headerPages.UpdateComments(sink, CommentListStart, false, header,
+                                       FinishedSettings(ending, framesWritten), DecodedRate);
     }
 
 private:
@@ -114,7 +120,8 @@ private:
     }
 
     RenderSink& sink;
-    const EncodeSettings encoding;
+    const EncodeSettings header; // as the header holds them
+    EncodeSettings ending;       // as the file ends
     const bool seekable;
     Int16Pcm samples;
     int64_t framesWritten = 0;

@@ -1,10 +1,8 @@
 // Where an encoded file's bytes go: in order at its end, and (a file, not a
-// stream) at absolute offsets, for headers completed once the data is in, and
-// cut back, for a file that ends before what was written.
+// stream) at absolute offsets, for headers completed once the data is in.
 #pragma once
 
 #include <QtGlobal>
-#include <cerrno>
 
 // A file written at absolute offsets.
 class ByteSink {
@@ -20,13 +18,6 @@ public:
     virtual void Append(const void* data, qint64 size) = 0;
     // The bytes written so far.
     virtual qint64 Size() const = 0;
-    // Keeps only the first `size` bytes of what was written (nothing changes
-    // for a `size` of Size() or more). A stream cannot take bytes back: it
-    // fails with ESPIPE instead.
-    virtual void Truncate(qint64 size) {
-        if (!Failed() && size < Size())
-            Error = ESPIPE;
-    }
     // Sticky: true after the first failure; writes are then ignored.
     bool Failed() const { return Error != 0; }
     // The system's error number of that failure (errno), 0 before one.

@@ -17,16 +17,20 @@ int64_t Rescaled(int64_t frames, int32_t from, int32_t to) {
 
 } // namespace
 
-std::vector<std::pair<QByteArray, QByteArray>>
-CommentFields(const EncodeSettings& settings, int32_t decodedRate, LoopComments loop) {
+std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSettings& settings,
+                                                             int32_t decodedRate) {
     std::vector<std::pair<QByteArray, QByteArray>> fields;
-    if (settings.loop && loop == LoopComments::With) {
+    if (settings.loop) {
         const int32_t rate = settings.pcm.sampleRate;
         const int64_t start = Rescaled(settings.loop->start, rate, decodedRate);
         const int64_t end =
             Rescaled(settings.loop->start + settings.loop->length, rate, decodedRate);
-        fields.emplace_back("LOOPSTART", QByteArray::number(start));
-        fields.emplace_back("LOOPLENGTH", QByteArray::number(end - start));
+        const auto number = [&settings](int64_t value) {
+            const QByteArray digits = QByteArray::number(value);
+            return settings.loopAtEnd ? digits.rightJustified(20, '0') : digits;
+        };
+        fields.emplace_back("LOOPSTART", number(start));
+        fields.emplace_back("LOOPLENGTH", number(end - start));
     }
     if (!settings.title.isEmpty())
         fields.emplace_back("TITLE", settings.title.toUtf8());
@@ -35,10 +39,9 @@ CommentFields(const EncodeSettings& settings, int32_t decodedRate, LoopComments 
     return fields;
 }
 
-std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate,
-                                       LoopComments loop) {
+std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate) {
     std::vector<QByteArray> strings;
-    for (const auto& [name, value] : CommentFields(settings, decodedRate, loop))
+    for (const auto& [name, value] : CommentFields(settings, decodedRate))
         strings.push_back(name + '=' + value);
     return strings;
 }

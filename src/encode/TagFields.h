@@ -10,9 +10,6 @@
 
 #include "encode/AudioEncoder.h"
 
-// Whether the fields hold the settings' loop (when they have one).
-enum class LoopComments { With, Without };
-
 // Field name and UTF-8 value pairs, in the order they are written: LOOPSTART
 // and LOOPLENGTH (with a loop), TITLE (when there is one), then ENCODER (when
 // there is one). The loop comes first because some game engines read only
@@ -20,13 +17,13 @@ enum class LoopComments { With, Without };
 // `decodedRate` is the rate the file decodes at (Opus: always 48000); the
 // loop, in frames of the PCM's rate, is scaled to it with each end rounded
 // up, as libopusenc rounds the decoded length: a loop to the end of the
-// render ends exactly at the end of the decoded file.
-std::vector<std::pair<QByteArray, QByteArray>>
-CommentFields(const EncodeSettings& settings, int32_t decodedRate,
-              LoopComments loop = LoopComments::With);
+// render ends exactly at the end of the decoded file. A loop that comes at
+// the end (loopAtEnd) is written 20 digits wide, more than any loop's
+// numbers take, so that its comments can be rewritten in place.
+std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSettings& settings,
+                                                             int32_t decodedRate);
 // "NAME=value", as Vorbis comments hold a field.
-std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate,
-                                       LoopComments loop = LoopComments::With);
+std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t decodedRate);
 
 // The comment list `list`, as FLAC and Ogg store it (the vendor string, the
 // number of comments, then the comments; the number and each length 32-bit

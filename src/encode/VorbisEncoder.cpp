@@ -34,7 +34,7 @@ QByteArray PageBytes(const ogg_page& page) {
 class VorbisEncoder : public AudioEncoder {
 public:
     VorbisEncoder(const EncodeSettings& settings, RenderSink& output, bool seekable)
-        : sink(output), encoding(settings), seekable(seekable),
+        : sink(output), header(settings), ending(settings), seekable(seekable),
           bitsPerSample(settings.pcm.bitsPerSample), channels(settings.pcm.channels) {
         const PcmFormat& pcm = settings.pcm;
         RequireQuality(settings, OutputFormat::Vorbis, "the Vorbis quality %1");
@@ -100,19 +100,25 @@ public:
         WritePages();
     }
 
+    bool EndsLate() const override { return seekable; }
+
+    void EndWithLoop(std::optional<LoopRegion> loop) override {
+        EndLate(ending, framesWritten, loop, seekable);
+    }
+
     // The end of the input makes the last packet end the stream, with a
     // granule position that cuts the decoded length to the frames written.
-    // A file that ends before its loop does loses the loop's comments; a
-    // stream cannot go back to its header and keeps them.
+    // A file gets its loop's comments, or loses them where it ends before
+    // its loop does; a stream cannot go back to its header and keeps them.
     void Finish() override {
         if (sink.Failed())
             return;
         vorbis_analysis_wrote(&dsp, 0);
         WritePages();
-        if (seekable && !sink.Failed() && EndsBeforeLoop(encoding, framesWritten))
-            headerPages.ReplaceComments(
-                sink, CommentListStart,
-                CommentStrings(encoding, encoding.pcm.sampleRate, LoopComments::Without), true);
+        if (seekable && !sink.Failed())
+            headerPages.UpdateComments(sink, CommentListStart, true, header,
+                                       FinishedSettings(ending, framesWritten),
+                                       header.pcm.sampleRate);
     }
 
 private:
@@ -142,7 +148,8 @@ private:
     }
 
     RenderSink& sink;
-    const EncodeSettings encoding;
+    const EncodeSettings header; // as the header holds them
+    EncodeSettings ending;       // as the file ends
     const bool seekable;
     const int32_t bitsPerSample;
     const int32_t channels;

@@ -3,7 +3,8 @@
 #include "encode/AudioEncoder.h"
 
 // Ogg Vorbis through libvorbis. The pages go out in order; at the finish, a
-// file whose render ended early gets the loop taken out of its comments in
-// place. A stream (`seekable` false) is only ever appended to.
+// file's comments are rewritten in place with the loop that came at the end
+// (EndWithLoop), or without the loop where its render ended early. A stream
+// (`seekable` false) is only ever appended to.
 std::unique_ptr<AudioEncoder> MakeVorbisEncoder(const EncodeSettings& settings, RenderSink& sink,
                                                 bool seekable);

@@ -1,7 +1,6 @@
 #include "encode/WaveEncoder.h"
 
 #include <QByteArray>
-#include <algorithm>
 #include <cmath>
 
 #include "encode/ByteOrder.h"
@@ -56,7 +55,7 @@ QByteArray InfoChunk(const EncodeSettings& settings) {
 }
 
 // The chunks before the data, the sampler chunk first: a loop in the
-// settings reserves it (with the loop, or the placeholder that EndAt
+// settings reserves it (with the loop, or the placeholder that EndWithLoop
 // replaces), and the text comes with a loop or when asked for.
 QByteArray HeaderChunks(const EncodeSettings& settings) {
     QByteArray chunks;
@@ -70,7 +69,7 @@ QByteArray HeaderChunks(const EncodeSettings& settings) {
 class WaveEncoder : public AudioEncoder {
 public:
     WaveEncoder(const EncodeSettings& settings, RenderSink& sink, bool seekable)
-        : Settings(settings), Sink(sink), Wave(sink), Seekable(seekable),
+        : Settings(settings), Ending(settings), Sink(sink), Wave(sink), Seekable(seekable),
           BytesPerFrame(settings.pcm.channels * (settings.pcm.bitsPerSample / 8)) {
         Wave.Header.ChannelCount = static_cast<quint16>(settings.pcm.channels);
         Wave.Header.SampleRate = static_cast<quint32>(settings.pcm.sampleRate);
@@ -91,18 +90,8 @@ public:
 
     bool EndsLate() const override { return Seekable; }
 
-    void EndAt(int64_t frames, std::optional<LoopRegion> loop) override {
-        if (!Seekable)
-            AudioEncoder::EndAt(frames, loop);
-        const int64_t kept = std::clamp<int64_t>(frames, 0, Frames);
-        if (loop && !Settings.loop)
-            throw EncodeError("the file has no room for a loop");
-        if (loop && (loop->start < 0 || loop->length < 1 || loop->start + loop->length > kept))
-            throw EncodeError("the loop does not lie within the file");
-        Frames = kept;
-        Sink.Truncate(Wave.HeaderSize() + Frames * BytesPerFrame);
-        Loop = loop;
-        Ended = true;
+    void EndWithLoop(std::optional<LoopRegion> loop) override {
+        EndLate(Ending, Frames, loop, Seekable);
     }
 
     void Finish() override {
@@ -110,11 +99,10 @@ public:
             return;
         if (Settings.loop) {
             // Only a file that reaches the loop's end says where it is.
-            if (!Ended && !EndsBeforeLoop(Settings, Frames))
-                Loop = Settings.loop;
+            const std::optional<LoopRegion> loop = FinishedSettings(Ending, Frames).loop;
             const qsizetype size = SamplerChunk(Settings.pcm.sampleRate, LoopRegion{}).size();
             Wave.Chunks.replace(
-                0, size, Loop ? SamplerChunk(Settings.pcm.sampleRate, *Loop) : JunkChunk(size));
+                0, size, loop ? SamplerChunk(Settings.pcm.sampleRate, *loop) : JunkChunk(size));
             Wave.WriteChunks();
         }
         Wave.WriteFormatFields();
@@ -122,14 +110,13 @@ public:
     }
 
 private:
-    EncodeSettings Settings;
+    EncodeSettings Settings; // as the header holds them
+    EncodeSettings Ending;   // as the file ends
     RenderSink& Sink;
     TWaveFile Wave;
     bool Seekable;
     int64_t BytesPerFrame;
     int64_t Frames = 0;
-    bool Ended = false;             // EndAt came
-    std::optional<LoopRegion> Loop; // what the sampler chunk says at the end
 };
 
 } // namespace

@@ -4,9 +4,9 @@
 // `LIST`/`INFO` with the title (INAM) and the program (ISFT). Without them
 // the file is exactly the 44-byte header and the data.
 //
-// A file (seekable) ends late: EndAt cuts it back and says where its loop
-// is, in the `smpl` chunk that a loop in the settings reserved; a file left
-// without a loop gets a `JUNK` chunk of the same size in its place. A stream
+// A file (seekable) ends late: EndWithLoop says where its loop is, in the
+// `smpl` chunk that a loop in the settings reserved; a file left without a
+// loop gets a `JUNK` chunk of the same size in its place. A stream
 // gets the whole header first, sized by the planned frames, with the
 // settings' loop.
 #pragma once

@@ -335,8 +335,8 @@ TEST_F(Engine, AbortedRenderIsSavedWithWhatWasRendered) {
 }
 
 // An aborted render is saved shorter than planned, so it does not end where
-// its loop would: no format says it has one. A WAVE file looks for its loop
-// as it is written; the other formats look first, then encode.
+// its loop would: no format says it has one. A file looks for its loop as it
+// is written.
 TEST_F(Engine, AbortedRenderHoldsNoLoop) {
     const struct {
         OutputFormat format;
@@ -361,8 +361,7 @@ TEST_F(Engine, AbortedRenderHoldsNoLoop) {
         options.naming.extension = '.' + QFileInfo(c.file).suffix();
         options.loopPoints = true;
         engine.Output(options, nullptr, Source("tune.ptcop"), 0, 0);
-        // A stop while the loop is looked for leaves one chunk to encode.
-        ASSERT_EQ(Chunks(), c.format == OutputFormat::Wave ? 2 : 3);
+        ASSERT_EQ(Chunks(), 2);
 
         const ToolRun info = RunTool(c.tool, c.arguments + QStringList{Out(c.file)});
         EXPECT_EQ(info.exitCode, 0) << info.output.toStdString();

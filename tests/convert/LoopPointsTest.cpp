@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LibraryCase>& info) { return info.param.what; });
 
 // The recording library counts frames on and never goes back: no loop, the
-// log says why, and the file has the planned length.
+// log says why, and the file has the planned length, loops and all.
 TEST(LoopPointsOfALibraryThatNeverRepeats, GetNoLoopAndALogLine) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -261,23 +261,29 @@ TEST(LoopPointsOfALibraryThatNeverRepeats, GetNoLoopAndALogLine) {
     const QString source = dir.filePath("tune.ptcop");
     ASSERT_TRUE(TuneWriter().writeTo(source));
     for (const OutputFormat format : {OutputFormat::Wave, OutputFormat::Flac}) {
-        SCOPED_TRACE(format == OutputFormat::Wave ? "WAVE" : "FLAC");
-        ASSERT_EQ(engine.Load(source, nullptr), TuneStatus::Converted);
-        ConversionOptions options;
-        options.sampleRate = 8820;
-        options.format = format;
-        options.naming.extension = format == OutputFormat::Wave ? ".wav" : ".flac";
-        options.loopPoints = true;
-        QStringList log;
-        const TuneResult result = engine.Output(options, &log, source, 0, 0);
-        ASSERT_EQ(result.status, TuneStatus::Converted);
-        EXPECT_EQ(log.first(), "「" + source +
-                                   "」はライブラリの出力がループ開始小節から繰り返さないため、"
-                                   "ループ位置を書き込みませんでした。");
-        const Decoded file = Decode(result.outputPath, dir.path());
-        ASSERT_TRUE(file.wave);
-        EXPECT_EQ(file.loop, std::nullopt);
-        EXPECT_EQ(file.wave->frames(), 8 * 8820); // 4 measures of 2 seconds
+        for (const int32_t loops : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << (format == OutputFormat::Wave ? "WAVE" : "FLAC")
+                                            << ", " << loops << " loops");
+            ASSERT_EQ(engine.Load(source, nullptr), TuneStatus::Converted);
+            ConversionOptions options;
+            options.sampleRate = 8820;
+            options.format = format;
+            options.naming.extension = format == OutputFormat::Wave ? ".wav" : ".flac";
+            options.lengthMode = loops > 0 ? LengthMode::LoopTimes : LengthMode::WholeTune;
+            options.loopCount = loops;
+            options.loopPoints = true;
+            QStringList log;
+            const TuneResult result = engine.Output(options, &log, source, 0, 0);
+            ASSERT_EQ(result.status, TuneStatus::Converted);
+            EXPECT_EQ(log.first(), "「" + source +
+                                       "」はライブラリの出力がループ開始小節から繰り返さないため、"
+                                       "ループ位置を書き込みませんでした。");
+            const Decoded file = Decode(result.outputPath, dir.path());
+            ASSERT_TRUE(file.wave);
+            EXPECT_EQ(file.loop, std::nullopt);
+            EXPECT_EQ(file.wave->frames(), (loops + 1) * 8 * 8820); // 4 measures of 2 seconds
+            QFile::remove(result.outputPath);
+        }
     }
 }
 

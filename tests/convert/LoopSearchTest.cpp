@@ -46,11 +46,14 @@ struct Output {
 };
 
 // Feeds the output to the search in chunks of `chunk` frames until it decides.
+// What it says of the earliest end must hold: no end it names on the way lies
+// past the end found.
 std::optional<LoopRegion> Search(const Output& output, const LoopGuess& guess, int64_t chunk) {
     LoopSearch search(guess, 2, 0x00);
     const std::vector<char> frames =
         output.Frames(guess.start + (guess.passes + 2) * guess.period + guess.evidence + 64 * 1024);
     int64_t done = 0;
+    int64_t earliestEnd = search.EarliestEnd();
     while (!search.Decided()) {
         const int64_t count = std::min(chunk, search.FramesNeeded() - done);
         EXPECT_GT(count, 0);
@@ -58,8 +61,13 @@ std::optional<LoopRegion> Search(const Output& output, const LoopGuess& guess, i
             return std::nullopt;
         search.Take(frames.data() + done * 2, count);
         done += count;
+        if (!search.Decided() || search.Loop())
+            earliestEnd = std::max(earliestEnd, search.EarliestEnd());
     }
     EXPECT_EQ(search.FramesTaken(), done);
+    if (const std::optional<LoopRegion> loop = search.Loop()) {
+        EXPECT_LE(earliestEnd, loop->start + loop->length);
+    }
     return search.Loop();
 }
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "encode/WaveEncoder.h"
 #include "support/EncodeSupport.h"
 #include "support/TempTree.h"
 #include "support/WaveReader.h"
@@ -134,10 +133,27 @@ void PlayLooping(const TempTree& tree, const QString& path, const Device& device
     ASSERT_EQ(output->size(), bytes);
 }
 
-// The file as the engine leaves it: rendered past its end, then cut at the
-// end of the loop that EndAt names. SDL_mixer reads a WAVE's samples 4096
-// frames at a time and enters a loop only where such a read starts inside
-// it: this one holds the reads at 4096 and 8192.
+// Encodes `frames` frames of `pcm` into `path` as the engine writes a file
+// with loop points: the settings' loop only reserves its room, and the loop
+// comes at the end. The title is "ループ".
+void EncodeLooped(OutputFormat format, EncodeSettings settings, const QByteArray& pcm,
+                  int64_t frames, const LoopRegion& loop, const QString& path) {
+    settings.plannedFrames = frames;
+    settings.loop = LoopRegion{1, 1};
+    settings.loopAtEnd = true;
+    settings.title = QStringLiteral("ループ");
+    settings.encoder = QStringLiteral("puchiporo test");
+    FileSink sink(path);
+    const auto encoder = MakeEncoder(format, settings, sink, true);
+    encoder->Write(pcm.constData(), frames);
+    encoder->EndWithLoop(loop);
+    encoder->Finish();
+    ASSERT_EQ(sink.ErrorNumber(), 0);
+}
+
+// SDL_mixer reads a WAVE's samples 4096 frames at a time and enters a loop
+// only where such a read starts inside it: this one holds the reads at 4096
+// and 8192.
 TEST(GamePlayerLoop, SdlMixerPlaysTheIntroThenTheLoopOverAndOver) {
     constexpr int64_t frames = 10'001; // odd: no pad byte may follow the data
     constexpr int64_t loopStart = 3'001;
@@ -145,20 +161,9 @@ TEST(GamePlayerLoop, SdlMixerPlaysTheIntroThenTheLoopOverAndOver) {
     const QString path = tree.path("loop.wav");
     EncodeSettings settings;
     settings.pcm = PcmFormat{1, 11025, 8};
-    settings.plannedFrames = frames;
-    settings.loop = LoopRegion{loopStart, 1}; // a placeholder, as the engine sets
-    settings.title = QStringLiteral("ループ");
-    settings.encoder = QStringLiteral("puchiporo test");
-    const QByteArray rendered = Samples(frames + 999);
-    {
-        FileSink sink(path);
-        const auto encoder = MakeWaveEncoder(settings, sink, true);
-        encoder->Write(rendered.constData(), frames + 999);
-        encoder->EndAt(frames, LoopRegion{loopStart, frames - loopStart});
-        encoder->Finish();
-        ASSERT_EQ(sink.ErrorNumber(), 0);
-    }
-    const QByteArray samples = rendered.left(frames);
+    const QByteArray samples = Samples(frames);
+    ASSERT_NO_FATAL_FAILURE(EncodeLooped(OutputFormat::Wave, settings, samples, frames,
+                                         LoopRegion{loopStart, frames - loopStart}, path));
     const QByteArray loop = samples.mid(loopStart);
     const QByteArray expected = samples + loop + loop + loop;
 
@@ -267,18 +272,8 @@ TEST_P(GamePlayerCommentLoop, SdlMixerPlaysTheIntroThenTheLoopOverAndOver) {
     EncodeSettings settings;
     settings.pcm = PcmFormat{2, rate, 16};
     settings.quality = c.quality;
-    settings.plannedFrames = frames;
-    settings.loop = LoopRegion{loopStart, frames - loopStart};
-    settings.title = QStringLiteral("ループ");
-    settings.encoder = QStringLiteral("puchiporo test");
-    {
-        FileSink sink(path);
-        const auto encoder = MakeEncoder(c.format, settings, sink, true);
-        const QByteArray pcm = Sweep(rate, frames);
-        encoder->Write(pcm.constData(), frames);
-        encoder->Finish();
-        ASSERT_EQ(sink.ErrorNumber(), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(EncodeLooped(c.format, settings, Sweep(rate, frames), frames,
+                                         LoopRegion{loopStart, frames - loopStart}, path));
     const QString wave = tree.path("decoded.wav");
     const ToolRun decode = RunTool(c.decoder, c.arguments(path, wave));
     ASSERT_EQ(decode.exitCode, 0) << decode.output.toStdString();

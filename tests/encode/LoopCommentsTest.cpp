@@ -2,7 +2,9 @@
 // format's own tools: a file whose render stops before the planned end (as an
 // aborted one does) does not reach the end of its loop, so it loses LOOPSTART
 // and LOOPLENGTH and keeps its other comments; it still passes the tools. A
-// whole render keeps its loop, and a stream is never written back to.
+// whole render keeps its loop, and a stream is never written back to. A loop
+// that comes at the end (EndWithLoop) is written in place of the room the
+// header reserved, or leaves none.
 #include <gtest/gtest.h>
 
 #include "support/EncodeSupport.h"
@@ -25,6 +27,7 @@ struct FormatTools {
     // How the lister shows the bytes the loop's comments leave (FLAC: as the
     // last block, of padding); null where it does not.
     const char* freedBytes;
+    int32_t decodedRate; // that the loop counts in
 };
 
 struct Ending {
@@ -32,6 +35,10 @@ struct Ending {
     int64_t frames; // of the 44100 planned
     bool stream;
     int titleRepeats; // of the title's text
+    // The loop comes at the end: the settings only reserve its room, and
+    // EndWithLoop brings the loop, or none.
+    bool late = false;
+    bool lateLoop = false;
 };
 
 void PrintTo(const FormatTools& tools, std::ostream* os) {
@@ -49,15 +56,24 @@ const FormatTools Formats[] = {
      "tune.flac",
      {"metaflac", {"--list"}},
      {{"flac", {"-t", "-s"}}},
-     "type: 1 (PADDING)\n  is last: true\n"},
+     "type: 1 (PADDING)\n  is last: true\n",
+     44100},
     {"Vorbis",
      OutputFormat::Vorbis,
      4,
      "tune.ogg",
      {"vorbiscomment", {"-l"}},
      {{"ogginfo", {}}, {"oggdec", {"-Q", "-o", "/dev/null"}}},
-     nullptr},
-    {"Opus", OutputFormat::Opus, 96, "tune.opus", {"opusinfo", {}}, {{"opusinfo", {}}}, nullptr},
+     nullptr,
+     44100},
+    {"Opus",
+     OutputFormat::Opus,
+     96,
+     "tune.opus",
+     {"opusinfo", {}},
+     {{"opusinfo", {}}},
+     nullptr,
+     48000},
 };
 
 // A title of 4000 repeats is 72000 bytes: the comment packet spans pages in
@@ -67,6 +83,9 @@ const Ending Endings[] = {
     {"Aborted", 20'000, false, 1},
     {"AbortedStream", 20'000, true, 1},
     {"AbortedWithALongTitle", 20'000, false, 4000},
+    {"LoopAtTheEnd", 44'100, false, 1, true, true},
+    {"LoopAtTheEndWithALongTitle", 44'100, false, 4000, true, true},
+    {"NoLoopAtTheEnd", 44'100, false, 1, true, false},
 };
 
 class LoopComments : public testing::TestWithParam<std::tuple<FormatTools, Ending>> {};
@@ -88,8 +107,18 @@ TEST_P(LoopComments, StayOnlyWhereTheFileHoldsTheLoop) {
     settings.plannedFrames = 44'100;
     settings.title = QString::fromUtf8("ぷちぽろの歌").repeated(ending.titleRepeats);
     settings.encoder = "puchiporo 1.2.3";
-    settings.loop = LoopRegion{11'025, 33'075};
-    ASSERT_EQ(EncodeTestFile(tools.format, settings, path, ending.frames, 4410, ending.stream), 0);
+    const LoopRegion loop{11'025, 33'075};
+    settings.loop = loop;
+    std::function<void(AudioEncoder&)> late;
+    if (ending.late) {
+        settings.loop = LoopRegion{1, 1};
+        settings.loopAtEnd = true;
+        late = [&](AudioEncoder& encoder) {
+            encoder.EndWithLoop(ending.lateLoop ? std::optional(loop) : std::nullopt);
+        };
+    }
+    ASSERT_EQ(
+        EncodeTestFile(tools.format, settings, path, ending.frames, 4410, ending.stream, late), 0);
 
     // A FLAC stream cut short states the planned length, which `flac -t`
     // holds against it: the checks are for the files rewritten in place.
@@ -109,9 +138,19 @@ TEST_P(LoopComments, StayOnlyWhereTheFileHoldsTheLoop) {
     EXPECT_TRUE(list.output.contains("TITLE=" + settings.title + '\n')) << shown;
     EXPECT_TRUE(list.output.contains("ENCODER=puchiporo 1.2.3\n")) << shown;
     // A stream cannot go back to its header: it keeps what the plan said.
-    const bool keepsLoop = ending.frames == settings.plannedFrames || ending.stream;
+    const bool keepsLoop =
+        ending.late ? ending.lateLoop : ending.frames == settings.plannedFrames || ending.stream;
     EXPECT_EQ(list.output.contains("LOOPSTART="), keepsLoop) << shown;
     EXPECT_EQ(list.output.contains("LOOPLENGTH="), keepsLoop) << shown;
+    if (keepsLoop) {
+        const int64_t scale = tools.decodedRate / 100;
+        EXPECT_TRUE(
+            list.output.contains(QStringLiteral("LOOPSTART=%1\n").arg(loop.start * scale / 441)))
+            << shown;
+        EXPECT_TRUE(
+            list.output.contains(QStringLiteral("LOOPLENGTH=%1\n").arg(loop.length * scale / 441)))
+            << shown;
+    }
     // Not even as bytes past the comments that readers skip.
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -119,7 +158,8 @@ TEST_P(LoopComments, StayOnlyWhereTheFileHoldsTheLoop) {
     EXPECT_EQ(bytes.contains("LOOPSTART="), keepsLoop);
     EXPECT_EQ(bytes.contains("LOOPLENGTH="), keepsLoop);
     if (tools.freedBytes) {
-        EXPECT_EQ(list.output.contains(tools.freedBytes), !keepsLoop) << shown;
+        // A loop that came at the end is shorter than the room it had.
+        EXPECT_EQ(list.output.contains(tools.freedBytes), !keepsLoop || ending.late) << shown;
     }
 }
 

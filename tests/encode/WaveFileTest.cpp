@@ -249,9 +249,8 @@ struct LateEnd {
     const char* name;
     EncodeSettings settings;
     int64_t written;
-    std::optional<int64_t> endAt; // the frames EndAt keeps; none: no EndAt
+    bool endsWithLoop; // EndWithLoop comes, with `loop`
     std::optional<LoopRegion> loop;
-    int64_t frames; // that the file holds
     QList<QByteArray> chunks;
 };
 
@@ -262,49 +261,43 @@ void PrintTo(const LateEnd& c, std::ostream* os) {
 class WaveLateEnd : public testing::TestWithParam<LateEnd> {};
 
 // A loop in the settings holds the place of the loop found later; the
-// engine renders past the planned end while it looks for it.
+// render may end past the planned frames, or before them when stopped.
 INSTANTIATE_TEST_SUITE_P(
     Encode, WaveLateEnd,
-    testing::Values(LateEnd{"CutWithLoop",
+    testing::Values(LateEnd{"WithLoop",
                             Settings(Mono16, 4000, LoopRegion{2000, 1}, false, "late"),
-                            4500,
                             4100,
+                            true,
                             LoopRegion{1100, 3000},
-                            4100,
                             {"fmt ", "smpl", "LIST", "data"}},
-                    LateEnd{"CutWithoutLoop",
+                    LateEnd{"WithoutLoop",
                             Settings(Mono16, 4000, LoopRegion{2000, 1}, false, "late"),
-                            4500,
                             4100,
+                            true,
                             std::nullopt,
-                            4100,
                             {"fmt ", "JUNK", "LIST", "data"}},
-                    // Stopped before the frames that EndAt names: the file keeps what came.
-                    LateEnd{"StoppedBeforeTheEnd",
+                    LateEnd{"Stopped",
                             Settings(Mono16, 4000, LoopRegion{2000, 1}, false, "late"),
                             1500,
-                            4000,
+                            true,
                             std::nullopt,
-                            1500,
                             {"fmt ", "JUNK", "LIST", "data"}},
-                    // Without EndAt, a render that stopped short of the plan.
-                    LateEnd{"StoppedWithoutEndAt",
+                    // Without EndWithLoop, a render that stopped short of the plan.
+                    LateEnd{"StoppedWithoutEndWithLoop",
                             Settings(Mono16, 4000, LoopRegion{1000, 3000}, false, "late"),
                             1500,
+                            false,
                             std::nullopt,
-                            std::nullopt,
-                            1500,
                             {"fmt ", "JUNK", "LIST", "data"}},
-                    LateEnd{"CutWithTagsOnly",
+                    LateEnd{"WithTagsOnly",
                             Settings(Mono16, 4000, std::nullopt, true, "late"),
-                            4500,
                             4000,
+                            true,
                             std::nullopt,
-                            4000,
                             {"fmt ", "LIST", "data"}}),
     ByCaseName());
 
-TEST_P(WaveLateEnd, KeepsTheFramesAndTheLoopItEndsWith) {
+TEST_P(WaveLateEnd, HoldsTheLoopItEndsWith) {
     const LateEnd& c = GetParam();
     TempTree tree;
     OutputFile file(tree.path() + "/");
@@ -316,17 +309,17 @@ TEST_P(WaveLateEnd, KeepsTheFramesAndTheLoopItEndsWith) {
         const int64_t n = std::min<int64_t>(1000, c.written - done);
         encoder->Write(pcm.constData() + done * frameBytes, n);
     }
-    if (c.endAt)
-        encoder->EndAt(*c.endAt, c.loop);
+    if (c.endsWithLoop)
+        encoder->EndWithLoop(c.loop);
     encoder->Finish();
     const QString path = tree.path("tune.wav");
     ASSERT_EQ(file.PlaceAs(path), SaveResult::Saved) << file.ErrorNumber();
 
     const WaveContents wave = ReadWhole(path);
     EXPECT_EQ(wave.chunks, c.chunks);
-    EXPECT_EQ(wave.data, pcm.left(c.frames * frameBytes));
+    EXPECT_EQ(wave.data, pcm);
     const SndfileView view = ReadWithSndfile(path);
-    EXPECT_EQ(view.frames, c.frames) << view.output.toStdString();
+    EXPECT_EQ(view.frames, c.written) << view.output.toStdString();
     if (c.loop)
         EXPECT_EQ(view.loop, std::make_pair(c.loop->start, c.loop->start + c.loop->length - 1));
     else
@@ -343,7 +336,7 @@ TEST(WaveEncoder, EndsLateOnlyInAFileAndWithALoopThatFits) {
         const auto encoder = MakeEncoder(OutputFormat::Wave, looped, stream, false);
         EXPECT_FALSE(encoder->EndsLate());
         encoder->Write(pcm.constData(), 100);
-        EXPECT_THROW(encoder->EndAt(100, std::nullopt), EncodeError);
+        EXPECT_THROW(encoder->EndWithLoop(std::nullopt), EncodeError);
         EXPECT_EQ(stream.ErrorNumber(), 0);
     }
     FileSink file(tree.path("file.wav"));
@@ -351,15 +344,14 @@ TEST(WaveEncoder, EndsLateOnlyInAFileAndWithALoopThatFits) {
         MakeEncoder(OutputFormat::Wave, Settings(Mono16, 100, std::nullopt), file, true);
     unlooped->Write(pcm.constData(), 100);
     // No sampler chunk was reserved for a loop.
-    EXPECT_THROW(unlooped->EndAt(100, LoopRegion{10, 90}), EncodeError);
+    EXPECT_THROW(unlooped->EndWithLoop(LoopRegion{10, 90}), EncodeError);
 
     FileSink other(tree.path("other.wav"));
     const auto encoder = MakeEncoder(OutputFormat::Wave, looped, other, true);
     encoder->Write(pcm.constData(), 100);
-    // The loop ends past the frames kept, or past those written.
-    EXPECT_THROW(encoder->EndAt(90, LoopRegion{10, 81}), EncodeError);
-    EXPECT_THROW(encoder->EndAt(200, LoopRegion{10, 91}), EncodeError);
-    EXPECT_EQ(other.Size(), 44 + WaveChunkBytes(looped) + 200); // nothing cut
+    // The loop ends past the frames written, or starts before the first.
+    EXPECT_THROW(encoder->EndWithLoop(LoopRegion{10, 91}), EncodeError);
+    EXPECT_THROW(encoder->EndWithLoop(LoopRegion{-1, 50}), EncodeError);
 }
 
 struct StreamCase {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -19,8 +20,7 @@
 #include "encode/AudioEncoder.h"
 
 // Writes into a file at `path` (created or truncated). As a stream it refuses
-// (fails with ESPIPE) every write that is not at the end, and every cut, as a
-// pipe would.
+// (fails with ESPIPE) every write that is not at the end, as a pipe would.
 class FileSink : public RenderSink {
 public:
     FileSink(const QString& path, bool stream = false)
@@ -57,16 +57,6 @@ public:
         }
         Length = std::max(Length, offset + size);
     }
-    void Truncate(qint64 size) override {
-        if (Stream)
-            return RenderSink::Truncate(size);
-        if (Failed() || size >= Length)
-            return;
-        if (ftruncate(Fd, static_cast<off_t>(size)) != 0)
-            Error = errno;
-        else
-            Length = size;
-    }
     qint64 Size() const override { return Length; }
 
 private:
@@ -98,10 +88,12 @@ inline QByteArray TestPcm(const PcmFormat& format, int64_t frames, int64_t first
 }
 
 // Encodes `frames` frames of TestPcm into `path` in chunks of `chunk` frames
-// (fewer than the settings plan, as an aborted render writes, or all of them).
-// Returns the sink's error number: 0 when every write went through.
+// (fewer than the settings plan, as an aborted render writes, or all of them),
+// then hands the encoder to `beforeFinish` when there is one. Returns the
+// sink's error number: 0 when every write went through.
 inline int EncodeTestFile(OutputFormat format, const EncodeSettings& settings, const QString& path,
-                          int64_t frames, int64_t chunk = 4410, bool stream = false) {
+                          int64_t frames, int64_t chunk = 4410, bool stream = false,
+                          const std::function<void(AudioEncoder&)>& beforeFinish = {}) {
     FileSink sink(path, stream);
     const auto encoder = MakeEncoder(format, settings, sink, !stream);
     for (int64_t done = 0; done < frames; done += chunk) {
@@ -109,6 +101,8 @@ inline int EncodeTestFile(OutputFormat format, const EncodeSettings& settings, c
         const QByteArray pcm = TestPcm(settings.pcm, n, done);
         encoder->Write(pcm.constData(), n);
     }
+    if (beforeFinish)
+        beforeFinish(*encoder);
     encoder->Finish();
     return sink.ErrorNumber();
 }
