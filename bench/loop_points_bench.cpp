@@ -10,10 +10,10 @@
 //
 // A file is rendered once, a little past its end, to find the loop, its last
 // frames held back until it is found. The bound is on each file: with /
-// without at most 1.10. Before it is measured, each file is
-// read with the format's own tools (sndfile-info, metaflac, vorbiscomment,
-// opusinfo): the file with the option must hold the tune's loop, from the
-// repeat measure to the end, and the one without no loop at all.
+// without at most 1.10. Before it is measured, each file is read with the
+// format's own tools (sndfile-info, metaflac, vorbiscomment, opusinfo): the
+// file with the option must hold the tune's loop, from the repeat measure to
+// the end, and the one without no loop at all.
 //
 // Then, for information and without a bound, the same of a stream (-o -, the
 // standard output into /dev/null), WAVE and FLAC: a stream renders the tune
