@@ -10,6 +10,7 @@
 
 #include "common/Common.h"
 #include "common/NumberText.h"
+#include "common/VectorState.h"
 #include "common/VersionResource.h"
 #include "convert/ConversionLog.h"
 #include "convert/HeldFrames.h"
@@ -526,7 +527,13 @@ uint32_t ConversionEngine::RenderFrames(const RenderJob& render,
             std::fill_n(buffer.begin(), bytes, '\0');
             filled = current;
         }
+        // The seam where foreign code runs hot: the library, then the
+        // encoders. Each starts with a clean upper vector state, whatever the
+        // code before it left (see VectorState.h), so that none pays the SSE
+        // transition penalty for it.
+        ClearUpperVectorState();
         Pxtone.pxtone_Tune_Vomit(buffer.data(), current);
+        ClearUpperVectorState();
         take(buffer.data(), current);
         done += current;
         const long double part =

@@ -16,6 +16,11 @@
 //   recording_clocked_loop    0.9.1.8 whose Vomit loops the tune's time line,
 //                             measures placed at floor(clock x frames per
 //                             clock) in single precision (see below)
+//   recording_vector_state    0.9.1.8 whose Vomit logs a third argument, 1
+//                             when it was called with the upper halves of
+//                             the AVX registers in use, 0 when not, -1 where
+//                             the processor cannot tell, and returns with
+//                             them in use
 //
 // Each of the 20 entry points appends one line to a log:
 //   pxtone_Ready(0x5581a0,2,44100,16,0.1,-1,0x0)

@@ -18,7 +18,10 @@
  *   RECORDING_CLOCKED_LOOP       renders the tune's time line and loops it,
  *                                counting frames unlike the stand-in: a
  *                                measure starts at floor(clock x frames per
- *                                clock) in single precision */
+ *                                clock) in single precision
+ *   RECORDING_VECTOR_STATE       Tune_Vomit records whether the upper halves
+ *                                of the AVX registers are in use as it is
+ *                                called, and leaves them in use as it returns */
 #include <inttypes.h>
 #include <locale.h>
 #include <math.h>
@@ -316,10 +319,46 @@ static int64_t measureStart(int32_t measure) {
  * little-endian 16-bit word, one per channel. The clocked build holds a hash
  * of the frame's place in the tune instead, which goes back to the repeat
  * measure's first frame at the start of the measure after the last. */
+#if defined(RECORDING_VECTOR_STATE)
+#include <cpuid.h>
+
+/* Whether the processor has AVX and tells which state is in use (XGETBV with
+ * ECX = 1). */
+static int vectorStateKnown(void) {
+    unsigned a, b, c, d;
+    if (!__get_cpuid_count(0xd, 1, &a, &b, &c, &d) || !((a >> 2) & 1))
+        return 0;
+    return __builtin_cpu_supports("avx");
+}
+
+/* 1 when the upper halves of the YMM registers are in use, -1 when the
+ * processor cannot tell. */
+static int32_t upperVectorState(void) {
+    if (!vectorStateKnown())
+        return -1;
+    uint32_t low, high;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return (int32_t)((low >> 2) & 1);
+}
+
+/* What code compiled for AVX without vzeroupper leaves: a YMM register whose
+ * upper half is set. */
+static void leaveUpperVectorState(void) {
+    if (vectorStateKnown())
+        __asm__ volatile("vpcmpeqd %%ymm0, %%ymm0, %%ymm0" ::: "xmm0");
+}
+#endif
+
 RECORDING_EXPORT int32_t pxtone_Tune_Vomit(void* buffer, int32_t frames) {
+#if defined(RECORDING_VECTOR_STATE)
+    const int32_t upper = upperVectorState();
+#endif
     begin("pxtone_Tune_Vomit");
     argBuffer(buffer);
     argInt(frames);
+#if defined(RECORDING_VECTOR_STATE)
+    argInt(upper);
+#endif
     end();
     if (!buffer || frames <= 0)
         return 0;
@@ -342,6 +381,9 @@ RECORDING_EXPORT int32_t pxtone_Tune_Vomit(void* buffer, int32_t frames) {
                 *out++ = (uint8_t)((value >> 8) & 0xFF);
         }
     }
+#if defined(RECORDING_VECTOR_STATE)
+    leaveUpperVectorState();
+#endif
     return 1;
 }
 
