@@ -1,16 +1,20 @@
-// One conversion of a 10-minute tune (44100 Hz, stereo, 16-bit) through the
-// conversion engine with no wait, against the lower bound a user could have:
-// a plain loop that has the library render one second at a time and writes
-// each chunk to the file behind its header. Both run in this process, taking
-// turns; the best CPU time of five runs of each counts.
+// One conversion of a 10-minute and of a 60-minute tune (44100 Hz, stereo,
+// 16-bit) into WAVE, against the lower bound a user could have: a plain loop
+// that has the library render one second at a time and writes each chunk to
+// the file behind its header. Twice: the conversion engine with no wait
+// against that loop, both in this process; then puchiporo-cli -j 1 against
+// the loop in a process of its own (this program, run with --baseline), both
+// timed by wait4, so that whatever the program's start-up leaves behind (the
+// processor's vector state after Qt's string hash, say) shows. Taking turns,
+// the best CPU time of the runs of each counts.
 //
 // Then the engine's peak memory, each in a process of its own: how far the
 // resident set rises above the idle process (library loaded, nothing
 // converted) while it converts a 10-minute and a 60-minute tune. Streaming
 // keeps it independent of the tune's length.
 //
-// Prints the times, their ratio and the memory; exits with 1 when the ratio
-// reaches 1.10 or a rise passes 8 MiB, with 2 when it cannot run.
+// Prints the times, their ratios and the memory; exits with 1 when a ratio
+// passes 1.10 or a rise 8 MiB, with 2 when it cannot run.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +22,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -33,6 +38,7 @@
 namespace {
 
 constexpr int Runs = 5;
+constexpr int Minutes[] = {10, 60};
 constexpr double AllowedRatio = 1.10;
 constexpr long long AllowedRiseBytes = 8LL << 20;
 constexpr int32_t Rate = 44100;
@@ -78,18 +84,20 @@ bool ConvertWithEngine(TPxtoneInterface& pxtone, const QString& tune) {
     return RunBatch(executor, {tune}, [&] { return options; }).AllConverted();
 }
 
-double RunEngine(TPxtoneInterface& pxtone, const QString& tune, const QString& output) {
+double RunEngine(TPxtoneInterface& pxtone, int minutes, const QString& tune,
+                 const QString& output) {
     const double start = CpuSeconds();
     const bool converted = ConvertWithEngine(pxtone, tune);
     const double seconds = CpuSeconds() - start;
-    const bool whole = converted && QFileInfo(output).size() == FileBytes(10);
+    const bool whole = converted && QFileInfo(output).size() == FileBytes(minutes);
     QFile::remove(output);
     return whole ? seconds : -1;
 }
 
 // The baseline: the same calls to the library, one second rendered at a time
 // into one buffer and written at once, the header first and completed last.
-double RunBaseline(TPxtoneInterface& pxtone, const QString& tune, const QString& output) {
+double RunBaseline(TPxtoneInterface& pxtone, int minutes, const QString& tune,
+                   const QString& output) {
     const double start = CpuSeconds();
     pxtone.pxtone_Tune_Release();
     pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(tune).constData());
@@ -97,7 +105,7 @@ double RunBaseline(TPxtoneInterface& pxtone, const QString& tune, const QString&
     pxtone.pxtone_Tune_SetVolume(1.0f);
     pxtone.pxtone_Reset(pxtone.OwnerWindow, 2, Rate, 16, 0.0f, 0, nullptr);
     pxtone.TuneStart(0, 0);
-    const long long frames = 600LL * Rate;
+    const long long frames = minutes * 60LL * Rate;
     // The 44-byte header of PCM stereo 16-bit at Rate, its sizes filled in last.
     char header[44];
     std::memcpy(header, "RIFF\0\0\0\0WAVEfmt ", 16);
@@ -123,7 +131,6 @@ double RunBaseline(TPxtoneInterface& pxtone, const QString& tune, const QString&
     written = written && file.seek(0) && file.write(header, sizeof header) == 44;
     file.close();
     const double seconds = CpuSeconds() - start;
-    QFile::remove(output);
     return written ? seconds : -1;
 }
 
@@ -151,10 +158,38 @@ long long PeakRise(TPxtoneInterface& pxtone, const QString& tune, const QString&
     return rise;
 }
 
+// The library beside the benchmark, loaded; reports why when it cannot be.
+bool LoadLibrary(TPxtoneInterface& pxtone) {
+    if (pxtone.GetLoadStatus() != 0) {
+        std::fprintf(stderr, "cannot load pxtone.dll beside the benchmark\n");
+        return false;
+    }
+    pxtone.ReadVersion();
+    return true;
+}
+
+// The best CPU times of a conversion and of its lower bound, taking turns.
+struct Row {
+    const char* what;
+    int minutes;
+    double program = 1e9;
+    double bound = 1e9;
+    double ratio() const { return program / bound; }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
+                            QCoreApplication::applicationDirPath());
+    // The lower bound as a process: --baseline MINUTES TUNE OUTPUT.
+    if (argc == 5 && std::strcmp(argv[1], "--baseline") == 0)
+        return LoadLibrary(pxtone) &&
+                       RunBaseline(pxtone, std::atoi(argv[2]), QFile::decodeName(argv[3]),
+                                   QFile::decodeName(argv[4])) >= 0
+                   ? 0
+                   : 2;
     QTemporaryDir dir;
     const QString tune10 = WriteTune(dir, 10);
     const QString tune60 = WriteTune(dir, 60);
@@ -162,26 +197,49 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the tunes\n");
         return 2;
     }
-    TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
-                            QCoreApplication::applicationDirPath());
-    if (pxtone.GetLoadStatus() != 0) {
-        std::fprintf(stderr, "cannot load pxtone.dll beside the benchmark\n");
+    if (!LoadLibrary(pxtone))
         return 2;
-    }
-    pxtone.ReadVersion();
 
-    const QString engineOutput = dir.filePath("tune10.wav");
     const QString baselineOutput = dir.filePath("baseline.wav");
-    double engineBest = 1e9;
-    double baselineBest = 1e9;
-    for (int run = 0; run < Runs && engineBest > 0 && baselineBest > 0; ++run) {
-        baselineBest = std::min(baselineBest, RunBaseline(pxtone, tune10, baselineOutput));
-        engineBest = std::min(engineBest, RunEngine(pxtone, tune10, engineOutput));
+    std::vector<Row> rows;
+    for (const int minutes : Minutes) {
+        const QString tune = minutes == 10 ? tune10 : tune60;
+        const QString output = dir.filePath(QStringLiteral("tune%1.wav").arg(minutes));
+        Row engine{"engine", minutes};
+        Row cli{"puchiporo-cli", minutes};
+        const QStringList cliArguments{QStringLiteral("-q"),
+                                       QStringLiteral("-j"),
+                                       QStringLiteral("1"),
+                                       QStringLiteral("--format"),
+                                       QStringLiteral("wav"),
+                                       QStringLiteral("-o"),
+                                       output,
+                                       tune};
+        const QStringList baselineArguments{QStringLiteral("--baseline"), QString::number(minutes),
+                                            tune, baselineOutput};
+        const int runs = minutes == 10 ? Runs : 3;
+        for (int run = 0; run < runs; ++run) {
+            const double bound = RunBaseline(pxtone, minutes, tune, baselineOutput);
+            QFile::remove(baselineOutput);
+            const double program = RunEngine(pxtone, minutes, tune, output);
+            const Usage boundProcess = RunWriter(QCoreApplication::applicationFilePath(),
+                                                 baselineArguments, baselineOutput);
+            const Usage cliProcess = RunWriter(CliPath(), cliArguments, output);
+            if (bound < 0 || program < 0 || boundProcess.cpuSeconds < 0 ||
+                cliProcess.cpuSeconds < 0) {
+                std::fprintf(stderr, "a run did not produce its %lld-byte file\n",
+                             FileBytes(minutes));
+                return 2;
+            }
+            engine.bound = std::min(engine.bound, bound);
+            engine.program = std::min(engine.program, program);
+            cli.bound = std::min(cli.bound, boundProcess.cpuSeconds);
+            cli.program = std::min(cli.program, cliProcess.cpuSeconds);
+        }
+        rows.push_back(engine);
+        rows.push_back(cli);
     }
-    if (engineBest <= 0 || baselineBest <= 0) {
-        std::fprintf(stderr, "a run did not produce its %lld-byte file\n", FileBytes(10));
-        return 2;
-    }
+    const QString engineOutput = dir.filePath("tune10.wav");
     const long long rise10 = PeakRise(pxtone, tune10, engineOutput);
     const long long rise60 = PeakRise(pxtone, tune60, dir.filePath("tune60.wav"));
     if (rise10 < 0 || rise60 < 0) {
@@ -189,16 +247,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const double ratio = engineBest / baselineBest;
-    std::printf(
-        "conversion of 600 s at 44100 Hz stereo 16-bit, %lld-byte file, best CPU time of %d\n",
-        FileBytes(10), Runs);
-    std::printf("  baseline (Vomit 1 s at a time, write each chunk): %.3f s\n", baselineBest);
-    std::printf("  engine (wait 0):                                  %.3f s\n", engineBest);
-    std::printf("  ratio engine / baseline: %.3f (allowed up to %.2f)\n", ratio, AllowedRatio);
+    bool met = rise10 <= AllowedRiseBytes && rise60 <= AllowedRiseBytes;
+    std::printf("conversion into WAVE at 44100 Hz stereo 16-bit, best CPU time of the runs\n");
+    std::printf("  %-14s %6s %10s %10s %8s\n", "", "length", "bound", "program", "ratio");
+    for (const Row& row : rows) {
+        const bool within = row.ratio() <= AllowedRatio;
+        met &= within;
+        std::printf("  %-14s %4d m %9.3fs %9.3fs %8.3f%s\n", row.what, row.minutes, row.bound,
+                    row.program, row.ratio(), within ? "" : "  OVER");
+    }
+    std::printf("  bound: the library's Vomit 1 s at a time, each chunk written (in this process "
+                "for the engine, a process of its own for puchiporo-cli); allowed up to %.2f\n",
+                AllowedRatio);
     std::printf("  peak memory above the idle process: %.2f MiB for 10 min, %.2f MiB for 60 min "
                 "(allowed up to %lld MiB)\n",
                 MiB(rise10), MiB(rise60), AllowedRiseBytes >> 20);
-    return ratio <= AllowedRatio && rise10 <= AllowedRiseBytes && rise60 <= AllowedRiseBytes ? 0
-                                                                                             : 1;
+    std::printf("  load average: %s\n", qPrintable(LoadAverage()));
+    return met ? 0 : 1;
 }
