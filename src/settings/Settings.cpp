@@ -35,9 +35,15 @@ public:
     }
     // Any non-zero number is true.
     bool Read(const char* key, bool fallback) const { return Read(key, fallback ? 1 : 0) != 0; }
+    // With the locale's separator, else with the other of "." and ",": a
+    // section saved under another locale keeps its values.
     long double Read(const char* key, long double fallback) const {
         const auto text = Value(key);
-        return text ? ParseDecimal(*text, Separator).value_or(fallback) : fallback;
+        if (!text)
+            return fallback;
+        if (const auto value = ParseDecimal(*text, Separator))
+            return *value;
+        return ParseDecimal(*text, Separator == u'.' ? u',' : u'.').value_or(fallback);
     }
     QString Read(const char* key, const QString& fallback) const {
         return Value(key).value_or(fallback);

@@ -289,6 +289,37 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
     EXPECT_EQ(Describe(explicitOptions.request->options), Describe(typed));
 }
 
+// A section saved under a locale with the other decimal separator loads with
+// its values, in the window and through --section.
+TEST_P(OptionTable, SectionSavedUnderTheOtherSeparatorLoadsWithItsValues) {
+    QLocale::setDefault(QLocale(GetParam() == QLocale::C ? QLocale::German : QLocale::C));
+    const SettingsFields changed = ChangedValues(Dir.path());
+    {
+        TSettings store(IniPath());
+        const auto window = OpenWindow(store);
+        for (const OptionRow& row : SectionOptionRows())
+            Enter(*window, row, ValueOf(changed, row));
+        Choose(*window, 1);
+        window->btnSave->click();
+    }
+    QLocale::setDefault(QLocale(GetParam()));
+
+    TSettings loadedStore(IniPath());
+    const auto loaded = OpenWindow(loadedStore);
+    Choose(*loaded, 1);
+    loaded->btnLoad->click();
+    EXPECT_TRUE(Dialogs.messages.empty());
+    for (const OptionRow& row : SectionOptionRows()) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(Shown(Showing(*loaded, row)), Shown(ValueOf(changed, row)));
+    }
+    const CliParse fromSection =
+        ParseCommandLine({QStringLiteral("--settings=") + IniPath(), "--section=1", "a"}, QString(),
+                         1, SystemDecimalSeparator());
+    ASSERT_TRUE(fromSection.request) << fromSection.error.toStdString();
+    EXPECT_EQ(Describe(fromSection.request->options), Describe(loaded->ReadConversionOptions()));
+}
+
 // A seconds field typed in the locale's form and left, Save, Init, Load, in a
 // new window and after Init: the program reads every text it wrote itself.
 TEST_P(OptionTable, EditedFieldSavesAndLoadsWithoutAMessage) {
