@@ -18,8 +18,12 @@ _puchiporo_cli() {
     --section) words='0 1 2' ;;
     --length | --fade-out)
         [[ $prev == --length ]] && words='whole loops: seconds:' || words='none before: after:'
-        # "loops:" is followed by its number.
-        compopt -o nospace
+        mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
+        # "loops:" is followed by its number, "whole" by the next word.
+        if [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == *: ]]; then
+            compopt -o nospace
+        fi
+        return
         ;;
     --output-folder)
         compopt -o filenames

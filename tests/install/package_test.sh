@@ -91,6 +91,16 @@ rates=$(bash -c 'compopt() { :; }
   $(complete -p puchiporo-cli | sed "s/.*-F \([^ ]*\).*/\1/")
   echo "${COMPREPLY[*]}"' _ "$bash_completion")
 [ "$rates" = "8820 11025 22050 44100 48000" ] || fail "bash completes --rate to: $rates"
+# A whole value is followed by a space, a value that takes a number is not.
+values=$(bash -c 'compopt() { echo "compopt $*"; }
+  source "$1"
+  for pair in --length:wh --length:lo --fade-out:no --fade-out:af; do
+    COMP_WORDS=(puchiporo-cli "${pair%%:*}" "${pair#*:}") COMP_CWORD=2
+    $(complete -p puchiporo-cli | sed "s/.*-F \([^ ]*\).*/\1/")
+    echo "${COMPREPLY[*]}"
+  done' _ "$bash_completion")
+[ "$values" = "$(printf 'whole\ncompopt -o nospace\nloops:\nnone\ncompopt -o nospace\nafter:')" ] ||
+  fail "bash completes whole and partial values to: $values"
 listing=$(timeout 60 zsh -f -c '
   zmodload zsh/zpty
   zpty shell zsh -f -i
