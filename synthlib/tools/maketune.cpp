@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
     tune.name = parser.value(name).toUtf8();
     if (!tune.writeTo(files.front()))
         return Fail(QStringLiteral("cannot write %1").arg(files.front()));
-    std::printf("%s: %u measures of %u beats at %g BPM, %.2f seconds\n",
-                qUtf8Printable(files.front()), measureCount, beatCount, double(bpm),
+    std::printf("%s: %u measure%s of %u beat%s at %g BPM, %.2f seconds\n",
+                qUtf8Printable(files.front()), measureCount, measureCount == 1 ? "" : "s",
+                beatCount, beatCount == 1 ? "" : "s", double(bpm),
                 measureCount * beatCount * 60.0 / bpm);
     return 0;
 }
