@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstring>
 #include <dirent.h>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -62,42 +62,62 @@ public:
         const QString prefix = path.endsWith(u'/') ? path : path + u'/';
         const QByteArray nativePrefix = native.endsWith('/') ? native : native + '/';
         // Entries are taken in the order of their names, letter case aside,
-        // as a Windows folder lists them; hidden ones included. Their type
+        // as a Windows folder lists them; hidden ones included. Only the
+        // sub-folders and the files that `file` may take are kept, decided
+        // on the entry's own bytes, before any text is made of its name:
+        // most entries of a folder of tunes are other files. Their type
         // comes with them, so only links (and file systems that give no type)
         // cost a look at the target.
         struct Entry {
             QByteArray name;
-            unsigned char type;
+            bool isFolder;
             QString path;
             bool readable;
             QList<uint> key; // the upper-cased name's code points
         };
         std::vector<Entry> entries;
         while (const dirent* entry = readdir(dir.get())) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            bool isFolder = false;
+            switch (entry->d_type) {
+            case DT_DIR:
+                isFolder = true;
+                break;
+            case DT_REG:
+                break;
+            case DT_LNK:
+            case DT_UNKNOWN: {
+                struct stat target;
+                if (stat((nativePrefix + entry->d_name).constData(), &target) != 0)
+                    continue; // a dangling link, or one that cannot be followed
+                if (S_ISDIR(target.st_mode))
+                    isFolder = true;
+                else if (!S_ISREG(target.st_mode))
+                    continue;
+                break;
+            }
+            default:
+                continue; // a device, a pipe or a socket: no regular file
+            }
+            if (!isFolder && !MayTake(name))
                 continue;
             bool nameReadable = true;
             QString entryPath = JoinedPath(prefix, entry->d_name, nameReadable);
             QList<uint> key =
                 QStringView(entryPath).sliced(prefix.size()).toString().toUpper().toUcs4();
-            entries.push_back({entry->d_name, entry->d_type, std::move(entryPath),
+            entries.push_back({QByteArray(name.data(), name.size()), isFolder, std::move(entryPath),
                                nameReadable && readable, std::move(key)});
         }
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
             return a.key != b.key ? a.key < b.key : a.name < b.name;
         });
         for (const Entry& entry : entries) {
-            if (entry.type == DT_REG) {
-                file(entry.path, true, entry.readable);
-                continue;
-            }
-            const QByteArray entryNative = nativePrefix + entry.name;
-            struct stat target;
-            const bool exists = entry.type == DT_DIR || stat(entryNative.constData(), &target) == 0;
-            if (entry.type == DT_DIR || (exists && S_ISDIR(target.st_mode)))
-                folder(entry.path, entryNative, entry.readable);
+            if (entry.isFolder)
+                folder(entry.path, nativePrefix + entry.name, entry.readable);
             else
-                file(entry.path, exists && S_ISREG(target.st_mode), entry.readable);
+                file(entry.path, true, entry.readable);
         }
     }
 
@@ -119,6 +139,16 @@ public:
     int Unreadable = 0;
 
 private:
+    // False when `file` would turn away a regular file of the entry name
+    // `name` whatever text its bytes decode to: with the extension rule, a
+    // name that does not end in the bytes of ".ptcop" or ".pttune". Its text
+    // ends in those ASCII letters only where its bytes do: UTF-8 decodes no
+    // other bytes to ASCII letters, and bytes after them, valid or not, leave
+    // something after them in the text. `file` checks the text itself.
+    bool MayTake(std::string_view name) const {
+        return !OnlyPtfiles || name.ends_with(".ptcop") || name.ends_with(".pttune");
+    }
+
     FileList& List;
     const bool OnlyPtfiles;
     std::set<std::pair<dev_t, ino_t>> Entered;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "common/Common.h"
 #include "support/QtPrinters.h"
@@ -215,6 +216,56 @@ TEST(FileListAdd, DoubleLinksToEachNextFolderListTheTuneOnce) {
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(QFileInfo(list.entries().first()).canonicalFilePath(),
               QFileInfo(tune).canonicalFilePath());
+}
+
+// A folder of tunes among other files, sub-folders and links: only what the
+// rules take is listed, in the order of the names with letter case aside,
+// whatever each entry's name says of a folder or a link. The names that are
+// not UTF-8 are counted where their text would pass the rule: "\xe3.ptcop"
+// reads "\ufffd.ptcop"; "x\xc0\xaeptcop" (an overlong ".") reads
+// "x\ufffd\ufffdptcop", no extension.
+TEST(FileListAdd, MixedFolderListsWhatTheRulesTakeInNameOrder) {
+    TempTree tree;
+    for (const char* name : {".ptcop", "A.pttune", "b.ptcop", "B2.ptcop", "C.PTCOP", "d.Pttune",
+                             "dir.ptcop/y.pttune", "e.ptcop.txt", "f.txt.ptcop", "readme",
+                             "sa.ptcop", "song.wav", "Sub/notes.txt", "Sub/x.ptcop"})
+        tree.file(QStringLiteral("t/") + QString::fromUtf8(name));
+    tree.file(QStringLiteral("outside/o.pttune"));
+    tree.file(QStringLiteral("outside/o.txt"));
+    tree.link(QStringLiteral("t/toFile.txt"), QStringLiteral("b.ptcop"));
+    tree.link(QStringLiteral("t/toTune.ptcop"), QStringLiteral("song.wav"));
+    tree.link(QStringLiteral("t/toFolder.txt"), QStringLiteral("../outside"));
+    tree.link(QStringLiteral("t/dangling.ptcop"), QStringLiteral("gone.ptcop"));
+    tree.link(QStringLiteral("t/null.pttune"), QStringLiteral("/dev/null"));
+    ASSERT_EQ(
+        mkfifo(QFile::encodeName(tree.path(QStringLiteral("t/fifo.ptcop"))).constData(), 0600), 0);
+    tree.nativeFile("t/\xe3.ptcop");
+    tree.nativeFile("t/x\xc0\xaeptcop");
+    const struct {
+        bool onlyPtfiles;
+        int unreadable;
+        QStringList expected; // below t/
+    } cases[] = {
+        {true,
+         1,
+         {".ptcop", "A.pttune", "b.ptcop", "B2.ptcop", "dir.ptcop/y.pttune", "f.txt.ptcop",
+          "sa.ptcop", "Sub/x.ptcop", "toFolder.txt/o.pttune", "toTune.ptcop"}},
+        {false,
+         2,
+         {".ptcop", "A.pttune", "b.ptcop", "B2.ptcop", "C.PTCOP", "d.Pttune", "dir.ptcop/y.pttune",
+          "e.ptcop.txt", "f.txt.ptcop", "readme", "sa.ptcop", "song.wav", "Sub/notes.txt",
+          "Sub/x.ptcop", "toFile.txt", "toFolder.txt/o.pttune", "toFolder.txt/o.txt",
+          "toTune.ptcop"}},
+    };
+    for (const auto& c : cases) {
+        QStringList expected;
+        for (const QString& name : c.expected)
+            expected << tree.path(QStringLiteral("t/") + name);
+        FileList list;
+        EXPECT_EQ(list.add(tree.path(QStringLiteral("t")), c.onlyPtfiles), c.unreadable)
+            << "onlyPtfiles " << c.onlyPtfiles;
+        EXPECT_EQ(list.entries(), expected) << "onlyPtfiles " << c.onlyPtfiles;
+    }
 }
 
 TEST(FileListEdit, RemoveSelectsTheEntryAboveElseTheOneBelow) {
