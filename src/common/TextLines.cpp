@@ -11,16 +11,20 @@
 
 // Qt's decoders for other than the Unicode encodings come from ICU, which
 // Debian's Qt is built with; "windows-31j" is ICU's name of CP932.
-QString DecodeText(QByteArrayView bytes) {
+namespace {
+
+// DecodeText, and whether the encoding it chose read every byte.
+QString DecodeTextExactly(QByteArrayView bytes, bool& exact) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
-    if (!utf8.hasError())
+    exact = !utf8.hasError();
+    if (exact)
         return text;
     QStringDecoder cp932("windows-31j", QStringDecoder::Flag::Stateless);
-    return cp932(bytes);
+    const QString cp932Text = cp932(bytes);
+    exact = !cp932.hasError();
+    return cp932Text;
 }
-
-namespace {
 
 // Calls `line` with every line of `text`: lines end at CR, LF or CR LF, and
 // a final line needs no line end.
@@ -41,6 +45,11 @@ template <typename View, typename Line> void ForEachLine(View text, Line line) {
 
 } // namespace
 
+QString DecodeText(QByteArrayView bytes) {
+    bool exact = false;
+    return DecodeTextExactly(bytes, exact);
+}
+
 QStringList DecodeLines(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
@@ -58,6 +67,18 @@ QStringList DecodeLines(QByteArrayView bytes) {
     return lines;
 }
 
+std::vector<DecodedLine> DecodeLinesKeepingBytes(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    std::vector<DecodedLine> lines;
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        bool exact = false;
+        QString text = DecodeTextExactly(line, exact);
+        lines.push_back({std::move(text), exact ? QByteArray() : line.toByteArray()});
+    });
+    return lines;
+}
+
 QByteArray FormatCrLfLines(const QStringList& lines) {
     QStringEncoder encode(QStringEncoder::Utf8);
     QByteArray bytes;
@@ -69,7 +90,10 @@ QByteArray FormatCrLfLines(const QStringList& lines) {
 }
 
 bool WriteCrLfLines(const QString& path, const QStringList& lines, QString& error) {
-    const QByteArray bytes = FormatCrLfLines(lines);
+    return WriteWholeFile(path, FormatCrLfLines(lines), error);
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
     // The bytes go to a temporary file beside the target, which replaces the
     // old file only once it is complete: a full disk or a crash mid-write
     // leaves the old file as it was.

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The text of `bytes`: UTF-8 when the bytes are valid UTF-8 (a leading
 // byte-order mark dropped), otherwise CP932. Used for text files and for the
@@ -20,10 +21,23 @@ QString DecodeText(QByteArrayView bytes);
 // byte-order mark at the start is dropped.
 QStringList DecodeLines(QByteArrayView bytes);
 
+// A line as DecodeLines reads it, and its bytes where neither UTF-8 nor CP932
+// reads them whole (a line in Latin-1, say): its text then holds CP932's
+// reading, with a substitute where that has none, and the bytes are what a
+// program that keeps the line writes back.
+struct DecodedLine {
+    QString text;
+    QByteArray undecodedBytes; // empty where the text holds the line exactly
+};
+std::vector<DecodedLine> DecodeLinesKeepingBytes(QByteArrayView bytes);
+
 // Every line in UTF-8 followed by CR LF; no lines give no bytes.
 QByteArray FormatCrLfLines(const QStringList& lines);
 
-// Replaces the file at `path` with `lines` in one piece: the old file stays
+// Replaces the file at `path` with `bytes` in one piece: the old file stays
 // untouched unless the new one was written completely. False, with the
 // system's error text in `error`, when the file cannot be created or written.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error);
+
+// WriteWholeFile of the lines as FormatCrLfLines writes them.
 bool WriteCrLfLines(const QString& path, const QStringList& lines, QString& error);

@@ -35,8 +35,8 @@ std::optional<QString> KeyOf(const QString& line) {
 IniFile IniFile::Parse(const QByteArray& bytes) {
     IniFile file;
     Section* current = nullptr;
-    for (const QString& raw : DecodeLines(bytes)) {
-        const QStringView line = Trimmed(raw);
+    for (const DecodedLine& decoded : DecodeLinesKeepingBytes(bytes)) {
+        const QStringView line = Trimmed(decoded.text);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
@@ -47,25 +47,23 @@ IniFile IniFile::Parse(const QByteArray& bytes) {
         if (!current)
             continue;
         const qsizetype equals = line.indexOf(u'=');
-        current->lines << (equals < 0 ? line.toString()
-                                      : Trimmed(line.first(equals)) % u'=' %
-                                            Trimmed(line.sliced(equals + 1)));
+        current->lines.push_back(
+            {equals < 0 ? line.toString()
+                        : Trimmed(line.first(equals)) % u'=' % Trimmed(line.sliced(equals + 1)),
+             decoded.undecodedBytes});
     }
     return file;
 }
 
-QStringList IniFile::Lines() const {
-    QStringList lines;
-    for (const Section& section : Sections) {
-        lines << u'[' + section.name + u']';
-        lines << section.lines;
-        lines << QString();
-    }
-    return lines;
-}
-
 QByteArray IniFile::Serialize() const {
-    return FormatCrLfLines(Lines());
+    QByteArray bytes;
+    for (const Section& section : Sections) {
+        bytes += FormatCrLfLines({u'[' + section.name + u']'});
+        for (const Line& line : section.lines)
+            bytes += line.bytes.isEmpty() ? FormatCrLfLines({line.text}) : line.bytes + "\r\n";
+        bytes += "\r\n";
+    }
+    return bytes;
 }
 
 const IniFile::Section* IniFile::FindSection(const QString& name) const {
@@ -81,7 +79,7 @@ IniFile::Section* IniFile::FindSection(const QString& name) {
 
 bool IniFile::SectionExists(const QString& section) const {
     const Section* found = FindSection(section);
-    return found && !found->lines.isEmpty();
+    return found && !found->lines.empty();
 }
 
 std::optional<QString> IniFile::ReadValue(const QString& section, const QString& key) const {
@@ -89,8 +87,8 @@ std::optional<QString> IniFile::ReadValue(const QString& section, const QString&
     if (!found)
         return std::nullopt;
     for (auto it = found->lines.crbegin(); it != found->lines.crend(); ++it)
-        if (const auto lineKey = KeyOf(*it); lineKey && SameName(*lineKey, key))
-            return it->mid(lineKey->size() + 1);
+        if (const auto lineKey = KeyOf(it->text); lineKey && SameName(*lineKey, key))
+            return it->text.mid(lineKey->size() + 1);
     return std::nullopt;
 }
 
@@ -100,12 +98,12 @@ void IniFile::WriteValue(const QString& section, const QString& key, const QStri
         Sections.push_back({section, {}});
         found = &Sections.back();
     }
-    const QString line = key + u'=' + value;
+    const Line line{key + u'=' + value, {}};
     for (auto it = found->lines.rbegin(); it != found->lines.rend(); ++it) {
-        if (const auto lineKey = KeyOf(*it); lineKey && SameName(*lineKey, key)) {
+        if (const auto lineKey = KeyOf(it->text); lineKey && SameName(*lineKey, key)) {
             *it = line;
             return;
         }
     }
-    found->lines << line;
+    found->lines.push_back(line);
 }

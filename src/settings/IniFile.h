@@ -2,7 +2,9 @@
 // written back in one piece. Section and key names match without regard to
 // letter case; where a name occurs twice, the last occurrence is the one read
 // and written. Sections and their lines keep the order in which they first
-// appeared; comments and blank lines are not kept.
+// appeared; comments and blank lines are not kept. A line that neither UTF-8
+// nor CP932 reads (one added by hand in Latin-1, say) is written back byte for
+// byte, unless the program writes its key.
 #pragma once
 
 #include <QByteArray>
@@ -19,9 +21,8 @@ public:
     // dropped; "key = value" kept as "key=value", other lines as they stand.
     static IniFile Parse(const QByteArray& bytes);
 
-    // The file's lines: each section's "[name]", its lines, then an empty line.
-    QStringList Lines() const;
-    // The lines joined with CR LF, as the file is written.
+    // The file as it is written: each section's "[name]", its lines, then an
+    // empty line, each line in UTF-8 (or its own bytes) followed by CR LF.
     QByteArray Serialize() const;
 
     // A section exists when it holds at least one line; a bare header counts
@@ -35,9 +36,13 @@ public:
     void WriteValue(const QString& section, const QString& key, const QString& value);
 
 private:
+    struct Line {
+        QString text;
+        QByteArray bytes; // what is written instead of the text, when not empty
+    };
     struct Section {
         QString name;
-        QStringList lines;
+        std::vector<Line> lines;
     };
 
     const Section* FindSection(const QString& name) const;

@@ -192,7 +192,7 @@ bool TSettings::Update(const std::function<void(IniFile&)>& change, QString& mes
         current.status == FileBytes::Status::Read ? IniFile::Parse(current.bytes) : IniFile();
     change(merged);
     QString error;
-    if (!WriteCrLfLines(Path, merged.Lines(), error)) {
+    if (!WriteWholeFile(Path, merged.Serialize(), error)) {
         // The values stay in memory, so that a Load in this run returns them.
         change(Ini);
         message =

@@ -404,6 +404,20 @@ TEST_F(SettingsFileTest, EachLineIsDecodedOnItsOwn) {
     EXPECT_EQ(after.OutputDir, "/home/u/é");
 }
 
+// A line added by hand in Latin-1, which neither UTF-8 nor CP932 reads, is
+// written back byte for byte by a save, in a section saved and in one left
+// alone; a key of its section that the save writes gets the program's value.
+TEST_F(SettingsFileTest, ALineNoEncodingReadsSurvivesASave) {
+    const QByteArray latin1("Latin1Key=caf\xE9 cr\xE8me");
+    WriteAll(Path(),
+             "[Build0]\r\n" + latin1 + "\r\nNonameStr=caf\xE9\r\n[Build1]\r\n  " + latin1 + "\r\n");
+    const QByteArray saved = SaveInto(0);
+    EXPECT_TRUE(saved.startsWith("[Build0]\r\n" + latin1 + "\r\nNonameStr=no name\r\n"))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("[Build1]\r\n  " + latin1 + "\r\n\r\n")) << saved.toStdString();
+    EXPECT_EQ(SaveInto(0), saved) << "a second save changes nothing";
+}
+
 TEST(SettingsStore, AMissingOrUnreadableFileIsAnEmptyStore) {
     for (const QString& path :
          {QStringLiteral("/nonexistent/folder/puchiporo.ini"), QString(), QDir::tempPath()}) {
