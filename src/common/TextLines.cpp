@@ -13,10 +13,18 @@
 // Debian's Qt is built with; "windows-31j" is ICU's name of CP932.
 namespace {
 
-// DecodeText, and whether the encoding it chose read every byte.
+// UTF-8 as it stands: a byte-order mark, which the callers drop where it
+// may stand (at the start of a file), is a character like any other here.
+QStringDecoder Utf8Decoder() {
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                    QStringDecoder::Flag::ConvertInitialBom);
+}
+
+// The rule of DecodeText without the byte-order mark, which only a file's
+// first line can carry, and whether the encoding it chose read every byte.
 QString DecodeTextExactly(QByteArrayView bytes, bool& exact) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
+    QStringDecoder utf8 = Utf8Decoder();
+    const QString text = utf8(bytes);
     exact = !utf8.hasError();
     if (exact)
         return text;
@@ -47,7 +55,7 @@ template <typename View, typename Line> void ForEachLine(View text, Line line) {
 
 QString DecodeText(QByteArrayView bytes) {
     bool exact = false;
-    return DecodeTextExactly(bytes, exact);
+    return DecodeTextExactly(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes, exact);
 }
 
 QStringList DecodeLines(QByteArrayView bytes) {
@@ -55,7 +63,7 @@ QStringList DecodeLines(QByteArrayView bytes) {
         bytes = bytes.sliced(3);
     QStringList lines;
     // Most files are UTF-8 throughout: then one decoding serves every line.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8 = Utf8Decoder();
     const QString whole = utf8(bytes);
     if (!utf8.hasError()) {
         ForEachLine(QStringView(whole), [&](QStringView text) { lines.append(text.toString()); });
@@ -63,7 +71,10 @@ QStringList DecodeLines(QByteArrayView bytes) {
     }
     // CR and LF never stand inside a CP932 or UTF-8 character, so the bytes
     // split into lines before each is decoded.
-    ForEachLine(bytes, [&](QByteArrayView text) { lines.append(DecodeText(text)); });
+    ForEachLine(bytes, [&](QByteArrayView text) {
+        bool exact = false;
+        lines.append(DecodeTextExactly(text, exact));
+    });
     return lines;
 }
 
