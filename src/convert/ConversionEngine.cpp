@@ -114,13 +114,14 @@ TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
 
 TuneResult ConversionEngine::Output(const ConversionOptions& options, QStringList* log,
                                     const QString& sourcePath, int lastOffset, int position,
-                                    NameNumbers* numbers) {
-    RenderedTune rendered = Render(options, log, sourcePath, lastOffset, position);
+                                    NameNumbers* numbers, OutputFolders* folders) {
+    RenderedTune rendered = Render(options, log, sourcePath, lastOffset, position, folders);
     return Place(options, log, rendered, numbers);
 }
 
 RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringList* log,
-                                      const QString& sourcePath, int lastOffset, int position) {
+                                      const QString& sourcePath, int lastOffset, int position,
+                                      OutputFolders* folders) {
     RenderedTune rendered;
     rendered.sourcePath = sourcePath;
     // Options read during a batch (a section loaded meanwhile) may name no
@@ -208,7 +209,10 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     }
     // The file goes where its name will be, so that naming it is a rename.
     const QString folder = OutputFolderFor(sourcePath, options.naming);
-    PrepareOutputFolder(folder);
+    if (folders)
+        folders->Enter(folder);
+    else
+        PrepareOutputFolder(folder);
     rendered.file = std::make_unique<OutputFile>(folder);
     RenderEncoded(render, encoding, loop, *rendered.file, true, rendered, folder);
     return rendered;

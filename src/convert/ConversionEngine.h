@@ -21,6 +21,7 @@
 #include "convert/TuneInfo.h"
 #include "encode/AudioEncoder.h"
 
+class OutputFolders;
 class TPxtoneInterface;
 struct RenderPlan;
 
@@ -79,12 +80,16 @@ public:
     // Renders the loaded tune (described by Tune) and saves it as a new WAVE
     // file. `lastOffset` is the batch's file count - 1 and `position` this
     // file's place in it; both drive only the batch gauge.
-    // `numbers`, when given, is what the batch knows of the names it gave.
+    // `numbers`, when given, is what the batch knows of the names it gave;
+    // `folders`, the output folders it prepared (without them, the tune's
+    // folder is prepared for it alone).
     TuneResult Output(const ConversionOptions& options, QStringList* log, const QString& sourcePath,
-                      int lastOffset, int position, NameNumbers* numbers = nullptr);
+                      int lastOffset, int position, NameNumbers* numbers = nullptr,
+                      OutputFolders* folders = nullptr);
     // The first half of Output: the render into a temporary file.
     RenderedTune Render(const ConversionOptions& options, QStringList* log,
-                        const QString& sourcePath, int lastOffset, int position);
+                        const QString& sourcePath, int lastOffset, int position,
+                        OutputFolders* folders = nullptr);
     // The second half: names the rendered file and gives it that name (a
     // streamed one needs none), and adds the two log lines of the render. A
     // name that is taken while existing files are skipped leaves the tune

@@ -1,5 +1,7 @@
 #include "convert/InProcessExecutor.h"
 
+#include "convert/StaleFiles.h"
+
 InProcessExecutor::InProcessExecutor(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
                                      const AbortFlag& aborted, MessageSink& messages)
     : engine(pxtone, clock, progress, aborted, messages), aborted(aborted) {}
@@ -8,11 +10,12 @@ bool InProcessExecutor::Run(const QStringList& paths, const OptionsSource& optio
                             BatchDisplay& done) {
     const int lastOffset = static_cast<int>(paths.size()) - 1;
     NameNumbers numbers;
+    OutputFolders folders;
     for (int index = 0; index <= lastOffset; ++index) {
         const QString& path = paths[index];
         QStringList lines;
         const TuneResult result = ConvertTune(engine, &lines, path, [&] {
-            return engine.Output(options(), &lines, path, lastOffset, index, &numbers);
+            return engine.Output(options(), &lines, path, lastOffset, index, &numbers, &folders);
         });
         done.TuneDone(index, result, lines);
         if (result.status != TuneStatus::Missing && aborted.IsAborted())

@@ -61,6 +61,21 @@ struct CloseDir {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+// Removes the temporary files in `folder` whose process no longer exists.
+void RemoveStaleFiles(const QString& folder) {
+    RemoveTemporaryFiles(folder, [](pid_t owner, const QString&) { return !ProcessExists(owner); });
+}
+
+// Keeps `folder` as the one this process writes into; false when it cannot
+// be opened (nor then written into).
+bool WriteInto(const QString& folder) {
+    const int fd = ::open(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const int previous = currentFolder.exchange(fd); previous >= 0)
+        ::close(previous);
+    return fd >= 0;
+}
+
 } // namespace
 
 QString TemporaryFileName(pid_t pid, quint64 random) {
@@ -87,11 +102,8 @@ void RemoveTemporaryFiles(const QString& folder,
 }
 
 void PrepareOutputFolder(const QString& folder) {
-    RemoveTemporaryFiles(folder, [](pid_t owner, const QString&) { return !ProcessExists(owner); });
-    const int fd = ::open(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (const int previous = currentFolder.exchange(fd); previous >= 0)
-        ::close(previous);
+    RemoveStaleFiles(folder);
+    WriteInto(folder);
 }
 
 void RemoveOwnTemporaryFilesNow() {
@@ -109,4 +121,18 @@ void RemoveOwnTemporaryFilesNow() {
             at += entry->d_reclen;
         }
     }
+}
+
+void OutputFolders::Prepare(const QString& folder) {
+    if (!prepares || prepared.contains(folder))
+        return;
+    prepared.insert(folder);
+    RemoveStaleFiles(folder);
+}
+
+void OutputFolders::Enter(const QString& folder) {
+    Prepare(folder);
+    // One that could not be opened is tried again before the next file.
+    if (current != folder)
+        current = WriteInto(folder) ? std::optional(folder) : std::nullopt;
 }
