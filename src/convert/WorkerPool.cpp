@@ -5,17 +5,21 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -66,6 +70,19 @@ struct TuneFiles {
 // well within the grace time of the batch's own process.
 constexpr std::chrono::milliseconds kWorkerGrace{StopGraceSeconds * 1000 / 2};
 
+// While every worker has a tune ahead, this process looks at what they sent
+// at most this often: the results of short tunes that come in quick
+// succession are taken in together, rather than waking it once a tune.
+constexpr std::chrono::microseconds kLookGap{1000};
+
+// A worker is sent tunes ahead, which wait in its stream, so that it starts
+// the next one at once: as many as it renders in about kWorkAhead at the pace
+// of its tunes so far, well beyond the gap between two looks, at least one
+// and at most kMostHeld in all. A worker on long tunes thus holds back only
+// the next one from the others.
+constexpr std::chrono::microseconds kWorkAhead{5000};
+constexpr size_t kMostHeld = 32;
+
 // ---- In a worker process ----
 
 // Sends a record to the batch; false when the batch is gone.
@@ -105,21 +122,52 @@ private:
     bool batchGone = false;
 };
 
-// Reads a whole value of `size` bytes; false at the end of the stream, on an
-// error, or when the worker was stopped while it waited.
-bool ReadFully(int fd, void* data, size_t size) {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, bytes, size);
-        if (n < 0 && errno == EINTR && !StopRequested())
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<size_t>(n);
+// A worker's gauges over all its tunes through one throttle, so that a batch
+// of short tunes sends a record only now and then; the status texts, which
+// would start each tune's gauges anew, show nowhere anyway.
+class BatchGauges : public ProgressSink {
+public:
+    explicit BatchGauges(JobHost& host) : throttle(host, host) {}
+    void SetStatusText(const QString&) override {}
+    void SetGauges(int tunePercent, int batchPercent) override {
+        throttle.SetGauges(tunePercent, batchPercent);
     }
-    return true;
-}
+    void ProcessMessages() override {}
+
+private:
+    ProgressThrottle throttle;
+};
+
+// The indexes of the tunes that the batch sends a worker, read as many at a
+// time as have come.
+class TuneStream {
+public:
+    explicit TuneStream(int fd) : fd(fd) {}
+    // The next index; false at the end of the stream, on an error, or when
+    // the worker was stopped while it waited.
+    bool Next(qint32& index) {
+        while (size < sizeof index) {
+            std::memmove(bytes, bytes + start, size);
+            start = 0;
+            const ssize_t n = ::read(fd, bytes + size, sizeof bytes - size);
+            if (n < 0 && errno == EINTR && !StopRequested())
+                continue;
+            if (n <= 0)
+                return false;
+            size += static_cast<size_t>(n);
+        }
+        std::memcpy(&index, bytes + start, sizeof index);
+        start += sizeof index;
+        size -= sizeof index;
+        return true;
+    }
+
+private:
+    int fd;
+    char bytes[kMostHeld * sizeof(qint32)];
+    size_t start = 0; // of the bytes not yet taken
+    size_t size = 0;
+};
 
 // Leaves a rendered file for the batch to place; none for no file.
 HandedFile HandOver(std::unique_ptr<OutputFile>& file) {
@@ -135,19 +183,15 @@ HandedFile HandOver(std::unique_ptr<OutputFile>& file) {
 
 // One tune, in a worker: load and render it, hand the file over. A stopped
 // worker, or one whose batch is gone, removes its file and ends.
-void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptions& options,
-            int fd) {
-    JobHost host(fd);
-    ProgressThrottle progress(host, host);
-    ConversionEngine engine(pxtone, host, progress, host, host);
+void RunJob(ConversionEngine& engine, const JobHost& host, const QString& path,
+            const ConversionOptions& options, OutputFolders& folders, int fd) {
     JobResult result;
     RenderedTune rendered;
     const TuneResult converted = ConvertTune(engine, &result.lines, path, [&] {
-        rendered = engine.Render(options, &result.lines, path, 0, 0);
+        rendered = engine.Render(options, &result.lines, path, 0, 0, &folders);
         return TuneResult{path, rendered.status, {}};
     });
     result.status = static_cast<qint32>(converted.status);
-    progress.Flush();
     if (host.IsAborted()) {
         rendered.file.reset(); // removes the temporary files
         rendered.loopFile.reset();
@@ -172,18 +216,24 @@ void RunJob(TPxtoneInterface& pxtone, const QString& path, const ConversionOptio
     }
 }
 
-// A worker process: renders the tunes whose indexes the batch sends, one at
-// a time with its own copy of the library, until the batch closes its end or
-// stops it. It stops when the batch's process ends too, and a library call
-// that never returns does not keep it alive beyond the grace time of a stop.
+// A worker process: renders the tunes whose indexes the batch sends, one
+// after another in the order sent, with its own copy of the library, until
+// the batch closes its end or stops it. It stops when the batch's process
+// ends too, and a library call that never returns does not keep it alive
+// beyond the grace time of a stop.
 [[noreturn]] void RunWorker(TPxtoneInterface& pxtone, const QStringList& paths,
                             const ConversionOptions& options, pid_t batch, int fd) {
     if (!FollowParent(batch, SIGTERM))
         ::_exit(1);
     HandleStopSignals(RemoveOwnTemporaryFilesNow);
+    JobHost host(fd);
+    BatchGauges progress(host);
+    ConversionEngine engine(pxtone, host, progress, host, host);
+    OutputFolders folders(false); // the batch prepares them
+    TuneStream tunes(fd);
     qint32 index = 0;
-    while (!StopRequested() && ReadFully(fd, &index, sizeof index))
-        RunJob(pxtone, paths[index], options, fd);
+    while (!StopRequested() && tunes.Next(index))
+        RunJob(engine, host, paths[index], options, folders, fd);
     ::_exit(StopRequested() ? 1 : 0);
 }
 
@@ -198,9 +248,11 @@ public:
 
 struct Worker {
     pid_t pid = -1;
-    int fd = -1;        // the batch's end of the socket pair
-    int index = -1;     // the tune it renders; -1 while it waits for one
-    QByteArray pending; // bytes of records not yet whole
+    int fd = -1;           // the batch's end of the socket pair
+    std::deque<int> tunes; // the tunes sent to it and not yet done, the one it renders first
+    QByteArray pending;    // bytes of records not yet whole
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    int done = 0; // the tunes it handed back
 };
 
 // One run of the pool over a list.
@@ -217,20 +269,36 @@ private:
     int Count() const { return static_cast<int>(paths.size()); }
     // Whether the batch was aborted; once it is, it stays so.
     bool Stopped();
-    // Starts a worker, when there is a tune for it, so that a short batch
-    // starts no more processes than it has tunes.
+    // Whether a tune waits for a worker.
+    bool Waiting() const { return !returned.empty() || next < Count(); }
+    // The tunes a worker may hold, the one it renders included. With
+    // existing files skipped, whether a tune is rendered depends on the
+    // names given to the tunes before it: a worker then gets its next tune
+    // only once its last is done, as it always did.
+    size_t Holds(const Worker& worker) const;
+    // Starts workers while there are tunes for them, so that a short batch
+    // starts no more processes than it has tunes, and tops up the tunes of
+    // those that hold half of what they may, one tune to each in turn, so
+    // that a short batch is spread over the jobs.
+    void HandOut();
+    // Starts a worker.
     bool Start();
-    // Hands the next tune to an idle worker; one that cannot take it is gone.
-    void Assign(size_t i);
-    // The next tune fails as one that no process could take.
-    void FailNext();
+    // Sends `tunes` to a worker, their folders prepared; one that cannot
+    // take them is gone, as if it had died with them.
+    void Send(size_t i, const std::vector<qint32>& tunes);
+    // Takes the first waiting tune: one that a dead worker had not started,
+    // else the next of the list.
+    int TakeWaiting();
+    // The first waiting tune fails as one that no process could take.
+    void FailWaiting();
     // Waits up to `timeoutMs` for what the workers send, and reaps those that
     // ended.
     void Poll(int timeoutMs);
     // Reads what a worker sent; false once it has closed its end.
     bool Read(Worker& worker);
-    // Closes a worker's stream and waits for its end. A tune it had not
-    // handed over fails, and the file it was writing is removed.
+    // Closes a worker's stream and waits for its end. The tune it was on
+    // fails, and the file it was writing is removed; those it had not
+    // started wait for another worker.
     void Reap(size_t i);
     // Stops every worker: SIGTERM, and SIGKILL for those still there after
     // the grace time (a library call that never returns).
@@ -246,14 +314,16 @@ private:
     BatchDisplay& done;
     Silent quiet;
     ConversionEngine engine;
-    NameNumbers numbers; // the names this batch gave
+    NameNumbers numbers;   // the names this batch gave
+    OutputFolders folders; // the folders it prepared
     bool stopped = false;
     std::vector<std::optional<JobResult>> finished;
     // Files handed over but not yet placed; removed when they are dropped.
     std::map<int, TuneFiles> handedOver;
     std::vector<Worker> workers;
-    int next = 0;   // the next tune to hand to a worker
-    int placed = 0; // the tunes handed over to `done`
+    std::set<int> returned; // tunes of dead workers, not started
+    int next = 0;           // the next tune of the list to hand to a worker
+    int placed = 0;         // the tunes handed over to `done`
 };
 
 bool PoolBatch::Stopped() {
@@ -283,24 +353,70 @@ bool PoolBatch::Start() {
         RunWorker(pxtone, paths, options, batch, fds[1]);
     }
     ::close(fds[1]);
-    workers.push_back({pid, fds[0], -1, {}});
+    workers.push_back({pid, fds[0], {}, {}});
     return true;
 }
 
-void PoolBatch::Assign(size_t i) {
-    const qint32 index = next;
-    if (::send(workers[i].fd, &index, sizeof index, MSG_NOSIGNAL) == sizeof index) {
-        workers[i].index = next++;
-        return;
-    }
-    FailNext();
-    Reap(i);
+size_t PoolBatch::Holds(const Worker& worker) const {
+    if (options.naming.existing == ExistingFiles::Skip)
+        return 1;
+    if (worker.done == 0)
+        return 2;
+    const auto pace = std::max<std::chrono::steady_clock::duration>(
+        (std::chrono::steady_clock::now() - worker.started) / worker.done,
+        std::chrono::microseconds{1});
+    return std::clamp<size_t>(1 + kWorkAhead / pace, 2, kMostHeld);
 }
 
-void PoolBatch::FailNext() {
+void PoolBatch::HandOut() {
+    std::vector<std::vector<qint32>> given(workers.size());
+    while (static_cast<int>(workers.size()) < jobs && Waiting() && Start())
+        given.push_back({TakeWaiting()});
+    // Those that hold half of what they may are topped up, several tunes in
+    // one write.
+    std::vector<size_t> wanted;
+    for (const Worker& worker : workers) {
+        const size_t holds = Holds(worker);
+        wanted.push_back(worker.tunes.size() <= holds / 2 ? holds : 0);
+    }
+    for (size_t held = 0; held < kMostHeld && Waiting(); ++held) {
+        for (size_t i = 0; i < workers.size() && Waiting(); ++i) {
+            const size_t has = workers[i].tunes.size() + given[i].size();
+            if (has <= held && has < wanted[i])
+                given[i].push_back(TakeWaiting());
+        }
+    }
+    for (size_t i = workers.size(); i-- > 0;) {
+        if (!given[i].empty())
+            Send(i, given[i]);
+    }
+    if (workers.empty() && Waiting())
+        FailWaiting();
+}
+
+void PoolBatch::Send(size_t i, const std::vector<qint32>& tunes) {
+    for (const qint32 index : tunes) {
+        folders.Prepare(OutputFolderFor(paths[index], options.naming));
+        workers[i].tunes.push_back(index);
+    }
+    const auto bytes = static_cast<ssize_t>(tunes.size() * sizeof(qint32));
+    if (::send(workers[i].fd, tunes.data(), static_cast<size_t>(bytes), MSG_NOSIGNAL) != bytes)
+        Reap(i);
+}
+
+int PoolBatch::TakeWaiting() {
+    if (returned.empty())
+        return next++;
+    const int index = *returned.begin();
+    returned.erase(returned.begin());
+    return index;
+}
+
+void PoolBatch::FailWaiting() {
+    const int index = TakeWaiting();
     JobResult failure;
-    engine.Fail(&failure.lines, paths[next], "変換プロセスを起動できませんでした");
-    finished[static_cast<size_t>(next++)] = failure;
+    engine.Fail(&failure.lines, paths[index], "変換プロセスを起動できませんでした");
+    finished[static_cast<size_t>(index)] = failure;
 }
 
 void PoolBatch::Poll(int timeoutMs) {
@@ -334,11 +450,14 @@ bool PoolBatch::Read(Worker& worker) {
         worker.pending.remove(0, 4 + size);
         qint8 type = 0;
         in >> type;
-        if (type == ProgressRecord && worker.index >= 0) {
+        if (type == ProgressRecord && !worker.tunes.empty()) {
             qint32 percent = 0;
             in >> percent;
-            done.TuneProgress(worker.index, percent);
-        } else if (type == ResultRecord && worker.index >= 0) {
+            done.TuneProgress(worker.tunes.front(), percent);
+        } else if (type == ResultRecord && !worker.tunes.empty()) {
+            const int index = worker.tunes.front();
+            worker.tunes.pop_front();
+            ++worker.done;
             JobResult result;
             in >> result.status >> result.lines >> result.file >> result.part >> result.loopFile >>
                 result.tuneName >> result.renderMs;
@@ -349,9 +468,8 @@ bool PoolBatch::Read(Worker& worker) {
                                                           file.writeError);
             };
             if (!result.file.temporaryPath.isEmpty())
-                handedOver[worker.index] = {takeOver(result.file), takeOver(result.loopFile)};
-            finished[static_cast<size_t>(worker.index)] = std::move(result);
-            worker.index = -1;
+                handedOver[index] = {takeOver(result.file), takeOver(result.loopFile)};
+            finished[static_cast<size_t>(index)] = std::move(result);
         }
     }
     return true;
@@ -363,8 +481,9 @@ void PoolBatch::Reap(size_t i) {
     int status = 0;
     while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (worker.index >= 0) {
-        const QString& path = paths[worker.index];
+    if (!worker.tunes.empty()) {
+        const int tune = worker.tunes.front();
+        const QString& path = paths[tune];
         // Files it handed over before are this process's now.
         QSet<QString> kept;
         for (const auto& [index, files] : handedOver)
@@ -378,8 +497,9 @@ void PoolBatch::Reap(size_t i) {
         if (!Stopped()) {
             JobResult failure;
             engine.Fail(&failure.lines, path, "変換プロセスが途中で終了しました");
-            finished[static_cast<size_t>(worker.index)] = failure;
+            finished[static_cast<size_t>(tune)] = failure;
         }
+        returned.insert(worker.tunes.begin() + 1, worker.tunes.end());
     }
     workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
 }
@@ -409,16 +529,14 @@ void PoolBatch::PlaceFinished() {
 }
 
 bool PoolBatch::Run() {
+    auto looked = std::chrono::steady_clock::now();
     while (placed < Count() && !Stopped()) {
-        for (size_t i = workers.size(); i-- > 0 && next < Count();) {
-            if (workers[i].index < 0)
-                Assign(i);
-        }
-        while (static_cast<int>(workers.size()) < jobs && next < Count() && Start())
-            Assign(workers.size() - 1);
-        if (workers.empty() && next < Count())
-            FailNext();
+        HandOut();
+        if (std::all_of(workers.begin(), workers.end(),
+                        [](const Worker& worker) { return worker.tunes.size() > 1; }))
+            std::this_thread::sleep_until(looked + kLookGap);
         Poll(200);
+        looked = std::chrono::steady_clock::now();
         PlaceFinished();
     }
     if (Stopped())

@@ -1,10 +1,13 @@
 // The batch's tunes converted in up to `jobs` worker processes, each with its
-// own copy of the library (which holds one tune per process): a worker loads
-// and renders one tune at a time into an unnamed temporary file and hands it
-// back over a socket pair; this process names and places the files in the
-// order of the list, so that the files and their names are exactly those of a
-// sequential run, whatever the number of jobs. A worker that dies fails only
-// its tune, and the file it was writing is removed. An abort stops every
+// own copy of the library (which holds one tune per process): a worker is
+// sent a few tunes ahead, loads and renders them one at a time into unnamed
+// temporary files and hands each back over a socket pair as it is done; this
+// process prepares each output folder once, before it sends the first tune
+// for it, and names and places the files in the order of the list, so that
+// the files and their names are exactly those of a sequential run, whatever
+// the number of jobs. A worker that dies fails only the tune it was on, and
+// the file it was writing is removed; the tunes it had not started go to
+// another worker. An abort stops every
 // worker (one stuck in a library call is killed after a grace time): their
 // temporary files are removed and nothing more is placed. Workers end with
 // this process, however it ends, removing the files they were writing.
