@@ -2,7 +2,9 @@
 // synthesizer library: one batch with a missing file, a file the library
 // cannot load, a tune whose file cannot be written and an abort after a
 // fixed tune gives the same files (names and bytes), log and results in this
-// process as in one or two worker processes.
+// process as in one or two worker processes. Then what the workers' tunes
+// ahead must not change: workers killed while they hold some, the stale files
+// of each folder removed once per batch, and skipped tunes.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,14 +13,20 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
+#include <utility>
 
+#include "EndedProcess.h"
 #include "FakeHost.h"
 #include "FileSizeLimit.h"
 #include "convert/InProcessExecutor.h"
+#include "convert/StaleFiles.h"
 #include "convert/WorkerPool.h"
+#include "support/ChildProcesses.h"
 #include "support/QtPrinters.h"
 #include "synth/PxtoneUnit.h"
 #include "tools/TuneWriter.h"
@@ -37,6 +45,17 @@ public:
 private:
     int tunes;
     int done = 0;
+};
+
+// Runs a function with the index of each tune that is done.
+class WhenDone : public BatchDisplay {
+public:
+    explicit WhenDone(std::function<void(int index)> run) : run(std::move(run)) {}
+    void TuneProgress(int, int) override {}
+    void TuneDone(int index, const TuneResult&, const QStringList&) override { run(index); }
+
+private:
+    std::function<void(int index)> run;
 };
 
 // Every file in `folder`, hidden ones included, with a digest of its bytes.
@@ -235,6 +254,131 @@ TEST_F(BatchRunner, BothExecutorsFollowTheRuleForExistingFilesAlike) {
             EXPECT_EQ(song.readAll() != "old", rule.replaced);
         }
     }
+}
+
+// Workers killed once the fourth tune is placed, while one renders the long
+// fifth (at least 60 ms: a 1 ms wait after each of its one-measure chunks)
+// with short tunes behind it in its stream: the tune each was on fails, and
+// every other tune is converted once, by a worker started for it, under its
+// own name.
+TEST_F(BatchRunner, WorkersKilledWithTunesAheadLoseNoneAndConvertNoneTwice) {
+    options.waitMs = 1;
+    options.chunkFrames = 8820 * 2; // one measure
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QStringList paths;
+        for (int i = 0; i < 10; ++i)
+            paths << Tune(dir, QStringLiteral("%1.ptcop").arg(i), i == 4 ? 60 : 1,
+                          QByteArray("T") + QByteArray::number(i));
+        bool killed = false;
+        WhenDone killer([&](int index) {
+            if (index != 3)
+                return;
+            for (const pid_t worker : ChildrenOf(::getpid()))
+                killed = ::kill(worker, SIGKILL) == 0 || killed;
+        });
+        AbortAfter never(11);
+        WorkerPool pool(pxtone, jobs, never);
+        const BatchResult batch = RunBatch(
+            pool, paths, [&] { return options; }, &killer);
+
+        EXPECT_TRUE(killed);
+        ASSERT_EQ(batch.tunes.size(), 10u);
+        int failed = 0;
+        QStringList expectedFiles;
+        for (int i = 0; i < 10; ++i) {
+            const TuneResult& tune = batch.tunes[static_cast<size_t>(i)];
+            if (tune.status == TuneStatus::Failed) {
+                ++failed;
+                EXPECT_EQ(batch.tuneLines[static_cast<size_t>(i)].last(),
+                          "「" + paths[i] +
+                              "」を変換できませんでした。（変換プロセスが途中で終了しました）");
+                continue;
+            }
+            EXPECT_EQ(tune.status, TuneStatus::Converted) << i;
+            EXPECT_EQ(tune.outputPath, dir.filePath(QStringLiteral("T%1.wav").arg(i)));
+            expectedFiles << QStringLiteral("T%1.wav").arg(i);
+        }
+        EXPECT_GE(failed, 1);
+        EXPECT_LE(failed, jobs);
+        QStringList files = Files(dir.path()).keys();
+        files.removeIf([](const QString& name) { return name.endsWith(".ptcop"); });
+        expectedFiles.sort();
+        EXPECT_EQ(files, expectedFiles);
+        EXPECT_EQ(ChildrenOf(::getpid()), std::vector<pid_t>());
+    }
+}
+
+// A batch reads each output folder for files that killed programs left once,
+// before its first file there: those there before the batch go, also in a
+// folder that only a later tune writes into, never a live program's; one
+// left after the batch has begun writing into the folder waits for the
+// next batch.
+TEST_F(BatchRunner, EachExecutorRemovesStaleFilesOncePerBatchBeforeItsFirstFileInAFolder) {
+    for (const auto& c : executors) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir("a") && QDir(dir.path()).mkdir("b"));
+        const QStringList paths = {Tune(dir, "a/1.ptcop", 1, "One"),
+                                   Tune(dir, "a/2.ptcop", 1, "Two"),
+                                   Tune(dir, "b/3.ptcop", 1, "Three")};
+        const auto touch = [&](const QString& folder, pid_t owner) {
+            const QString name = TemporaryFileName(owner, 0x0123456789abcdef);
+            EXPECT_TRUE(TuneWriter::writeFile(dir.filePath(folder + u'/' + name), "stale"));
+            return name;
+        };
+        const QString live = touch("a", ::getppid());
+        touch("a", EndedProcess());
+        touch("b", EndedProcess());
+        QString late;
+        WhenDone watch([&](int index) {
+            if (index == 0)
+                late = touch("a", EndedProcess());
+        });
+        const auto convert = [&](BatchDisplay* display) {
+            FakeHost host;
+            AbortAfter never(4);
+            const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
+            return RunBatch(
+                       *executor, paths, [&] { return options; }, display)
+                .AllConverted();
+        };
+
+        ASSERT_TRUE(convert(&watch));
+        QStringList kept = {late, live, "1.ptcop", "2.ptcop", "One.wav", "Two.wav"};
+        kept.sort();
+        EXPECT_EQ(Files(dir.filePath("a")).keys(), kept);
+        EXPECT_EQ(Files(dir.filePath("b")).keys(), QStringList({"3.ptcop", "Three.wav"}));
+        ASSERT_TRUE(convert(nullptr));
+        EXPECT_FALSE(Files(dir.filePath("a")).contains(late));
+        EXPECT_TRUE(Files(dir.filePath("a")).contains(live));
+    }
+}
+
+// With existing files skipped, one worker decides whether to render each
+// tune only once the tunes before it are placed, as this process does: a
+// tune named like an earlier one of the batch is left alone before its
+// render, with the same log line.
+TEST_F(BatchRunner, WithExistingFilesSkippedOneWorkerLogsAsThisProcess) {
+    options.naming.existing = ExistingFiles::Skip;
+    QStringList logs[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(executors[i].what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QStringList paths = {Tune(dir, "1.ptcop", 1, "Song"), Tune(dir, "2.ptcop", 1, "Song"),
+                                   Tune(dir, "3.ptcop", 1, "Other"),
+                                   Tune(dir, "4.ptcop", 1, "Other")};
+        FakeHost host;
+        AbortAfter never(5);
+        const std::unique_ptr<BatchExecutor> executor = executors[i].make(host, never);
+        logs[i] = Normalized(RunBatch(*executor, paths, [&] { return options; }).log, dir.path());
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_EQ(logs[0].size(), 6);
 }
 
 } // namespace

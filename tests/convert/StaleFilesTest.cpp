@@ -7,25 +7,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "EndedProcess.h"
 #include "convert/OutputFile.h"
 #include "convert/StaleFiles.h"
 #include "support/QtPrinters.h"
 
 namespace {
-
-// A process number that no process has: a child that has ended and been
-// reaped.
-pid_t EndedProcess() {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return pid;
-}
 
 QString Name(pid_t pid, const char* rest = "-0123456789abcdef.tmp") {
     return QStringLiteral(".puchiporo-%1%2").arg(pid).arg(QLatin1String(rest));
