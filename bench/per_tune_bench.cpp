@@ -13,8 +13,9 @@
 // also prints -j 1 on a single tune, which is mostly the program's start-up,
 // and the cost per tune of the batch beyond it.
 //
-// With --bound FOLDER it runs the bound alone over the tunes of FOLDER, as a
-// process of its own that an outside timer can set beside puchiporo-cli.
+// With --bound and the arguments of puchiporo-cli (options, then one folder)
+// it runs the bound alone on them, as a process of its own that an outside
+// timer can set beside puchiporo-cli.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -66,15 +67,16 @@ public:
     bool IsAborted() const override { return false; }
 };
 
-// The lower bound: each tune of `folder` loaded and converted by the engine
-// with the options of puchiporo-cli -q, one after another, the folder
-// prepared once; the CPU seconds, -1 when a tune was not converted.
-double RunBound(TPxtoneInterface& pxtone, const QString& folder) {
-    const CliParse parse = ParseCommandLine({QStringLiteral("-q"), folder}, QString(), 1, u'.');
-    if (!parse.request)
+// The lower bound: each tune of the folder that puchiporo-cli `arguments`
+// name loaded and converted by the engine with the options they give, one
+// after another, the output folder prepared once; the CPU seconds, -1 when a
+// tune was not converted.
+double RunBound(TPxtoneInterface& pxtone, const QStringList& arguments) {
+    const CliParse parse = ParseCommandLine(arguments, QString(), 1, u'.');
+    if (!parse.request || parse.request->inputs.size() != 1)
         return -1;
     const ConversionOptions& options = parse.request->options;
-    const QStringList paths = TunesIn(folder);
+    const QStringList paths = TunesIn(parse.request->inputs.first());
     Quiet quiet;
     const double start = CpuSeconds();
     ConversionEngine engine(pxtone, quiet, quiet, quiet, quiet);
@@ -113,8 +115,8 @@ int main(int argc, char** argv) {
     }
     pxtone.ReadVersion();
     pxtone.Ready();
-    if (argc == 3 && std::strcmp(argv[1], "--bound") == 0)
-        return RunBound(pxtone, QFile::decodeName(argv[2])) >= 0 ? 0 : 2;
+    if (argc > 1 && std::strcmp(argv[1], "--bound") == 0)
+        return RunBound(pxtone, QCoreApplication::arguments().mid(2)) >= 0 ? 0 : 2;
 
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("tunes"));
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
     double two = 1e9;
     double alone = 1e9;
     for (int run = 0; run < Runs; ++run) {
-        const double boundRun = RunBound(pxtone, folder);
+        const double boundRun = RunBound(pxtone, {QStringLiteral("-q"), folder});
         const bool boundWrote = RemoveOutputs(folder);
         const double oneRun = RunCli(folder, 1);
         const bool oneWrote = RemoveOutputs(folder);
