@@ -532,7 +532,8 @@ bool PoolBatch::Run() {
     auto looked = std::chrono::steady_clock::now();
     while (placed < Count() && !Stopped()) {
         HandOut();
-        if (std::all_of(workers.begin(), workers.end(),
+        if (!workers.empty() &&
+            std::all_of(workers.begin(), workers.end(),
                         [](const Worker& worker) { return worker.tunes.size() > 1; }))
             std::this_thread::sleep_until(looked + kLookGap);
         Poll(200);
