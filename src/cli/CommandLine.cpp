@@ -1,8 +1,11 @@
 #include "cli/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 #include "common/NumberText.h"
 #include "settings/OptionTable.h"
@@ -102,6 +105,20 @@ CliParse Error(const QString& text) {
 }
 
 } // namespace
+
+std::optional<int> DescriptorNamed(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    static const QString standard[] = {QStringLiteral("/dev/stdin"), QStringLiteral("/dev/stdout"),
+                                       QStringLiteral("/dev/stderr")};
+    for (int fd = 0; fd < 3; ++fd)
+        if (clean == standard[fd])
+            return fd;
+    for (const QString& prefix : {QStringLiteral("/dev/fd/"), QStringLiteral("/proc/self/fd/")})
+        if (clean.startsWith(prefix))
+            if (const auto fd = ParseInteger(clean.sliced(prefix.size())); fd && *fd >= 0)
+                return *fd;
+    return std::nullopt;
+}
 
 CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsPath, int cores,
                           QChar decimalSeparator) {
@@ -226,6 +243,21 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
             return Error(QStringLiteral("-o の「%1」はフォルダです（フォルダは --output-folder "
                                         "で指定します）。")
                              .arg(naming.outputFile));
+        // A device, a pipe or an open descriptor is written as a stream, as
+        // sox and flac write into one; nothing else but a regular file can
+        // take the output.
+        struct stat node {};
+        if (DescriptorNamed(naming.outputFile)) {
+            naming.outputStreamed = true;
+        } else if (naming.outputFile != StandardOutputPath &&
+                   ::stat(QFile::encodeName(naming.outputFile).constData(), &node) == 0) {
+            if (S_ISCHR(node.st_mode) || S_ISFIFO(node.st_mode))
+                naming.outputStreamed = true;
+            else if (!S_ISREG(node.st_mode))
+                return Error(QStringLiteral("-o の「%1」はファイル、デバイス、パイプのどれでもない"
+                                            "ため、出力できません。")
+                                 .arg(naming.outputFile));
+        }
     }
     request.jobs = std::max(1, cores);
     if (parser.isSet(QStringLiteral("j"))) {

@@ -13,7 +13,8 @@
 
 struct CliRequest {
     QStringList inputs; // tune files and folders, in order
-    // With -o, naming.outputFile is its path (StandardOutputPath for "-");
+    // With -o, naming.outputFile is its path (StandardOutputPath for "-"),
+    // and naming.outputStreamed is set for a device or a pipe;
     // --existing sets naming.existing.
     ConversionOptions options;
     bool onlyPtfiles = true; // the list's extension rule
@@ -28,6 +29,10 @@ struct CliParse {
     std::optional<CliRequest> request;
     QString error; // names the bad option or value; set when request is empty
 };
+
+// The open descriptor that `path` names (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N), written into as it is; none for other paths.
+std::optional<int> DescriptorNamed(const QString& path);
 
 // Reads `arguments` (without the program name). `settingsPath` is the settings
 // file that --section reads unless --settings names another; `cores` is the

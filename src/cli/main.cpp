@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "cli/BatchReport.h"
@@ -61,6 +63,28 @@ void EndStopped() {
 
 void Print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
+}
+
+// Points standard output at the device, pipe or descriptor named as the
+// output; says why when it cannot. A pipe waits here for its reader. A
+// descriptor is taken as it is open (appending, say), not opened again.
+bool StreamInto(const QString& path) {
+    bool moved = false;
+    int error = 0;
+    if (const std::optional<int> descriptor = DescriptorNamed(path)) {
+        moved = *descriptor == STDOUT_FILENO || ::dup2(*descriptor, STDOUT_FILENO) >= 0;
+        error = errno;
+    } else {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        moved = fd >= 0 && ::dup2(fd, STDOUT_FILENO) >= 0;
+        error = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (!moved)
+        Print(stderr, QStringLiteral("puchiporo-cli: 「%1」に出力できませんでした。（%2）\n")
+                          .arg(EscapedControls(path), SystemErrorText(error)));
+    return moved;
 }
 
 // A usage error: the status 2, after the reason and where the help is.
@@ -158,8 +182,10 @@ int main(int argc, char** argv) {
     if (!outputFile.isEmpty() && paths.size() > 1)
         return UsageError(QStringLiteral("-o は曲が 1 つのときだけ使えます（%1 曲あります）。")
                               .arg(paths.size()));
+    if (request.options.naming.outputStreamed && !StreamInto(outputFile))
+        return 1;
     pxtone.Ready();
-    const bool streamed = outputFile == StandardOutputPath;
+    const bool streamed = outputFile == StandardOutputPath || request.options.naming.outputStreamed;
     const StopFlag stop(!streamed);
     const OptionsSource options = [&] { return request.options; };
     BatchResult batch;

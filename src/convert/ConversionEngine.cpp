@@ -131,7 +131,8 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
         rendered.status = TuneStatus::Failed;
         return rendered;
     }
-    const bool streamed = options.naming.outputFile == StandardOutputPath;
+    const bool streamed =
+        options.naming.outputFile == StandardOutputPath || options.naming.outputStreamed;
     const bool split = options.splitLoop && !streamed;
     if (options.splitLoop && streamed)
         AppendLog(log, QStringLiteral(
@@ -411,7 +412,7 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     // The intro and the loop are two files, the loop's named when the intro's is.
     QStringList placed;
     if (rendered.streamed) {
-        result.outputPath = StandardOutputPath.toString();
+        result.outputPath = options.naming.outputFile;
         result.error = rendered.streamError;
         saved = result.error == 0 ? SaveResult::Saved : SaveResult::Failed;
     } else {

@@ -81,6 +81,10 @@ struct NamingOptions {
     // above then do not change; StandardOutputPath streams it to standard
     // output.
     QString outputFile;
+    // The output is streamed to standard output, which holds `outputFile`
+    // open: a device or a pipe named as the output, which is written in
+    // order and never renamed, numbered or replaced.
+    bool outputStreamed = false;
     ExistingFiles existing = ExistingFiles::Increment;
     QString extension = QStringLiteral(".wav"); // of the output format
 };

@@ -1,9 +1,12 @@
 // puchiporo-cli end to end: the program beside the test, run on tunes written
 // into a temporary folder, against the stand-in synthesizer library.
+#include <QLocalServer>
 #include <QtEndian>
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "CliRun.h"
 #include "common/ProgramFiles.h"
@@ -464,6 +467,62 @@ TEST_F(CommandLine, OutputToStandardOutputIsTheWaveFile) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_EQ(file.readAll(), wave) << name.toStdString();
     }
+}
+
+// -o names a device, a pipe or an open descriptor as sox does: the WAVE is
+// streamed into it, as -o - streams it, whatever --existing says, and a
+// device node stays a device node; a socket is a usage error.
+TEST_F(CommandLine, OutputIntoADevicePipeOrDescriptorIsStreamed) {
+    const QString tune = Tune("a.ptcop", 1);
+    const QStringList options{"--rate", "8820", "-q", "--existing", "overwrite"};
+    QProcess reference;
+    reference.start(CliPath(), options + QStringList{"-o", "-", tune});
+    ASSERT_TRUE(reference.waitForFinished(60000));
+    const QByteArray wave = reference.readAllStandardOutput();
+    ASSERT_EQ(wave.size(), 44 + 2 * 8820 * 4);
+
+    // A pipe, read by cat into a file; a descriptor of the shell's.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    const struct {
+        const char* what;
+        QString script;
+    } streams[] = {
+        {"a pipe", "cat fifo > got & \"$0\" \"$@\" -o fifo; status=$?; wait; exit $status"},
+        {"a descriptor", "\"$0\" \"$@\" -o /dev/fd/3 3> got"},
+    };
+    for (const auto& c : streams) {
+        SCOPED_TRACE(c.what);
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start("bash", QStringList{"-c", c.script, CliPath()} + options + QStringList{tune});
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        QFile got(Path("got"));
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(got.readAll() == wave);
+    }
+    EXPECT_EQ(QFileInfo(Path("fifo")).isFile(), false);
+
+    // A node of the null device, which only root can make.
+    const QByteArray node = QFile::encodeName(Path("null"));
+    if (::mknod(node.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        const CliRun run = RunCli(options + QStringList{"-o", Path("null"), tune});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::stat(node.constData(), &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode)) << "the node was replaced";
+    }
+
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(Path("socket")));
+    const CliRun socket = RunCli(options + QStringList{"-o", Path("socket"), tune});
+    EXPECT_EQ(socket.exitCode, 2);
+    EXPECT_TRUE(socket.err.startsWith("puchiporo-cli: -o の「" + Path("socket") +
+                                      "」はファイル、デバイス、パイプのどれでもないため、"
+                                      "出力できません。\n"))
+        << socket.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.wav", "socket *", "null *", "fifo *"}, QDir::Files),
+              QStringList());
 }
 
 // --existing skip decides by the name a tune would get: a re-run converts
