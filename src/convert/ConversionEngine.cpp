@@ -56,7 +56,7 @@ QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, const Convers
         why = QStringLiteral("ライブラリの出力がループ開始小節から繰り返さないため");
         break;
     case NoLoopReason::FormatLacks:
-        why = QStringLiteral("%1はループ位置を持てないため")
+        why = QStringLiteral("%1がループ位置を持てないため")
                   .arg(QString::fromUtf8(FormatInfo(options.format).label));
         break;
     case NoLoopReason::None:

@@ -295,7 +295,7 @@ TEST_F(OutputFormatCli, LoopPointsOrTheReasonThereAreNone) {
          {"--fade-out", "after:0:1"},
          {},
          "フェードアウトがあるため"},
-        {"MP3", "mp3", 1, {}, {}, "MP3はループ位置を持てないため"},
+        {"MP3", "mp3", 1, {}, {}, "MP3がループ位置を持てないため"},
     };
     int n = 0;
     for (const auto& c : cases) {
