@@ -173,6 +173,10 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
                                  ? parser.values(QStringLiteral("settings")).last()
                                  : settingsPath;
         TSettings settings(file);
+        if (!QFileInfo::exists(file))
+            return Error(QStringLiteral("--section %1: 設定ファイル「%2」がありません。")
+                             .arg(*section)
+                             .arg(file));
         if (!settings.ReadFailure().isEmpty())
             return Error(QStringLiteral("--section %1: %2")
                              .arg(*section)

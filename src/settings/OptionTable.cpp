@@ -53,7 +53,8 @@ QString CliChoice(const QString& text, SettingsFields& fields) {
 }
 
 QString CliLength(const QString& text, SettingsFields& fields) {
-    const QString expected = QStringLiteral("whole, loops:回数, seconds:秒");
+    const QString expected =
+        QStringLiteral("whole, loops:回数, seconds:秒（秒は 0.01 以上 1000000000 以下）");
     if (text == QLatin1String("whole")) {
         fields.Build = 0;
     } else if (text.startsWith(QLatin1String("loops:"))) {
@@ -75,7 +76,8 @@ QString CliLength(const QString& text, SettingsFields& fields) {
 }
 
 QString CliFadeOut(const QString& text, SettingsFields& fields) {
-    const QString expected = QStringLiteral("none, before:秒, after:待ち秒:秒");
+    const QString expected = QStringLiteral("none, before:秒, after:待ち秒:秒（秒は 0.01 以上、"
+                                            "待ち秒は 0 以上、どちらも 1000000000 以下）");
     const QStringList parts = text.split(u':');
     if (parts == QStringList{QStringLiteral("none")}) {
         fields.Fadeout = 0;
@@ -272,7 +274,7 @@ const std::array<OptionRow, 32> kRows{{
       [](const QString& text, S& f) {
           const auto s = CliSeconds(text, 0.0L);
           if (!s)
-              return QStringLiteral("0 以上の秒数");
+              return QStringLiteral("0 以上 1000000000 以下の秒数");
           f.FadeinTime = *s;
           return QString();
       }}},

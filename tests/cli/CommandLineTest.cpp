@@ -43,6 +43,9 @@ TEST_F(CommandLine, BadUsageNamesTheOptionAndConvertsNothing) {
         {{"--rate", "12345"}, "--rate の値「12345」は使えません"},
         {{"--volume", "0"}, "--volume の値「0」は使えません"},
         {{"--length=loops:-1"}, "--length の値「loops:-1」は使えません"},
+        {{"--length=seconds:0.00001"},
+         "--length の値「seconds:0.00001」は使えません（whole, loops:回数, seconds:秒（秒は 0.01 "
+         "以上 1000000000 以下））。"},
         {{"--fade-out", "after:1"}, "--fade-out の値「after:1」は使えません"},
         {{"-j", "0"}, "-j の値「0」は使えません"},
         {{"--chunk", "2147483647"},
@@ -181,8 +184,9 @@ TEST_F(CommandLine, LibraryBesideTheProgram) {
     }
 }
 
-// A settings file that cannot be read ends --section with the reason, at
-// once and without reading what is there, and converts nothing.
+// A settings file that cannot be read, or is not there, ends --section with
+// the reason, at once and without reading what is there, and converts
+// nothing.
 TEST_F(CommandLine, SectionFromAFileThatCannotBeReadIsAUsageError) {
     const QString tune = Tune("a.ptcop", 1);
     int made = 0;
@@ -199,6 +203,12 @@ TEST_F(CommandLine, SectionFromAFileThatCannotBeReadIsAUsageError) {
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(Path("a.wav")));
     }
+    // A file that is not there is named as missing, not its section.
+    const CliRun missing = RunCli({"--settings", Path("none.ini"), "--section", "0", tune});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.startsWith("puchiporo-cli: --section 0: 設定ファイル「" +
+                                       Path("none.ini") + "」がありません。\n"))
+        << missing.err.toStdString();
 }
 
 // In a program folder that may be written (a build tree, a copy of its own)
