@@ -123,9 +123,11 @@ int RunProgram(const StartUpContext& context) {
     TSettings settings(context.settingsPath);
     const bool mainSection = settings.LoadMain();
     const bool compact = mainSection && settings.CompactMode;
+    const auto pages = context.pagesAfterFirstFrame ? TfrmSorvMain::Pages::AfterFirstFrame
+                                                    : TfrmSorvMain::Pages::AtOnce;
     const std::unique_ptr<TfrmSorvMain> window =
-        compact ? std::make_unique<TfrmSorvMainMini>(context.dialogs)
-                : std::make_unique<TfrmSorvMain>(context.dialogs);
+        compact ? std::make_unique<TfrmSorvMainMini>(context.dialogs, nullptr, pages)
+                : std::make_unique<TfrmSorvMain>(context.dialogs, nullptr, pages);
     window->UseSettings(&settings);
     window->UseLogFile(context.logPath);
     window->Initialize(context.programFolder, context.arguments);

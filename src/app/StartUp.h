@@ -19,6 +19,11 @@ struct StartUpContext {
     // Runs once the window is ready for files from elsewhere, right before
     // its modal run; nothing when empty.
     std::function<void(TfrmSorvMain&)> windowReady = {};
+    // Whether the window builds the pages it does not show first after its
+    // first frame (TfrmSorvMain::Pages): for a modal run that shows the
+    // window, as the program's does, where everything reads the controls
+    // through the window.
+    bool pagesAfterFirstFrame = false;
 };
 
 // Sets up the application (title, hint timing, random seed), creates and

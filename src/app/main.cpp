@@ -10,8 +10,10 @@
 #include "common/ResString.h"
 #include "common/VersionResource.h"
 #include "convert/StaleFiles.h"
+#include "ui/FirstFrame.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtDialogs.h"
+#include "ui/WindowFont.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -67,9 +69,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    const FontDatabaseFill fonts;
     // Desktops match the window with its menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.puchiporo.Puchiporo"));
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(FrameIcon());
     QtDialogs dialogs;
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
@@ -79,9 +82,13 @@ int main(int argc, char** argv) {
     if (instance.HandOver(arguments, QDir::currentPath()))
         return 0;
     return RunProgram({QCoreApplication::applicationDirPath(), arguments, dialogs,
-                       files.settingsPath, files.logPath, [&instance](TfrmSorvMain& window) {
+                       files.settingsPath, files.logPath,
+                       [&instance](TfrmSorvMain& window) {
                            instance.Serve([&window](const QStringList& paths) {
                                window.OpenFromAnotherStart(paths);
                            });
-                       }});
+                           AfterFirstFrame(&window,
+                                           [] { QApplication::setWindowIcon(ProgramIcon()); });
+                       },
+                       true});
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,10 +128,14 @@ private:
     }
 };
 
-// Creates the controls with the sizes of one set of metrics.
+// Creates the controls with the sizes of one set of metrics. Texts are
+// measured in `windowFont`, the window's font as its layout was built, as a
+// control under the window has it, whatever the window's font is by the time
+// a page is built.
 class LayoutBuilder {
 public:
-    explicit LayoutBuilder(const WindowMetrics& metrics) : M(metrics) {}
+    LayoutBuilder(const WindowMetrics& metrics, const QFont& windowFont)
+        : M(metrics), WindowFont(windowFont) {}
 
     template <typename W> W* named(W* widget, const char* name) const {
         widget->setObjectName(QLatin1String(name));
@@ -149,8 +155,7 @@ public:
         b->setAutoDefault(false);
         // Where a row is short of room, a button may shrink from the style's
         // preferred width down to its caption, not below.
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) +
-                           M.buttonPadding);
+        b->setMinimumWidth(textWidth(b, QString(caption).remove(u'&')) + M.buttonPadding);
         return b;
     }
 
@@ -220,13 +225,20 @@ public:
         return p;
     }
 
-    QFont font(const QString& name, int pixelHeight) const {
+    static QFont font(const QString& name, int pixelHeight) {
         QFont f(name);
         f.setPixelSize(pixelHeight);
         return f;
     }
 
+    // The width of `text` in the font that `control` has under the window.
+    int textWidth(const QWidget* control, const QString& text) const {
+        return QFontMetrics(WindowFont.resolve(QApplication::font(control)))
+            .horizontalAdvance(text);
+    }
+
     const WindowMetrics& M;
+    const QFont WindowFont;
 };
 
 // Hidden until a rule shows it; its place in the layout stays reserved, so

@@ -2,7 +2,7 @@
 
 #include "ui/WindowMetrics.h"
 
-TfrmSorvMainMini::TfrmSorvMainMini(Dialogs& dialogs, QWidget* parent)
-    : TfrmSorvMain(dialogs, WindowMetrics::compact(), parent) {
+TfrmSorvMainMini::TfrmSorvMainMini(Dialogs& dialogs, QWidget* parent, Pages pages)
+    : TfrmSorvMain(dialogs, WindowMetrics::compact(), parent, pages) {
     setObjectName(QStringLiteral("frmSorvMainMini"));
 }

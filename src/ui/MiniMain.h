@@ -9,5 +9,6 @@ class TfrmSorvMainMini : public TfrmSorvMain {
 
 public:
     // `dialogs` must outlive the window.
-    explicit TfrmSorvMainMini(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit TfrmSorvMainMini(Dialogs& dialogs, QWidget* parent = nullptr,
+                              Pages pages = Pages::AtOnce);
 };

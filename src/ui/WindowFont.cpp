@@ -26,3 +26,10 @@ QFont WithJapaneseFallback(QFont font) {
     font.setFamilies(families);
     return font;
 }
+
+// Any query fills the whole database first, under Qt's own lock.
+FontDatabaseFill::FontDatabaseFill() : Thread([] { QFontDatabase::families(); }) {}
+
+FontDatabaseFill::~FontDatabaseFill() {
+    Thread.join();
+}

@@ -13,25 +13,25 @@
 #include <QUrl>
 
 #include "synth/PxtoneUnit.h"
+#include "ui/FirstFrame.h"
 #include "ui/SelectDirectory.h"
-#include "ui/WindowMetrics.h"
-#include "ui/uCalc.h"
 
-TfrmSorvMain::TfrmSorvMain(Dialogs& dialogs, QWidget* parent)
-    : TfrmSorvMain(dialogs, WindowMetrics::normal(), parent) {}
+TfrmSorvMain::TfrmSorvMain(Dialogs& dialogs, QWidget* parent, Pages pages)
+    : TfrmSorvMain(dialogs, WindowMetrics::normal(), parent, pages) {}
 
-TfrmSorvMain::TfrmSorvMain(Dialogs& dialogs, const WindowMetrics& metrics, QWidget* parent)
-    : QDialog(parent), Dlg(dialogs) {
-    BuildLayout(metrics);
-    FormCreate();
+TfrmSorvMain::TfrmSorvMain(Dialogs& dialogs, const WindowMetrics& metrics, QWidget* parent,
+                           Pages pages)
+    : QDialog(parent), Dlg(dialogs), Metrics(metrics) {
+    BuildLayout();
+    if (pages == Pages::AtOnce)
+        EnsurePages();
+    else
+        for (int page = 1; page < PageCount; ++page)
+            AfterFirstFrame(this, [this] { EnsurePages(BuiltPages); });
 }
 
 TfrmSorvMain::~TfrmSorvMain() {
     FormDestroy();
-}
-
-void TfrmSorvMain::FormCreate() {
-    frmCalc = new TfrmCalc(this);
 }
 
 // Frees the library binding, which stops, releases and unloads the library.

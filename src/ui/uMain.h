@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
 #include <memory>
 #include <span>
@@ -13,6 +14,7 @@
 #include "filelist/Playlist.h"
 #include "settings/Settings.h"
 #include "ui/Dialogs.h"
+#include "ui/WindowMetrics.h"
 
 class QAction;
 class QCheckBox;
@@ -39,15 +41,27 @@ class TfrmLog;
 class VersionResource;
 struct ConversionOptions;
 struct OptionRow;
-struct WindowMetrics;
 
 class TfrmSorvMain : public QDialog {
     Q_OBJECT
 
 public:
+    // When the pages after the first are built: with the window, or once its
+    // first frame is on screen, one page a turn of the event loop, so that
+    // what the first frame does not show does not hold it back.
+    enum class Pages { AtOnce, AfterFirstFrame };
+    static constexpr int PageCount = 7;
+
     // `dialogs` must outlive the window.
-    explicit TfrmSorvMain(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit TfrmSorvMain(Dialogs& dialogs, QWidget* parent = nullptr, Pages pages = Pages::AtOnce);
     ~TfrmSorvMain() override;
+
+    // Builds the pages up to `index` (all of them by default) that are not
+    // built yet, in their order. A page's controls are null until it is
+    // built: whatever reads or writes them asks for their page first. Being
+    // built changes nothing that the window shows or holds as values.
+    void EnsurePages(int index = PageCount - 1) const;
+    bool PageBuilt(int index) const { return index < BuiltPages; }
 
     // Start-up: caption, folder chooser, library search and binding, then the
     // drop target, the start page, the command line and the labels.
@@ -63,7 +77,7 @@ public:
 
     TPxtoneInterface* Binding() const { return Pxtone.get(); }
     TSelectDirectory* dirChooser() const { return DirChooser.get(); }
-    TfrmCalc* CalcWindow() const { return frmCalc; }
+    TfrmCalc* CalcWindow() const { return frmCalc; } // null until page 1 is built
     bool autoStart() const { return AutoStart; }
     Dialogs& dialogs() const { return Dlg; }
 
@@ -243,7 +257,6 @@ public:
     QAction* pmiFs14 = nullptr;
 
     // ---- event handlers ----
-    void FormCreate();
     void FormDestroy();
     void FormShow();
     void FormCloseQuery();
@@ -347,7 +360,7 @@ public:
 
 protected:
     // The compact variant passes its own metrics.
-    TfrmSorvMain(Dialogs& dialogs, const WindowMetrics& metrics, QWidget* parent);
+    TfrmSorvMain(Dialogs& dialogs, const WindowMetrics& metrics, QWidget* parent, Pages pages);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -358,7 +371,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildLayout(const WindowMetrics& metrics);
+    // The tree, the first page, the section bar and the popup menu.
+    void BuildLayout();
+    // Builds page `index` (the next one to build) with its initial values,
+    // its events and, once the controls' rules have run, its rules.
+    void BuildPage(int index);
     void BuildNavigationTree(const LayoutBuilder& b);
     void BuildConversionPage(const LayoutBuilder& b);
     void BuildLengthPage(const LayoutBuilder& b);
@@ -369,7 +386,18 @@ private:
     void BuildNamingPage(const LayoutBuilder& b);
     void BuildSectionBar(const LayoutBuilder& b);
     void BuildFileListMenu(const LayoutBuilder& b);
+    // The events of the tree, the first page, the section bar and the menu;
+    // those of page `index`.
     void ConnectEvents();
+    void ConnectPageEvents(int index);
+    // The rules that tie the controls of page `index` to one another.
+    void ApplyPageRules(int index);
+    // The option values in `order` shown in the controls, whose pages must
+    // be built.
+    void ShowValues(const SettingsFields& values, std::span<const OptionRow* const> order);
+    // The About page's versions and files, once both it and the library
+    // binding are there.
+    void ShowVersions();
     // Takes a drag of files, from any control, as a copy while no batch runs;
     // refuses it otherwise. Returns whether it was taken.
     bool TakeFileDrag(QDropEvent* event);
@@ -378,12 +406,18 @@ private:
     void RememberDialogFolder(const QString& chosenFile);
 
     Dialogs& Dlg;
+    const WindowMetrics Metrics;
+    // The window's font as the layout was built, in which every page measures
+    // its texts, whenever it is built.
+    QFont BuildFont;
+    int BuiltPages = 0;
+    bool RulesApplied = false; // EnableControls has run
     std::unique_ptr<TPxtoneInterface> Pxtone;
     std::unique_ptr<TSelectDirectory> DirChooser;
     bool Aborted = false;
     bool AutoStart = false;
     TfrmLog* frmLog = nullptr;   // created on the first batch that shows its log
-    TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses
+    TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses; built with page 1
     TSettings* AppSettings = nullptr;
     QString logPath;
     QStringList WaitingFiles; // handed over by another start during a batch

@@ -37,6 +37,13 @@ void TfrmSorvMain::UpdateVersionInfo(const VersionResource* resource) {
         txtCopyright->setText(*copyright);
 }
 
+void TfrmSorvMain::ShowVersions() {
+    if (!tabAbout || !Pxtone)
+        return;
+    UpdateLibraryVersionLabel();
+    UpdateVersionInfo(&ProgramVersionResource());
+}
+
 void TfrmSorvMain::UpdateLibraryVersionLabel() {
     txtDllVer->setText(QStringLiteral("DLL Version: ") + VersionNumberText(Pxtone->GetVersion()));
 }

@@ -43,51 +43,6 @@ void TfrmSorvMain::ConnectEvents() {
         connect(go, &QPushButton::clicked, this, [this, go] { btnGoClick(go); });
     connect(btnAbort, &QPushButton::clicked, this, [this] { btnAbortClick(); });
 
-    for (QRadioButton* r : {radioLenNoLoop, radioLenLoopTimes, radioLenSecond})
-        connect(r, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked)
-                radioLenNoLoopClick();
-        });
-    for (QRadioButton* r : {radioNoFadeout, radioBeforeFadeout, radioFadeoutLater})
-        connect(r, &QRadioButton::toggled, this, [this, r](bool checked) {
-            if (checked)
-                radioNoFadeoutClick(r);
-        });
-    connect(btnCalcMachine, &QPushButton::clicked, this, [this] { btnCalcMachineClick(); });
-
-    connect(chkOutdir, &QCheckBox::toggled, this, [this] { chkOutdirClick(); });
-    connect(btnDir, &QPushButton::clicked, this, [this] { btnDirClick(btnDir); });
-    for (QComboBox* c : {comboChannels, comboHz, comboBps})
-        connect(c, &QComboBox::activated, this, [this, c] { comboChannelsChange(c); });
-    connect(comboFormat, &QComboBox::currentIndexChanged, this, [this] { comboFormatChange(); });
-    connect(chkChangeVolume, &QCheckBox::toggled, this, [this] { chkChangeVolumeClick(); });
-    connect(scrollVolume, &QScrollBar::valueChanged, this, [this] { scrollVolumeChange(); });
-
-    for (QPushButton* help : {btnHelpVomitbuf, btnHelpSleep})
-        connect(help, &QPushButton::clicked, this, [this, help] { btnHelpVomitbufClick(help); });
-    connect(chkShowLog, &QCheckBox::toggled, this, [this] { chkShowLogClick(); });
-
-    // Any mouse button pressed on the picture, a double click's second press too.
-    new EventHook(imgAppName, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick},
-                  [this](QEvent*) { imgAppNameMouseDown(); });
-    new EventHook(txtUrl, {QEvent::MouseButtonRelease}, [this](QEvent* event) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            txtUrl->rect().contains(mouse->position().toPoint()))
-            txtUrlClick();
-    });
-
-    new EventHook(tabAuto, {QEvent::MouseMove}, [this](QEvent*) { tabAutoMouseMove(); });
-    for (QPushButton* q : {btnLowQ, btnMidQ, btnHiQ}) {
-        q->setMouseTracking(true);
-        new EventHook(q, {QEvent::MouseMove}, [this, q](QEvent*) { btnLowQMouseMove(q); });
-        connect(q, &QPushButton::clicked, this, [this, q] { btnLowQClick(q); });
-    }
-    for (QPushButton* l : {btnRepeatOnce, btnHalfMin})
-        connect(l, &QPushButton::clicked, this, [this, l] { btnRepeatOnceClick(l); });
-
-    connect(chkSongName, &QCheckBox::toggled, this, [this] { chkSongNameClick(); });
-
     connect(pmiAdd, &QAction::triggered, this, [this] { btnAddClick(); });
     connect(pmiAddDir, &QAction::triggered, this, [this] { btnDirClick(pmiAddDir); });
     connect(pmiRem, &QAction::triggered, this, [this] { btnRemClick(); });
@@ -101,5 +56,71 @@ void TfrmSorvMain::ConnectEvents() {
     // Focus leaving a number field, keys and mouse moves of the file list, and
     // drags of files over any control.
     for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void TfrmSorvMain::ConnectPageEvents(int index) {
+    switch (index) {
+    case 1:
+        for (QRadioButton* r : {radioLenNoLoop, radioLenLoopTimes, radioLenSecond})
+            connect(r, &QRadioButton::toggled, this, [this](bool checked) {
+                if (checked)
+                    radioLenNoLoopClick();
+            });
+        for (QRadioButton* r : {radioNoFadeout, radioBeforeFadeout, radioFadeoutLater})
+            connect(r, &QRadioButton::toggled, this, [this, r](bool checked) {
+                if (checked)
+                    radioNoFadeoutClick(r);
+            });
+        connect(btnCalcMachine, &QPushButton::clicked, this, [this] { btnCalcMachineClick(); });
+        break;
+    case 2:
+        connect(chkOutdir, &QCheckBox::toggled, this, [this] { chkOutdirClick(); });
+        connect(btnDir, &QPushButton::clicked, this, [this] { btnDirClick(btnDir); });
+        for (QComboBox* c : {comboChannels, comboHz, comboBps})
+            connect(c, &QComboBox::activated, this, [this, c] { comboChannelsChange(c); });
+        connect(comboFormat, &QComboBox::currentIndexChanged, this,
+                [this] { comboFormatChange(); });
+        connect(chkChangeVolume, &QCheckBox::toggled, this, [this] { chkChangeVolumeClick(); });
+        connect(scrollVolume, &QScrollBar::valueChanged, this, [this] { scrollVolumeChange(); });
+        break;
+    case 3:
+        for (QPushButton* help : {btnHelpVomitbuf, btnHelpSleep})
+            connect(help, &QPushButton::clicked, this,
+                    [this, help] { btnHelpVomitbufClick(help); });
+        connect(chkShowLog, &QCheckBox::toggled, this, [this] { chkShowLogClick(); });
+        break;
+    case 4:
+        // Any mouse button pressed on the picture, a double click's second
+        // press too.
+        new EventHook(imgAppName, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick},
+                      [this](QEvent*) { imgAppNameMouseDown(); });
+        new EventHook(txtUrl, {QEvent::MouseButtonRelease}, [this](QEvent* event) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                txtUrl->rect().contains(mouse->position().toPoint()))
+                txtUrlClick();
+        });
+        break;
+    case 5:
+        new EventHook(tabAuto, {QEvent::MouseMove}, [this](QEvent*) { tabAutoMouseMove(); });
+        for (QPushButton* q : {btnLowQ, btnMidQ, btnHiQ}) {
+            q->setMouseTracking(true);
+            new EventHook(q, {QEvent::MouseMove}, [this, q](QEvent*) { btnLowQMouseMove(q); });
+            connect(q, &QPushButton::clicked, this, [this, q] { btnLowQClick(q); });
+        }
+        for (QPushButton* l : {btnRepeatOnce, btnHalfMin})
+            connect(l, &QPushButton::clicked, this, [this, l] { btnRepeatOnceClick(l); });
+        break;
+    case 6:
+        connect(chkSongName, &QCheckBox::toggled, this, [this] { chkSongNameClick(); });
+        break;
+    default:
+        break;
+    }
+    // As for the rest of the window: the page and everything on it.
+    QWidget* page = pcTabs->widget(index);
+    page->installEventFilter(this);
+    for (QWidget* w : page->findChildren<QWidget*>())
         w->installEventFilter(this);
 }

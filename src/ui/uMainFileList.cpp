@@ -43,6 +43,7 @@ QString ApplicationTitle() {
 } // namespace
 
 int TfrmSorvMain::AddFileToList(const QString& path) {
+    EnsurePages(3); // chkOnlyPtfiles
     return Files.add(path, chkOnlyPtfiles->isChecked());
 }
 

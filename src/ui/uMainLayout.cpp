@@ -21,11 +21,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "convert/ConversionOptions.h"
 #include "settings/OptionTable.h"
 #include "ui/LayoutWidgets.h"
 #include "ui/WindowMetrics.h"
+#include "ui/uCalc.h"
 
 namespace {
 
@@ -38,16 +40,17 @@ using Widgets = std::initializer_list<QWidget*>;
 
 } // namespace
 
-void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
+void TfrmSorvMain::BuildLayout() {
     Q_INIT_RESOURCE(resources);
-    const LayoutBuilder b(metrics);
-    const WindowMetrics& m = metrics;
+    const WindowMetrics& m = Metrics;
 
     setObjectName(QStringLiteral("frmSorvMain"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(b.font(m.fontName, m.fontPixelHeight));
+    setFont(LayoutBuilder::font(m.fontName, m.fontPixelHeight));
+    BuildFont = font();
+    const LayoutBuilder b(m, BuildFont);
     setFixedSize(m.clientWidth, m.clientHeight);
 
     auto* root = new QHBoxLayout(this);
@@ -63,25 +66,73 @@ void TfrmSorvMain::BuildLayout(const WindowMetrics& metrics) {
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
 
-    // The pages in the order of their state indexes.
+    // The pages in the order of their state indexes; those after the first
+    // are added by BuildPage.
     pcTabs = b.named(new QStackedWidget(pnlRight), "pcTabs");
     pcTabs->setFocusPolicy(Qt::NoFocus);
     right->addWidget(pcTabs, 1);
     BuildConversionPage(b);
-    BuildLengthPage(b);
-    BuildQualityPage(b);
-    BuildProgramPage(b);
-    BuildAboutPage(b);
-    BuildPresetsPage(b);
-    BuildNamingPage(b);
+    BuiltPages = 1;
 
     BuildSectionBar(b);
     right->addWidget(pnlSection);
     BuildFileListMenu(b);
+    ConnectEvents();
+}
+
+void TfrmSorvMain::EnsurePages(int index) const {
+    // The pages are parts of the window that it builds when they are first
+    // needed; building one changes no state that a caller could see.
+    auto* self = const_cast<TfrmSorvMain*>(this);
+    while (BuiltPages <= std::min(index, PageCount - 1))
+        self->BuildPage(BuiltPages);
+}
+
+void TfrmSorvMain::BuildPage(int index) {
+    const LayoutBuilder b(Metrics, BuildFont);
+    switch (index) {
+    case 1:
+        BuildLengthPage(b);
+        break;
+    case 2:
+        BuildQualityPage(b);
+        break;
+    case 3:
+        BuildProgramPage(b);
+        break;
+    case 4:
+        BuildAboutPage(b);
+        break;
+    case 5:
+        BuildPresetsPage(b);
+        break;
+    case 6:
+        BuildNamingPage(b);
+        break;
+    }
+    QWidget* page = pcTabs->widget(index);
+    BuiltPages = index + 1;
     // The option controls start at their initial values, before any handler
     // is connected.
-    ShowOptionValues(SettingsFields{}, InitOrder());
-    ConnectEvents();
+    std::vector<const OptionRow*> initial;
+    for (const OptionRow* row : InitOrder())
+        if (page->findChild<QWidget*>(QLatin1String(row->control)))
+            initial.push_back(row);
+    ShowValues(SettingsFields{}, initial);
+    ConnectPageEvents(index);
+    if (RulesApplied)
+        ApplyPageRules(index);
+    if (page == tabAbout)
+        ShowVersions();
+    // The section bar, built before the pages, comes after them in the tab
+    // order, as it does on screen.
+    if (BuiltPages == PageCount) {
+        QWidget* previous = tfIfNoname;
+        for (QWidget* w : Widgets{comboSection, btnLoad, btnSave, btnInit, chkAutoLoad}) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
 }
 
 // The tree on the left: one node per page, by its state index.
@@ -238,6 +289,7 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
 
     btnCalcMachine =
         b.button(tabLength, "btnCalcMachine", QStringLiteral("「時間計算マシ～ン」を開く(&C)"));
+    frmCalc = new TfrmCalc(this); // what the button opens
     lengthColumn->addWidget(btnCalcMachine);
     lengthColumn->addStretch(1);
 }
@@ -312,8 +364,8 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
     comboFormat = b.combo(tabPrepare, "comboFormat", ChoiceLabels(OutputFormatChoices));
     stackQuality = b.line(new QStackedWidget(tabPrepare), "stackQuality");
     // Room for four digits: the field shares its row with the lists.
-    stackQuality->setFixedWidth(
-        stackQuality->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + m.buttonPadding);
+    stackQuality->setFixedWidth(b.textWidth(stackQuality, QStringLiteral("0000")) +
+                                m.buttonPadding);
     stackQuality->addWidget(new QWidget(stackQuality)); // WAVE has no quality
     const std::pair<QLineEdit**, const char*> qualityFields[] = {
         {&tfFlacLevel, "tfFlacLevel"},

@@ -11,7 +11,9 @@ void TfrmSorvMain::tvScreenChange() {
     const QTreeWidgetItem* node = tvScreen->currentItem();
     if (!node)
         return;
-    pcTabs->setCurrentIndex(node->data(0, PageIndexRole).toInt());
+    const int page = node->data(0, PageIndexRole).toInt();
+    EnsurePages(page);
+    pcTabs->setCurrentIndex(page);
     pnlSection->setVisible(pcTabs->currentWidget() != tabMain &&
                            pcTabs->currentWidget() != tabAbout);
 }

@@ -34,6 +34,7 @@ int TfrmSorvMain::SelectedFileIndex() const {
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
+// The rules of a page not built yet run as it is built.
 void TfrmSorvMain::EnableControls() {
     const int selected = SelectedFileIndex();
     const int count = Files.count();
@@ -44,13 +45,31 @@ void TfrmSorvMain::EnableControls() {
     btnOnlySelected->setEnabled(btnRem->isEnabled());
     btnMoveDown->setEnabled(btnRem->isEnabled() && selected < count - 1);
     btnMoveUp->setEnabled(selected > 0);
-    tfOutdir->setEnabled(chkOutdir->isChecked());
-    btnDir->setEnabled(chkOutdir->isChecked());
     txtFilesCount->setText(QStringLiteral("%1個").arg(count));
-    radioLenNoLoopClick();
-    comboChannelsChange(comboChannels);
-    chkShowLogClick();
-    chkSongNameClick();
+    RulesApplied = true;
+    for (int page = 1; page < BuiltPages; ++page)
+        ApplyPageRules(page);
+}
+
+void TfrmSorvMain::ApplyPageRules(int index) {
+    switch (index) {
+    case 1:
+        radioLenNoLoopClick();
+        break;
+    case 2:
+        tfOutdir->setEnabled(chkOutdir->isChecked());
+        btnDir->setEnabled(chkOutdir->isChecked());
+        comboChannelsChange(comboChannels);
+        break;
+    case 3:
+        chkShowLogClick();
+        break;
+    case 6:
+        chkSongNameClick();
+        break;
+    default:
+        break;
+    }
 }
 
 // The radio buttons among the group box's children, in their order, count
@@ -203,6 +222,7 @@ void TfrmSorvMain::chkSongNameClick() {
 // The calculator takes the window's font and input colours each time it
 // opens, and keeps the values it held when it was last closed.
 void TfrmSorvMain::btnCalcMachineClick() {
+    EnsurePages(2); // tfOutdir's colours
     frmCalc->setFont(font());
     QPalette palette = frmCalc->palette();
     palette.setColor(QPalette::WindowText, this->palette().color(QPalette::WindowText));

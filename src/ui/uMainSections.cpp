@@ -26,6 +26,7 @@ const QString kMissingSection = QStringLiteral("そのセクションは存在�
 } // namespace
 
 QWidget* TfrmSorvMain::OptionControl(const OptionRow& row) const {
+    EnsurePages();
     auto* control = pcTabs->findChild<QWidget*>(QLatin1String(row.control));
     Q_ASSERT(control);
     return control;
@@ -33,9 +34,18 @@ QWidget* TfrmSorvMain::OptionControl(const OptionRow& row) const {
 
 void TfrmSorvMain::ShowOptionValues(const SettingsFields& values,
                                     std::span<const OptionRow* const> order) {
+    EnsurePages();
+    ShowValues(values, order);
+}
+
+void TfrmSorvMain::ShowValues(const SettingsFields& values,
+                              std::span<const OptionRow* const> order) {
     const QChar separator = SystemDecimalSeparator();
+    const auto controlOf = [this](const OptionRow& row) {
+        return pcTabs->findChild<QWidget*>(QLatin1String(row.control));
+    };
     for (const OptionRow* row : order) {
-        QWidget* control = OptionControl(*row);
+        QWidget* control = controlOf(*row);
         const OptionValue value = ValueOf(values, *row);
         switch (row->kind) {
         case OptionKind::ListIndex:
@@ -68,7 +78,7 @@ void TfrmSorvMain::ShowOptionValues(const SettingsFields& values,
     // field's lower bound where it has one.
     for (const OptionRow* row : order)
         if (row->kind == OptionKind::Seconds)
-            tfSecondExit(OptionControl(*row));
+            tfSecondExit(controlOf(*row));
 }
 
 TfrmSorvMain::TakenValues TfrmSorvMain::TakeOptionValues() const {

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 
 #include "common/ResString.h"
-#include "common/VersionResource.h"
 #include "synth/ProgramLibrary.h"
 #include "ui/SelectDirectory.h"
 
@@ -41,7 +40,6 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
     }
     Pxtone = OpenProgramLibrary(static_cast<QDialog*>(this), libraryPath, programFolder);
 
-    UpdateLibraryVersionLabel();
     setAcceptDrops(true);
     EnableControls();
     TreeViewTabIndex(0);
@@ -54,7 +52,7 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
             paths << argument;
     }
     const int unreadable = AddFilesToList(paths);
-    UpdateVersionInfo(&ProgramVersionResource());
+    ShowVersions();
     ShowAutoLoadSection();
     EnableControls();
     ReportUnreadableNames(unreadable);
