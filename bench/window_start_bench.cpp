@@ -125,14 +125,19 @@ struct RunFolders {
     // Beside the benchmark, where the program's files can be linked.
     QTemporaryDir root{QCoreApplication::applicationDirPath() +
                        QStringLiteral("/window-start-XXXXXX")};
+    // In memory where the system has a tmpfs, as a desktop session's
+    // /run/user/<uid> is: the program syncs its lock file there.
+    QTemporaryDir runtime{QDir(QStringLiteral("/dev/shm")).exists()
+                              ? QStringLiteral("/dev/shm/window-start-XXXXXX")
+                              : root.filePath(QStringLiteral("runtime-XXXXXX"))};
 
     bool make() {
-        if (!root.isValid())
+        if (!root.isValid() || !runtime.isValid())
             return false;
-        for (const char* name : {"home", "config", "state", "cache", "data", "runtime", "work"})
+        for (const char* name : {"home", "config", "state", "cache", "data", "work"})
             if (!QDir(root.path()).mkpath(QLatin1String(name)))
                 return false;
-        return QFile::setPermissions(path("runtime"),
+        return QFile::setPermissions(runtime.path(),
                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -144,6 +149,7 @@ struct RunFolders {
     // environment but the command search path, and no session bus, so that
     // nothing reaches the user's desktop.
     QList<QByteArray> environment(const QByteArray& display) const {
+        const QByteArray runtimePath = QFile::encodeName(runtime.path());
         return {"PATH=" + qgetenv("PATH"),
                 "LANG=C.UTF-8",
                 "DISPLAY=" + display,
@@ -152,8 +158,8 @@ struct RunFolders {
                 "XDG_STATE_HOME=" + path("state"),
                 "XDG_CACHE_HOME=" + path("cache"),
                 "XDG_DATA_HOME=" + path("data"),
-                "XDG_RUNTIME_DIR=" + path("runtime"),
-                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + path("runtime") + "/no-bus"};
+                "XDG_RUNTIME_DIR=" + runtimePath,
+                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimePath + "/no-bus"};
     }
 };
 
