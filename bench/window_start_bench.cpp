@@ -12,9 +12,9 @@
 // (_NET_WM_PING, which window managers send and Qt answers from its event
 // loop), and pings it again once the answer is in. The window paints its
 // first frame in the turn of the event loop that takes the expose; the second
-// answer comes from a later turn, once that frame is drawn and the events
-// before it are handled. The time of that answer is taken, and the process is
-// killed.
+// answer comes from a later turn, once that frame is drawn and what the loop
+// runs ahead of input in that turn is done. The time of that answer is taken,
+// and the process is killed: neither program ends by itself.
 //
 //     bench_window_start                   the comparison, on a display of its own
 //     bench_window_start --once program|bare
