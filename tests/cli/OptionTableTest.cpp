@@ -198,6 +198,15 @@ protected:
         window.comboSection->setCurrentIndex(section);
         Q_EMIT window.comboSection->activated(section);
     }
+    // A new window on `store` with section 1 loaded by its button, which
+    // says nothing.
+    std::unique_ptr<TfrmSorvMain> WithSectionLoaded(TSettings& store) {
+        auto window = OpenWindow(store);
+        Choose(*window, 1);
+        window->btnLoad->click();
+        EXPECT_TRUE(Dialogs.messages.empty());
+        return window;
+    }
 
     QTemporaryDir Dir;
     FakeDialogs Dialogs;
@@ -232,10 +241,7 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
     TSettings stored(IniPath());
     ASSERT_TRUE(stored.LoadSection(1));
     TSettings loadedStore(IniPath());
-    const auto loaded = OpenWindow(loadedStore);
-    Choose(*loaded, 1);
-    loaded->btnLoad->click();
-    EXPECT_TRUE(Dialogs.messages.empty());
+    const auto loaded = WithSectionLoaded(loadedStore);
     for (const OptionRow& row : SectionOptionRows()) {
         SCOPED_TRACE(row.key);
         EXPECT_EQ(Shown(ValueOf(stored, row)), Shown(ValueOf(changed, row))) << "in the file";
@@ -305,10 +311,7 @@ TEST_P(OptionTable, SectionSavedUnderTheOtherSeparatorLoadsWithItsValues) {
     QLocale::setDefault(QLocale(GetParam()));
 
     TSettings loadedStore(IniPath());
-    const auto loaded = OpenWindow(loadedStore);
-    Choose(*loaded, 1);
-    loaded->btnLoad->click();
-    EXPECT_TRUE(Dialogs.messages.empty());
+    const auto loaded = WithSectionLoaded(loadedStore);
     for (const OptionRow& row : SectionOptionRows()) {
         SCOPED_TRACE(row.key);
         EXPECT_EQ(Shown(Showing(*loaded, row)), Shown(ValueOf(changed, row)));
