@@ -37,11 +37,31 @@ QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options)
     return folder;
 }
 
+namespace {
+
+// What of a tune's name a file name shows: control characters (a line break,
+// a tab, an escape) and the marks that turn the direction of text (which
+// make "gnp.exe.wav" of "wav.exe.png") become "_", as messages escape them.
+QString VisibleFileName(QString name) {
+    for (QChar& c : name) {
+        const QChar::Category category = c.category();
+        const char16_t u = c.unicode();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph || u == 0x061C || u == 0x200E || u == 0x200F ||
+            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            c = u'_';
+    }
+    return name;
+}
+
+} // namespace
+
 QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
                        const NamingOptions& options) {
-    if (options.useSongName && IsUsableTuneName(tuneName, options.extension) &&
+    const QString visible = VisibleFileName(tuneName);
+    if (options.useSongName && IsUsableTuneName(visible, options.extension) &&
         !TuneTitle(tuneName, options).isEmpty())
-        return tuneName;
+        return visible;
     const QString fileName = FileNamePart(sourcePath);
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? fileName : fileName.left(dot);

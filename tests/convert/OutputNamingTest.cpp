@@ -96,6 +96,12 @@ TEST(OutputNaming, BaseNameFollowsTheNamingOptions) {
         {"tune name", "/music/tune.ptcop", "Spring", true, false, "Spring"},
         {"slash in the tune name", "/music/tune.ptcop", "AC/DC", true, false, "tune"},
         {"question mark in the tune name", "/music/tune.ptcop", "Why?", true, false, "tune"},
+        {"control characters in the tune name", "/music/tune.ptcop",
+         "a\nb\tc\x01"
+         "d\x1b[31mred",
+         true, false, "a_b_c_d_[31mred"},
+        {"a right-to-left override in the tune name", "/music/tune.ptcop",
+         QString::fromUtf8("\u202Egnp.exe"), true, false, "_gnp.exe"},
         {"empty tune name", "/music/tune.ptcop", "", true, false, "tune"},
         {"no-name text matched", "/music/tune.ptcop", "no name", true, true, "tune"},
         {"no-name text in other case", "/music/tune.ptcop", "No Name", true, true, "No Name"},
