@@ -60,14 +60,16 @@ public:
                                    : FLAC__StreamEncoderInitStatusString[status]));
     }
 
+    // The frames count also after a failed write, as the render's: a loop
+    // that comes at the end lies within them.
     void Write(const void* pcm, int64_t frames) override {
+        framesWritten += frames;
         if (sink.Failed())
             return;
         const auto* bytes = static_cast<const uchar*>(pcm);
         samples.resize(static_cast<size_t>(frames * channels));
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = SignedSample(bytes, bitsPerSample, static_cast<int64_t>(i));
-        framesWritten += frames;
         if (!FLAC__stream_encoder_process_interleaved(encoder.get(), samples.data(),
                                                       static_cast<uint32_t>(frames)))
             ThrowUnlessSinkFailed();

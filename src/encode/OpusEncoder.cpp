@@ -73,10 +73,12 @@ public:
             throw OpusError("cannot set the input's precision", error);
     }
 
+    // The frames count also after a failed write, as the render's: a loop
+    // that comes at the end lies within them.
     void Write(const void* pcm, int64_t frames) override {
+        framesWritten += frames;
         if (sink.Failed())
             return;
-        framesWritten += frames;
         samples.Pieces(pcm, frames, [this](const int16_t* piece, int count) {
             Check(ope_encoder_write(encoder.get(), piece, count));
             return !sink.Failed();

@@ -86,7 +86,10 @@ public:
     VorbisEncoder(const VorbisEncoder&) = delete;
     VorbisEncoder& operator=(const VorbisEncoder&) = delete;
 
+    // The frames count also after a failed write, as the render's: a loop
+    // that comes at the end lies within them.
     void Write(const void* pcm, int64_t frames) override {
+        framesWritten += frames;
         if (sink.Failed())
             return;
         const auto* bytes = static_cast<const uchar*>(pcm);
@@ -96,7 +99,6 @@ public:
             for (int c = 0; c < channels; ++c)
                 buffer[c][f] = SignedSample(bytes, bitsPerSample, f * channels + c) / scale;
         vorbis_analysis_wrote(&dsp, static_cast<int>(frames));
-        framesWritten += frames;
         WritePages();
     }
 

@@ -1,5 +1,6 @@
 // An encoder whose sink fails (a full disk, a closed pipe) ends cleanly: no
-// crash, no error of its own, and no further writes.
+// crash, no error of its own, and no further writes; a file takes the loop
+// that comes at the end of its render, though it holds nothing more.
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -77,11 +78,16 @@ TEST_P(EncoderIntoAFailingSink, EndsWithoutErrorAndStopsWriting) {
     EncodeSettings settings;
     settings.quality = c.quality;
     settings.plannedFrames = 441'000;
+    settings.loop = LoopRegion{1, 1};
+    settings.loopAtEnd = c.seekable;
     const int64_t chunk = 220'500; // many FLAC frames and Ogg pages a write
     const QByteArray pcm = TestPcm(settings.pcm, chunk);
     const auto encoder = MakeEncoder(c.format, settings, sink, c.seekable);
     for (int64_t done = 0; done < settings.plannedFrames; done += chunk)
         encoder->Write(pcm.constData(), chunk);
+    if (encoder->EndsLate()) {
+        EXPECT_NO_THROW(encoder->EndWithLoop(LoopRegion{1000, settings.plannedFrames - 1000}));
+    }
     encoder->Finish();
     EXPECT_EQ(sink.ErrorNumber(), ENOSPC);
     EXPECT_EQ(sink.writesAfterFailure, 0);
