@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     if (request.options.naming.outputStreamed && !StreamInto(outputFile))
         return 1;
     pxtone.Ready();
-    const bool streamed = outputFile == StandardOutputPath || request.options.naming.outputStreamed;
+    const bool streamed = OutputIsStreamed(request.options.naming);
     const StopFlag stop(!streamed);
     const OptionsSource options = [&] { return request.options; };
     BatchResult batch;

@@ -12,13 +12,17 @@ QString PathWithExtension(const QString& path, const QString& extension) {
     return (dot >= nameStart ? path.left(dot) : path) + extension;
 }
 
+bool IsControlCharacter(QChar c) {
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
 QString EscapedControls(const QString& text) {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
-        const QChar::Category category = c.category();
-        if (category != QChar::Other_Control && category != QChar::Separator_Line &&
-            category != QChar::Separator_Paragraph) {
+        if (!IsControlCharacter(c)) {
             shown += c;
             continue;
         }

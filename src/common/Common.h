@@ -10,6 +10,10 @@ QString FileNamePart(const QString& path);
 // by `extension` (".log"), or with `extension` appended when it has none.
 QString PathWithExtension(const QString& path, const QString& extension);
 
+// Whether `c` is a control character, or a line or paragraph separator:
+// nothing a reader sees as text.
+bool IsControlCharacter(QChar c);
+
 // `text` (a path, as a log line or a message shows it) with each control
 // character written as an escape: "\n", "\r", "\t", else "\x1B" below U+0080
 // and "\u0085" above, line and paragraph separators included, so that it

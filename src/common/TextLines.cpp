@@ -59,28 +59,24 @@ QString DecodeText(QByteArrayView bytes) {
 }
 
 QStringList DecodeLines(QByteArrayView bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
     QStringList lines;
     // Most files are UTF-8 throughout: then one decoding serves every line.
     QStringDecoder utf8 = Utf8Decoder();
-    const QString whole = utf8(bytes);
+    const QString whole = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
     if (!utf8.hasError()) {
         ForEachLine(QStringView(whole), [&](QStringView text) { lines.append(text.toString()); });
         return lines;
     }
-    // CR and LF never stand inside a CP932 or UTF-8 character, so the bytes
-    // split into lines before each is decoded.
-    ForEachLine(bytes, [&](QByteArrayView text) {
-        bool exact = false;
-        lines.append(DecodeTextExactly(text, exact));
-    });
+    for (DecodedLine& line : DecodeLinesKeepingBytes(bytes))
+        lines.append(std::move(line.text));
     return lines;
 }
 
 std::vector<DecodedLine> DecodeLinesKeepingBytes(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
+    // CR and LF never stand inside a CP932 or UTF-8 character, so the bytes
+    // split into lines before each is decoded.
     std::vector<DecodedLine> lines;
     ForEachLine(bytes, [&](QByteArrayView line) {
         bool exact = false;

@@ -131,8 +131,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
         rendered.status = TuneStatus::Failed;
         return rendered;
     }
-    const bool streamed =
-        options.naming.outputFile == StandardOutputPath || options.naming.outputStreamed;
+    const bool streamed = OutputIsStreamed(options.naming);
     const bool split = options.splitLoop && !streamed;
     if (options.splitLoop && streamed)
         AppendLog(log, QStringLiteral(

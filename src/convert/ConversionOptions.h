@@ -89,6 +89,12 @@ struct NamingOptions {
     QString extension = QStringLiteral(".wav"); // of the output format
 };
 
+// Whether the output goes out as a stream (standard output, or a device or
+// pipe that holds it) rather than into a file of its own.
+inline bool OutputIsStreamed(const NamingOptions& naming) {
+    return naming.outputFile == StandardOutputPath || naming.outputStreamed;
+}
+
 // Each format's quality, kept apart so that switching formats loses none.
 struct FormatQualities {
     int32_t flacLevel = 5;     // 0 fastest .. 8 smallest

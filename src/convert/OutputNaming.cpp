@@ -44,10 +44,8 @@ namespace {
 // make "gnp.exe.wav" of "wav.exe.png") become "_", as messages escape them.
 QString VisibleFileName(QString name) {
     for (QChar& c : name) {
-        const QChar::Category category = c.category();
         const char16_t u = c.unicode();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph || u == 0x061C || u == 0x200E || u == 0x200F ||
+        if (IsControlCharacter(c) || u == 0x061C || u == 0x200E || u == 0x200F ||
             (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
             c = u'_';
     }
