@@ -40,7 +40,7 @@ bool BatchResult::AllConverted() const {
     });
 }
 
-QString BatchSummary(const BatchResult& batch) {
+QString BatchSummary(const BatchResult& batch, int namedAtMost) {
     int converted = 0;
     int skipped = 0;
     int failed = 0;
@@ -61,11 +61,13 @@ QString BatchSummary(const BatchResult& batch) {
             break;
         }
         // The last line of a tune that was not converted says why.
-        if (!batch.tuneLines[i].isEmpty())
+        if (!batch.tuneLines[i].isEmpty() && reasons.size() < namedAtMost)
             reasons << batch.tuneLines[i].last();
     }
     if (skipped == 0 && failed == 0)
         return {};
+    if (const qsizetype more = skipped + failed - reasons.size(); more > 0)
+        reasons << QStringLiteral("ほか %1 曲").arg(more);
     return QStringLiteral("変換 %1 曲、スキップ %2 曲、失敗 %3 曲\r\n\r\n%4")
         .arg(converted)
         .arg(skipped)

@@ -28,10 +28,11 @@ struct BatchResult {
 
 // What became of a batch in which a tune was not converted: how many tunes
 // were converted, skipped (not there, nothing to play, or its output there
-// already) and failed, then for
-// every one that was not converted its log line that says why. Empty when
-// every tune that the batch reached was converted.
-QString BatchSummary(const BatchResult& batch);
+// already) and failed, then for the first `namedAtMost` that were not
+// converted their log lines that say why, and how many more there were (the
+// log has them all). Empty when every tune that the batch reached was
+// converted.
+QString BatchSummary(const BatchResult& batch, int namedAtMost);
 
 // What a front end shows of a running batch, called on the thread that runs
 // it.

@@ -1,16 +1,19 @@
 #include "convert/InProcessExecutor.h"
 
+#include "convert/ProgressThrottle.h"
 #include "convert/StaleFiles.h"
 
 InProcessExecutor::InProcessExecutor(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
                                      const AbortFlag& aborted, MessageSink& messages)
-    : engine(pxtone, clock, progress, aborted, messages), aborted(aborted) {}
+    : engine(pxtone, clock, progress, aborted, messages), clock(clock), progress(progress),
+      aborted(aborted) {}
 
 bool InProcessExecutor::Run(const QStringList& paths, const OptionsSource& options,
                             BatchDisplay& done) {
     const int lastOffset = static_cast<int>(paths.size()) - 1;
     NameNumbers numbers;
     OutputFolders folders;
+    uint32_t lastEvents = clock.Milliseconds();
     for (int index = 0; index <= lastOffset; ++index) {
         const QString& path = paths[index];
         QStringList lines;
@@ -18,7 +21,14 @@ bool InProcessExecutor::Run(const QStringList& paths, const OptionsSource& optio
             return engine.Output(options(), &lines, path, lastOffset, index, &numbers, &folders);
         });
         done.TuneDone(index, result, lines);
-        if (result.status != TuneStatus::Missing && aborted.IsAborted())
+        // A tune that renders lets the window handle its events as it goes;
+        // one that is missing or cannot load does not, so a long run of them
+        // does it here, at a human rate.
+        if (clock.Milliseconds() - lastEvents >= ProgressThrottle::MinimumGapMs) {
+            progress.ProcessMessages();
+            lastEvents = clock.Milliseconds();
+        }
+        if (aborted.IsAborted())
             return true;
     }
     return false;

@@ -2,7 +2,8 @@
 // engine: the executor of the window and of anything single-process. Each
 // tune is loaded, then its options are read and it is rendered and saved; a
 // render stops on an abort and is still saved, and no tune is loaded after
-// it.
+// it. Between tunes the events are handled at a human rate, so that an abort
+// is heard in a long run of entries that render nothing.
 #pragma once
 
 #include "convert/BatchRunner.h"
@@ -13,10 +14,12 @@ public:
     InProcessExecutor(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
                       const AbortFlag& aborted, MessageSink& messages);
 
-    // The abort flag is looked at after each tune that was there.
+    // The abort flag is looked at after each tune.
     bool Run(const QStringList& paths, const OptionsSource& options, BatchDisplay& done) override;
 
 private:
     ConversionEngine engine;
+    Clock& clock;
+    ProgressSink& progress;
     const AbortFlag& aborted;
 };

@@ -40,7 +40,10 @@ void TfrmSorvMain::FormDestroy() {
 }
 
 void TfrmSorvMain::closeEvent(QCloseEvent* event) {
-    FormCloseQuery();
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QDialog::closeEvent(event);
 }

@@ -259,7 +259,9 @@ public:
     // ---- event handlers ----
     void FormDestroy();
     void FormShow();
-    void FormCloseQuery();
+    // Whether the window may close now; during a batch it closes once the
+    // batch is over.
+    bool FormCloseQuery();
     void DropFilesProc(const QStringList& paths);
     // Files that a later start of the program handed over: added as a drop
     // adds them, the window brought to the front. While a batch runs, the
@@ -415,6 +417,8 @@ private:
     std::unique_ptr<TPxtoneInterface> Pxtone;
     std::unique_ptr<TSelectDirectory> DirChooser;
     bool Aborted = false;
+    bool BatchRunning = false;
+    bool CloseWhenBatchEnds = false; // the window was closed during the batch
     bool AutoStart = false;
     TfrmLog* frmLog = nullptr;   // created on the first batch that shows its log
     TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses; built with page 1

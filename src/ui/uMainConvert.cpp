@@ -16,7 +16,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <utility>
 
+#include "common/Common.h"
 #include "common/NumberText.h"
 #include "common/ProcessSetup.h"
 #include "common/ProgramFiles.h"
@@ -30,8 +32,9 @@ namespace {
 
 // The window as the conversion's progress display, abort flag and message box.
 // Every gauge update repaints at once, so the engine reaches the gauges
-// through a ProgressThrottle.
-class WindowHost : public ProgressSink, public AbortFlag, public MessageSink {
+// through a ProgressThrottle. A tune's message waits for the end of the tune,
+// where the system's reason of a failed output is known, and shows with it.
+class WindowHost : public ProgressSink, public AbortFlag, public MessageSink, public BatchDisplay {
 public:
     WindowHost(TfrmSorvMain& window, const bool& aborted) : Window(window), Aborted(aborted) {}
 
@@ -43,13 +46,23 @@ public:
     void ProcessMessages() override { QCoreApplication::processEvents(); }
     // A stop signal to the program aborts too, before its window closes.
     bool IsAborted() const override { return Aborted || StopRequested(); }
-    void ShowMessage(const QString& text) override {
-        Window.dialogs().message(&Window, text, QString(), MessageIcon::None);
+    void ShowMessage(const QString& text) override { Pending << text; }
+
+    void TuneProgress(int, int) override {}
+    void TuneDone(int, const TuneResult& result, const QStringList&) override {
+        if (result.status == TuneStatus::Failed && result.error != 0 && !Pending.isEmpty())
+            Pending.last() += QStringLiteral("（%1）").arg(SystemErrorText(result.error));
+        ShowPending();
+    }
+    void ShowPending() {
+        for (const QString& text : std::exchange(Pending, {}))
+            Window.dialogs().message(&Window, text, QString(), MessageIcon::None);
     }
 
 private:
     TfrmSorvMain& Window;
     const bool& Aborted;
+    QStringList Pending;
 };
 
 // The batch state (the progress panel, only the abort button live, the list
@@ -65,6 +78,38 @@ void SetBatchState(TfrmSorvMain& window, bool batch) {
         if (window.pcTabs->widget(i) != window.tabMain)
             window.pcTabs->widget(i)->setEnabled(!batch);
 }
+
+// The progress panel as a batch leaves it, beside its log and summary: a
+// batch that went through the list has full gauges and says 完了, with a word
+// on the tunes it did not convert; a stopped one keeps its gauges where they
+// stopped.
+void ShowBatchEnd(TfrmSorvMain& window, const BatchResult& batch, bool summarized) {
+    if (batch.aborted) {
+        window.txtPfn->setText(QStringLiteral("変換を中止しました。"));
+        return;
+    }
+    if (summarized)
+        window.txtPfn->setText(QStringLiteral("変換しなかった曲があります。"));
+    window.gaugeFile->setValue(100);
+    window.gaugeProgress->setValue(100);
+    window.txtCompleted->show();
+}
+
+// The text of a message box, each line past `length` characters cut in its
+// middle: a box as wide as a path that is thousands of characters long would
+// be taller than the screen.
+QString ShortenedLines(const QString& text, qsizetype length) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        if (line.size() > length)
+            line = line.first(length / 2) + u'…' + line.last(length - length / 2 - 1);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The summary names so many tunes, each in at most so many characters (two
+// or three lines of the box), that it stays within a screen of 768 pixels.
+constexpr int SummaryNamedTunes = 10;
+constexpr qsizetype SummaryLineLength = 120;
 
 } // namespace
 
@@ -92,6 +137,9 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     }
 
     SetBatchState(*this, true);
+    BatchRunning = true;
+    txtPfn->clear();
+    txtCompleted->hide();
     gaugeFile->setValue(0);
     gaugeProgress->setValue(0);
 
@@ -103,20 +151,25 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     WindowHost host(*this, Aborted);
     ProgressThrottle progress(host, clock);
     InProcessExecutor executor(*Pxtone, clock, progress, host, host);
-    const BatchResult batch = RunBatch(executor, paths, [this] { return ReadConversionOptions(); });
+    const BatchResult batch = RunBatch(
+        executor, paths, [this] { return ReadConversionOptions(); }, &host);
     progress.Flush();
+    host.ShowPending();
 
     // A program asked to stop writes its log, but shows no window and keeps
     // its list.
     const bool stopping = StopRequested();
+    const QString summary = BatchSummary(batch, SummaryNamedTunes);
+    ShowBatchEnd(*this, batch, !summary.isEmpty());
     if (chkLog->isChecked())
         SaveBatchLog(batch.log);
     if (chkShowLog->isChecked() && !stopping && (!Aborted || chkShowLogAborted->isChecked()))
         ShowBatchLog(batch.log);
     // Whether or not a log was asked for, a tune that was not converted is
     // never passed over in silence.
-    if (const QString summary = BatchSummary(batch); !summary.isEmpty() && !stopping)
-        Dlg.message(this, summary, QString(), MessageIcon::Exclamation);
+    if (!summary.isEmpty() && !stopping)
+        Dlg.message(this, ShortenedLines(summary, SummaryLineLength), QString(),
+                    MessageIcon::Exclamation);
 
     if (!Aborted && !stopping && first != last && chkClearDone->isChecked())
         btnClearClick();
@@ -124,7 +177,13 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         EnableControls();
 
     SetBatchState(*this, false);
+    BatchRunning = false;
     QCoreApplication::processEvents();
+    // A close asked for during the batch, now that its bookkeeping is done.
+    if (std::exchange(CloseWhenBatchEnds, false)) {
+        close();
+        return;
+    }
     // Files that another start handed over while the list was closed.
     OpenFromAnotherStart({});
 }
@@ -158,7 +217,12 @@ void TfrmSorvMain::btnAbortClick() {
     Aborted = true;
 }
 
-// The window may always close; a batch under way stops at its next check.
-void TfrmSorvMain::FormCloseQuery() {
+// The window may always close. A batch under way stops at its next check and
+// finishes its bookkeeping (the tune under way saved, the log, the summary)
+// with the window still there; the window closes after it. Returns whether
+// the window may close now.
+bool TfrmSorvMain::FormCloseQuery() {
     Aborted = true;
+    CloseWhenBatchEnds = BatchRunning;
+    return !BatchRunning;
 }

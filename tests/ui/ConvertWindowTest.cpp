@@ -172,7 +172,7 @@ TEST_F(ConvertWindow, MissingSecondOfThreeGivesTwoWaveFilesAndASkipLineBetween) 
     EXPECT_TRUE(taLog->toPlainText().isEmpty());
     ExpectBatchState(false);
     EXPECT_EQ(window->gaugeProgress->value(), 100);
-    EXPECT_EQ(window->txtPfn->text(), "OK.");
+    EXPECT_EQ(window->txtPfn->text(), "変換しなかった曲があります。");
     EXPECT_EQ(window->fileList().count(), 3); // chkClearDone is off
     // The tune that was not there is not passed over in silence.
     EXPECT_EQ(dialogs.messageTexts(),
@@ -320,7 +320,7 @@ TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird
         bool close;
     };
     for (const Case& c : {Case{"abort button", false, false}, Case{"abort button", true, false},
-                          Case{"window closed", false, true}}) {
+                          Case{"window closed", false, true}, Case{"window closed", true, true}}) {
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -348,7 +348,16 @@ TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird
             else
                 window->btnAbort->click();
         });
+        // The bookkeeping happens in the window, which is still there.
+        bool logWrittenFirst = false;
+        dialogs.onModal = [&](QDialog*) {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->txtPfn->text(), "変換を中止しました。");
+            EXPECT_TRUE(window->txtCompleted->isHidden());
+            logWrittenFirst = ReadAll(LogPath()).contains("変換を中止しました。");
+        };
         window->btnGo->click();
+        dialogs.onModal = nullptr;
 
         EXPECT_TRUE(library.calls("pxtone_Tune_Load(0x0,null,\"" + paths[2]).isEmpty());
         EXPECT_FALSE(library.calls("pxtone_Tune_Load(0x0,null,\"" + paths[1]).isEmpty());
@@ -360,6 +369,7 @@ TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird
         ASSERT_GE(logged.size(), 2);
         EXPECT_EQ(logged[logged.size() - 2], "変換を中止しました。");
         EXPECT_EQ(dialogs.modalWindows.size(), c.showAborted ? 1u : 0u);
+        EXPECT_EQ(logWrittenFirst, c.showAborted);
         EXPECT_EQ(window->fileList().count(), 3); // an aborted batch keeps the list
         ExpectBatchState(false);
         EXPECT_EQ(window->isVisible(), !c.close);

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
@@ -132,6 +135,47 @@ TEST_F(FullDiskSave, OldFileStaysAndTheMessageNamesTheFileAndTheReason) {
             EXPECT_TRUE(message.contains(QLatin1String(trouble.reason))) << message.toStdString();
             window->UseSettings(nullptr);
         }
+    }
+}
+
+// A conversion whose output cannot be written: the message names the file
+// and the system's reason, as the command line's does, and the progress
+// panel, still shown beside the summary, says the batch is over.
+TEST_F(FullDiskSave, ConversionMessageNamesTheOutputAndTheReason) {
+    const struct {
+        const char* what;
+        bool readOnly; // else full
+        const char* reason;
+    } troubles[] = {
+        {"full", false, "No space left on device"},
+        {"read-only", true, "Read-only file system"},
+    };
+    for (const auto& trouble : troubles) {
+        SCOPED_TRACE(trouble.what);
+        SmallFileSystem fs(256);
+        if (!fs.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        if (trouble.readOnly)
+            ASSERT_TRUE(fs.makeReadOnly());
+        else
+            fs.fill();
+        window->chkOutdir->setChecked(true);
+        window->tfOutdir->setText(fs.path(QString()));
+        dialogs.messages.clear();
+
+        window->btnGo->click();
+
+        ASSERT_EQ(dialogs.messages.size(), 2u); // the failure, then the summary
+        const QString message = dialogs.messages[0].text;
+        EXPECT_TRUE(message.startsWith("「" + fs.path(QString()))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(
+            QStringLiteral("」に出力できませんでした。（%1）").arg(QLatin1String(trouble.reason))))
+            << message.toStdString();
+        EXPECT_TRUE(dialogs.messages[1].text.startsWith("変換 0 曲、スキップ 0 曲、失敗 1 曲"));
+        EXPECT_EQ(window->txtPfn->text(), "変換しなかった曲があります。");
+        EXPECT_EQ(window->gaugeFile->value(), 100);
+        EXPECT_EQ(window->gaugeProgress->value(), 100);
+        EXPECT_FALSE(window->txtCompleted->isHidden());
     }
 }
 
