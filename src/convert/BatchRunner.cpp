@@ -96,10 +96,35 @@ TuneResult ConvertGuarded(ConversionEngine& engine, QStringList* log, const QStr
     }
 }
 
-TuneResult ConvertTune(ConversionEngine& engine, QStringList* log, const QString& path,
-                       const std::function<TuneResult()>& convertLoaded) {
+std::optional<TuneResult> DecideBeforeLoad(ConversionEngine& engine,
+                                           const ConversionOptions& options, QStringList* log,
+                                           const QString& path, NameNumbers* numbers,
+                                           std::optional<int>& skipNumber) {
+    if (!SkipsExistingFiles(options) || NameNeedsTuneName(options.naming))
+        return std::nullopt;
+    if (engine.Find(path, log) == TuneStatus::Missing)
+        return TuneResult{path, TuneStatus::Missing, {}};
+    skipNumber = SkipNumber(options, log, path, {}, numbers);
+    if (!skipNumber)
+        return TuneResult{path, TuneStatus::Exists, {}};
+    return std::nullopt;
+}
+
+TuneResult ConvertTune(
+    ConversionEngine& engine, QStringList* log, const QString& path, const OptionsSource& options,
+    NameNumbers* numbers,
+    const std::function<TuneResult(const ConversionOptions&, std::optional<int>)>& convertLoaded) {
     return ConvertGuarded(engine, log, path, [&] {
+        if (engine.Find(path, log) == TuneStatus::Missing)
+            return TuneResult{path, TuneStatus::Missing, {}};
+        const ConversionOptions tuneOptions = options();
+        std::optional<int> skipNumber;
+        if (numbers)
+            if (std::optional<TuneResult> ended =
+                    DecideBeforeLoad(engine, tuneOptions, log, path, numbers, skipNumber))
+                return *ended;
         const TuneStatus loaded = engine.Load(path, log);
-        return loaded == TuneStatus::Converted ? convertLoaded() : TuneResult{path, loaded, {}};
+        return loaded == TuneStatus::Converted ? convertLoaded(tuneOptions, skipNumber)
+                                               : TuneResult{path, loaded, {}};
     });
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "convert/ConversionEngine.h"
@@ -69,8 +70,22 @@ BatchResult RunBatch(BatchExecutor& executor, const QStringList& paths,
 // message and log line "「path」を変換できませんでした。（what）".
 TuneResult ConvertGuarded(ConversionEngine& engine, QStringList* log, const QString& path,
                           const std::function<TuneResult()>& step);
-// One tune under that policy: it is loaded (a missing one, or one the library
-// cannot load, ends there with its log line), then `convertLoaded` reads its
-// options and converts it.
-TuneResult ConvertTune(ConversionEngine& engine, QStringList* log, const QString& path,
-                       const std::function<TuneResult()>& convertLoaded);
+// What a batch decides of a tune before it is loaded, with existing files
+// skipped and a name that does not depend on the tune's own (nothing
+// otherwise): the result of a tune that ends there, with its log line (not
+// there: Missing; its name taken: Exists, see SkipNumber); else none, and
+// `skipNumber` is the number its name takes.
+std::optional<TuneResult> DecideBeforeLoad(ConversionEngine& engine,
+                                           const ConversionOptions& options, QStringList* log,
+                                           const QString& path, NameNumbers* numbers,
+                                           std::optional<int>& skipNumber);
+// One tune under that policy: a missing one ends there with its log line;
+// else `options` gives its options and, with `numbers` (the names the batch
+// gave; none when the batch decides elsewhere), the batch decides what
+// DecideBeforeLoad decides; then the tune is loaded (one the library cannot
+// load ends there with its log line), and `convertLoaded` converts it with
+// those options, given the number its name takes when that was decided.
+TuneResult ConvertTune(
+    ConversionEngine& engine, QStringList* log, const QString& path, const OptionsSource& options,
+    NameNumbers* numbers,
+    const std::function<TuneResult(const ConversionOptions&, std::optional<int>)>& convertLoaded);

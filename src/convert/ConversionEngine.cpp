@@ -91,13 +91,21 @@ ConversionEngine::ConversionEngine(TPxtoneInterface& pxtone, Clock& clock, Progr
                                    const AbortFlag& aborted, MessageSink& messages)
     : Pxtone(pxtone), Time(clock), Progress(progress), Aborted(aborted), Messages(messages) {}
 
+QString ConversionEngine::TuneName() {
+    return DecodeTuneName(Pxtone.pxtone_Tune_GetName());
+}
+
+TuneStatus ConversionEngine::Find(const QString& path, QStringList* log) {
+    if (QFileInfo(path).isFile())
+        return TuneStatus::Converted;
+    AppendLog(log, QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。")
+                       .arg(EscapedControls(path)));
+    return TuneStatus::Missing;
+}
+
 TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
-    if (!QFileInfo(path).isFile()) {
-        AppendLog(log,
-                  QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。")
-                      .arg(EscapedControls(path)));
+    if (Find(path, log) == TuneStatus::Missing)
         return TuneStatus::Missing;
-    }
     Pxtone.pxtone_Tune_Release();
     // Rendering after a failed load would write silence or a length
     // the file never had.
@@ -112,10 +120,41 @@ TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
     return TuneStatus::Converted;
 }
 
+bool SkipsExistingFiles(const ConversionOptions& options) {
+    return options.naming.existing == ExistingFiles::Skip && !OutputIsStreamed(options.naming) &&
+           RefuseFormat(options) == BatchRefusal::None;
+}
+
+std::optional<int> SkipNumber(const ConversionOptions& options, QStringList* log,
+                              const QString& sourcePath, const QString& tuneName,
+                              NameNumbers* numbers) {
+    const OutputName name = OutputNameFor(sourcePath, tuneName, options.naming);
+    const int number = numbers ? (*numbers)[name.folder + name.baseName]++ : 0;
+    for (const OutputPart part : options.splitLoop
+                                     ? std::vector{OutputPart::Intro, OutputPart::Loop}
+                                     : std::vector{OutputPart::Whole}) {
+        const OutputName named = PartOutputName(name, part);
+        const QString path = named.folder + NumberedName(named.baseName, number, named.extension);
+        if (IsTakenName(path)) {
+            AppendLog(log, SkippedLine(sourcePath, path));
+            return std::nullopt;
+        }
+    }
+    return number;
+}
+
 TuneResult ConversionEngine::Output(const ConversionOptions& options, QStringList* log,
                                     const QString& sourcePath, int lastOffset, int position,
-                                    NameNumbers* numbers, OutputFolders* folders) {
+                                    NameNumbers* numbers, OutputFolders* folders,
+                                    std::optional<int> skipNumber) {
+    // The name the tune gets decides, before any work.
+    if (!skipNumber && SkipsExistingFiles(options)) {
+        skipNumber = SkipNumber(options, log, sourcePath, TuneName(), numbers);
+        if (!skipNumber)
+            return {sourcePath, TuneStatus::Exists, {}};
+    }
     RenderedTune rendered = Render(options, log, sourcePath, lastOffset, position, folders);
+    rendered.skipNumber = skipNumber.value_or(0);
     return Place(options, log, rendered, numbers);
 }
 
@@ -137,21 +176,6 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
         AppendLog(log, QStringLiteral(
                            "「%1」は標準出力に書き出すため、イントロとループを分けませんでした。")
                            .arg(EscapedControls(sourcePath)));
-    // The names the tune would get decide, before any work.
-    if (options.naming.existing == ExistingFiles::Skip && !streamed) {
-        const OutputName name =
-            OutputNameFor(sourcePath, DecodeTuneName(Pxtone.pxtone_Tune_GetName()), options.naming);
-        for (const OutputPart part : split ? std::vector{OutputPart::Intro, OutputPart::Loop}
-                                           : std::vector{OutputPart::Whole}) {
-            const OutputName named = PartOutputName(name, part);
-            const QString path = named.folder + NumberedName(named.baseName, 0, named.extension);
-            if (IsTakenName(path)) {
-                AppendLog(log, SkippedLine(sourcePath, path));
-                rendered.status = TuneStatus::Exists;
-                return rendered;
-            }
-        }
-    }
     Configure(options);
 
     EncodeSettings encoding = Encoding(options);
@@ -226,7 +250,7 @@ EncodeSettings ConversionEngine::Encoding(const ConversionOptions& options) {
     // The name is asked for before the render only when the file holds it:
     // a plain WAVE render keeps the library's call order as it always was.
     if (options.format != OutputFormat::Wave || options.loopPoints || options.waveTags) {
-        encoding.title = TuneTitle(DecodeTuneName(Pxtone.pxtone_Tune_GetName()), options.naming);
+        encoding.title = TuneTitle(TuneName(), options.naming);
         encoding.encoder = ProgramEncoderName();
     }
     return encoding;
@@ -299,7 +323,7 @@ void ConversionEngine::RenderEncoded(const RenderJob& render, EncodeSettings enc
             RenderFrames(render, [frames] { return frames; }, write, failed, {0.5L, 0.5L});
     }
     // An aborted render is completed and saved like a whole one.
-    rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
+    rendered.tuneName = TuneName();
     encoder->Finish();
 }
 
@@ -341,7 +365,7 @@ void ConversionEngine::RenderParts(const RenderJob& render, const EncodeSettings
             written += frames;
         },
         [&] { return rendered.file->Failed() || loopFile.Failed(); }, {0.5L, 0.5L});
-    rendered.tuneName = DecodeTuneName(Pxtone.pxtone_Tune_GetName());
+    rendered.tuneName = TuneName();
     if (introEncoder)
         introEncoder->Finish();
     loopEncoder->Finish();
@@ -368,7 +392,7 @@ std::optional<LoopRegion> ConversionEngine::FoundLoop(const RenderJob& render,
 
 SaveResult ConversionEngine::NameFile(const NamingOptions& naming, const QString& tuneName,
                                       OutputPart part, OutputFile& file, const QString& sourcePath,
-                                      QString& outputPath, NameNumbers* numbers) {
+                                      QString& outputPath, NameNumbers* numbers, int skipNumber) {
     const OutputName name = PartOutputName(OutputNameFor(sourcePath, tuneName, naming), part);
     int unnumbered = 0;
     int& next = numbers ? (*numbers)[name.folder + name.baseName] : unnumbered;
@@ -379,7 +403,7 @@ SaveResult ConversionEngine::NameFile(const NamingOptions& naming, const QString
             fileName = FreeOutputFileName(name.folder, name.baseName, &next, name.extension);
             break;
         case ExistingFiles::Skip:
-            fileName = NumberedName(name.baseName, 0, name.extension);
+            fileName = NumberedName(name.baseName, skipNumber, name.extension);
             break;
         case ExistingFiles::Overwrite:
             // Only the names this batch gave are taken: a batch of tunes named
@@ -416,13 +440,14 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
         saved = result.error == 0 ? SaveResult::Saved : SaveResult::Failed;
     } else {
         saved = NameFile(options.naming, rendered.tuneName, rendered.part, *rendered.file,
-                         sourcePath, result.outputPath, numbers);
+                         sourcePath, result.outputPath, numbers, rendered.skipNumber);
         result.error = rendered.file->ErrorNumber();
         rendered.file.reset(); // removes the temporary file when it was not placed
         if (saved == SaveResult::Saved && rendered.loopFile) {
             placed << result.outputPath;
-            saved = NameFile(options.naming, rendered.tuneName, OutputPart::Loop,
-                             *rendered.loopFile, sourcePath, result.outputPath, numbers);
+            saved =
+                NameFile(options.naming, rendered.tuneName, OutputPart::Loop, *rendered.loopFile,
+                         sourcePath, result.outputPath, numbers, rendered.skipNumber);
             result.error = rendered.loopFile->ErrorNumber();
         }
         rendered.loopFile.reset();

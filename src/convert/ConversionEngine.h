@@ -60,6 +60,8 @@ struct RenderedTune {
     uint32_t renderMs = 0; // the render loop's time
     bool streamed = false; // into standard output
     int streamError = 0;   // the errno of a failed write of the stream
+    // With existing files skipped, the number its name takes (SkipNumber).
+    int skipNumber = 0;
 };
 
 // What a batch knows of the names it gave: per output folder and base name,
@@ -67,12 +69,33 @@ struct RenderedTune {
 // batch of many equal names.
 using NameNumbers = std::map<QString, int>;
 
+// Whether existing files skipped decide, before its render, whether a tune
+// is converted: a file (not a stream) is written, in a format the options
+// name.
+bool SkipsExistingFiles(const ConversionOptions& options);
+
+// With existing files skipped, the number of the name that the tune at
+// `sourcePath`, named `tuneName` (the library's, or any when the name does
+// not depend on it), gets in the batch: the tunes of one name in one folder,
+// counted in `numbers` (without them, every tune is the first), take
+// "name.wav", "name (1).wav" ... in the order of the batch, as a batch into
+// an empty folder names them. None, with the log line, when a file has that
+// name or, written as intro and loop, one of theirs: the tune is left alone.
+// A re-run after tunes were added thus converts exactly those.
+std::optional<int> SkipNumber(const ConversionOptions& options, QStringList* log,
+                              const QString& sourcePath, const QString& tuneName,
+                              NameNumbers* numbers);
+
 class ConversionEngine {
 public:
     // Every reference must outlive the engine.
     ConversionEngine(TPxtoneInterface& pxtone, Clock& clock, ProgressSink& progress,
                      const AbortFlag& aborted, MessageSink& messages);
 
+    // The loaded tune's name, as the library gives it.
+    QString TuneName();
+    // Missing, with its log line, when no file is at `path`; else Converted.
+    TuneStatus Find(const QString& path, QStringList* log);
     // Releases the previous tune, loads the one at `path` and describes it in
     // Tune. Missing or Unloadable (with its log line), else Converted.
     TuneStatus Load(const QString& path, QStringList* log);
@@ -82,18 +105,22 @@ public:
     // file's place in it; both drive only the batch gauge.
     // `numbers`, when given, is what the batch knows of the names it gave;
     // `folders`, the output folders it prepared (without them, the tune's
-    // folder is prepared for it alone).
+    // folder is prepared for it alone). With existing files skipped, a tune
+    // whose name is taken is left alone (Exists) before its render, unless
+    // the batch decided already and gives its `skipNumber`.
     TuneResult Output(const ConversionOptions& options, QStringList* log, const QString& sourcePath,
                       int lastOffset, int position, NameNumbers* numbers = nullptr,
-                      OutputFolders* folders = nullptr);
-    // The first half of Output: the render into a temporary file.
+                      OutputFolders* folders = nullptr,
+                      std::optional<int> skipNumber = std::nullopt);
+    // The first half of Output: the render into a temporary file, whatever
+    // files exist.
     RenderedTune Render(const ConversionOptions& options, QStringList* log,
                         const QString& sourcePath, int lastOffset, int position,
                         OutputFolders* folders = nullptr);
     // The second half: names the rendered file and gives it that name (a
     // streamed one needs none), and adds the two log lines of the render. A
-    // name that is taken while existing files are skipped leaves the tune
-    // Exists.
+    // name (with its skipNumber) that is taken while existing files are
+    // skipped leaves the tune Exists.
     TuneResult Place(const ConversionOptions& options, QStringList* log, RenderedTune& rendered,
                      NameNumbers* numbers = nullptr);
     // The message and log line of a tune whose conversion failed for the
@@ -148,7 +175,7 @@ private:
     // name by the rule for existing files, and sets `outputPath` to it.
     SaveResult NameFile(const NamingOptions& naming, const QString& tuneName, OutputPart part,
                         OutputFile& file, const QString& sourcePath, QString& outputPath,
-                        NameNumbers* numbers);
+                        NameNumbers* numbers, int skipNumber);
 
     TPxtoneInterface& Pxtone;
     Clock& Time;

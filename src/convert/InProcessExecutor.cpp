@@ -17,9 +17,12 @@ bool InProcessExecutor::Run(const QStringList& paths, const OptionsSource& optio
     for (int index = 0; index <= lastOffset; ++index) {
         const QString& path = paths[index];
         QStringList lines;
-        const TuneResult result = ConvertTune(engine, &lines, path, [&] {
-            return engine.Output(options(), &lines, path, lastOffset, index, &numbers, &folders);
-        });
+        const TuneResult result =
+            ConvertTune(engine, &lines, path, options, &numbers,
+                        [&](const ConversionOptions& tuneOptions, std::optional<int> skipNumber) {
+                            return engine.Output(tuneOptions, &lines, path, lastOffset, index,
+                                                 &numbers, &folders, skipNumber);
+                        });
         done.TuneDone(index, result, lines);
         // A tune that renders lets the window handle its events as it goes;
         // one that is missing or cannot load does not, so a long run of them

@@ -1,9 +1,9 @@
 // The batch's tunes converted one after another on this thread, by one
 // engine: the executor of the window and of anything single-process. Each
-// tune is loaded, then its options are read and it is rendered and saved; a
-// render stops on an abort and is still saved, and no tune is loaded after
-// it. Between tunes the events are handled at a human rate, so that an abort
-// is heard in a long run of entries that render nothing.
+// tune that is there has its options read, then it is loaded, rendered and
+// saved; a render stops on an abort and is still saved, and no tune is
+// loaded after it. Between tunes the events are handled at a human rate, so
+// that an abort is heard in a long run of entries that render nothing.
 #pragma once
 
 #include "convert/BatchRunner.h"

@@ -1,6 +1,7 @@
 #include "convert/OutputNaming.h"
 
 #include <QFile>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
 #include <sys/stat.h>
@@ -21,6 +22,10 @@ bool IsUsableTuneName(const QString& name, const QString& extension) {
         if (forbidden.contains(c))
             return false;
     return true;
+}
+
+bool NameNeedsTuneName(const NamingOptions& options) {
+    return options.useSongName && options.outputFile.isEmpty();
 }
 
 QString TuneTitle(const QString& tuneName, const NamingOptions& options) {
@@ -90,9 +95,23 @@ OutputName PartOutputName(const OutputName& whole, OutputPart part) {
 }
 
 QString NumberedName(const QString& baseName, int number, const QString& extension) {
-    if (number == 0)
-        return baseName + extension;
-    return QStringLiteral("%1 (%2)%3").arg(baseName, QString::number(number), extension);
+    const QString suffix =
+        number == 0 ? extension : QStringLiteral(" (%1)%2").arg(QString::number(number), extension);
+    const qsizetype room = NAME_MAX - QFile::encodeName(suffix).size();
+    if (QFile::encodeName(baseName).size() <= room)
+        return baseName + suffix;
+    // The longest start of the base name that ends between two characters
+    // (a letter with its marks, a surrogate pair) and leaves room for the rest.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, baseName);
+    qsizetype fits = 0;
+    qsizetype bytes = 0;
+    for (qsizetype from = 0, to; (to = characters.toNextBoundary()) > 0; from = to) {
+        bytes += QFile::encodeName(baseName.sliced(from, to - from)).size();
+        if (bytes > room)
+            break;
+        fits = to;
+    }
+    return baseName.left(fits) + suffix;
 }
 
 bool IsTakenName(const QString& path) {

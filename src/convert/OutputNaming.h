@@ -21,6 +21,10 @@ QString DecodeTuneName(const char* name);
 // true otherwise. `extension` is the output format's.
 bool IsUsableTuneName(const QString& name, const QString& extension = QStringLiteral(".wav"));
 
+// Whether the name of a tune's file depends on the tune's own name, which
+// only a load of the tune tells: named after the tune, with no output path.
+bool NameNeedsTuneName(const NamingOptions& options);
+
 // The tune's name as its title: none when it is the "no name" text that the
 // options do not take for a name.
 QString TuneTitle(const QString& tuneName, const NamingOptions& options);
@@ -65,7 +69,10 @@ enum class OutputPart { Whole, Intro, Loop };
 OutputName PartOutputName(const OutputName& whole, OutputPart part);
 
 // "base.wav" for `number` 0, else "base (number).wav", with `extension` in
-// place of ".wav".
+// place of ".wav". Where that would be longer than a file name can be
+// (NAME_MAX bytes in the file system's encoding), the base name is shortened
+// at the end, between two characters as the user sees them, until the number
+// and the extension fit: a long name still has a free name to take.
 QString NumberedName(const QString& baseName, int number, const QString& extension);
 
 // The first of "base.wav", "base (1).wav", "base (2).wav" ... that no file in

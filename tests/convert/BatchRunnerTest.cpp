@@ -195,10 +195,10 @@ TEST_F(BatchRunner, BothExecutorsGiveTheSameFilesLogAndResults) {
 }
 
 // A batch of tunes named alike, with a file of their name there before:
-// every executor names, skips and replaces the same files. A tune named like
-// one converted earlier in the batch is left alone when existing files are
-// skipped, whether a worker saw that file before its render or only when
-// placing its own.
+// every executor names, skips and replaces the same files. With existing
+// files skipped, the first tune of a name is meant for "name.wav", the next
+// for "name (1).wav", as a batch into an empty folder names them: only the
+// first of "Song" finds its file there.
 TEST_F(BatchRunner, BothExecutorsFollowTheRuleForExistingFilesAlike) {
     const struct {
         ExistingFiles rule;
@@ -213,9 +213,9 @@ TEST_F(BatchRunner, BothExecutorsFollowTheRuleForExistingFilesAlike) {
          {"Other (1).wav", "Other.wav", "Song (1).wav", "Song (2).wav", "Song.wav"},
          false},
         {ExistingFiles::Skip,
-         {"Exists <dir>/1.ptcop", "Exists <dir>/2.ptcop", "Converted <dir>/3.ptcop <dir>/Other.wav",
-          "Exists <dir>/4.ptcop"},
-         {"Other.wav", "Song.wav"},
+         {"Exists <dir>/1.ptcop", "Converted <dir>/2.ptcop <dir>/Song (1).wav",
+          "Converted <dir>/3.ptcop <dir>/Other.wav", "Converted <dir>/4.ptcop <dir>/Other (1).wav"},
+         {"Other (1).wav", "Other.wav", "Song (1).wav", "Song.wav"},
          false},
         {ExistingFiles::Overwrite,
          {"Converted <dir>/1.ptcop <dir>/Song.wav", "Converted <dir>/2.ptcop <dir>/Song (1).wav",
@@ -242,10 +242,8 @@ TEST_F(BatchRunner, BothExecutorsFollowTheRuleForExistingFilesAlike) {
             const BatchResult batch = RunBatch(*executor, paths, [&] { return options; });
 
             EXPECT_TRUE(batch.AllConverted());
-            // A tune left alone when placed was meant for a name, one left
-            // alone before its render for none: only the status counts.
-            static const QRegularExpression exists(QStringLiteral("^(Exists \\S+) .*$"));
-            EXPECT_EQ(Results(batch, dir.path()).replaceInStrings(exists, "\\1"), rule.results);
+            EXPECT_EQ(Results(batch, dir.path()).replaceInStrings(QRegularExpression(" $"), ""),
+                      rule.results);
             QStringList files = Files(dir.path()).keys();
             files.removeIf([](const QString& name) { return name.endsWith(".ptcop"); });
             EXPECT_EQ(files, rule.files);
@@ -358,27 +356,105 @@ TEST_F(BatchRunner, EachExecutorRemovesStaleFilesOncePerBatchBeforeItsFirstFileI
     }
 }
 
-// With existing files skipped, one worker decides whether to render each
-// tune only once the tunes before it are placed, as this process does: a
-// tune named like an earlier one of the batch is left alone before its
-// render, with the same log line.
-TEST_F(BatchRunner, WithExistingFilesSkippedOneWorkerLogsAsThisProcess) {
+// With existing files skipped, a re-run after tunes were added converts
+// exactly those: "song.ptcop" converted, then "song.pttune" added becomes
+// "song (1).wav" and the first is left alone, and a third run converts
+// nothing; the same files and log lines from every executor, whatever the
+// number of workers, with the names of the source files (decided before a
+// load) and with the tunes' own (decided once each is loaded). A tune whose
+// name is taken is left alone before its load, so one that the library could
+// not load says so only where its name is its own.
+TEST_F(BatchRunner, SkippingARerunConvertsOnlyTheTunesAddedWithEveryExecutor) {
     options.naming.existing = ExistingFiles::Skip;
-    QStringList logs[2];
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(executors[i].what);
+    const auto skipped = [](const QString& tune, const QString& output) {
+        return "「<dir>/" + tune + "」は出力先の「<dir>/" + output +
+               "」が既にあるため、スキップしました。";
+    };
+    const struct {
+        const char* what;
+        bool songName;
+        const char* base;   // of the outputs
+        QString brokenLine; // of the third run's broken tune, whose "x.wav" is there
+    } namings[] = {
+        {"named after the files", false, "song", skipped("x.ptcop", "x.wav")},
+        {"named after the tunes", true, "Song", "「<dir>/x.ptcop」を読み込めませんでした。"},
+    };
+    for (const auto& naming : namings) {
+        options.naming.useSongName = naming.songName;
+        const QString song = QString::fromLatin1(naming.base);
+        QStringList logs[3][3]; // of each executor's runs
+        for (int e = 0; e < 3; ++e) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, %2").arg(naming.what, executors[e].what).toStdString());
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            QStringList paths = {Tune(dir, "song.ptcop", 1, "Song")};
+            const auto run = [&] {
+                FakeHost host;
+                AbortAfter never(5);
+                const std::unique_ptr<BatchExecutor> executor = executors[e].make(host, never);
+                return Normalized(RunBatch(*executor, paths, [&] { return options; }).log,
+                                  dir.path());
+            };
+            logs[e][0] = run();
+            paths << Tune(dir, "song.pttune", 1, "Song");
+            logs[e][1] = run();
+            EXPECT_EQ(logs[e][1], QStringList({skipped("song.ptcop", song + ".wav"),
+                                               "「<dir>/song.pttune」のビルド .. #秒",
+                                               "「<dir>/" + song + " (1).wav」に出力しました。"}));
+            const QMap<QString, QString> files = Files(dir.path());
+            QStringList expected = {song + " (1).wav", song + ".wav", "song.ptcop", "song.pttune"};
+            expected.sort();
+            EXPECT_EQ(files.keys(), expected);
+            paths << dir.filePath("x.ptcop");
+            ASSERT_TRUE(TuneWriter::writeFile(paths.last(), "not a tune"));
+            ASSERT_TRUE(TuneWriter::writeFile(dir.filePath("x.wav"), "old"));
+            logs[e][2] = run();
+            EXPECT_EQ(logs[e][2],
+                      QStringList({skipped("song.ptcop", song + ".wav"),
+                                   skipped("song.pttune", song + " (1).wav"), naming.brokenLine}));
+            QMap<QString, QString> now = Files(dir.path());
+            now.remove("x.ptcop");
+            now.remove("x.wav");
+            EXPECT_EQ(now, files);
+        }
+        for (int e = 1; e < 3; ++e)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(logs[e][i], logs[0][i]) << naming.what << ", " << executors[e].what;
+    }
+}
+
+// Long names, the tunes' own (ASCII, Japanese) and a source file's,
+// converted three times into one folder: every run finds a free name, the
+// base name shortened between two characters where " (n)" would pass the
+// longest file name (255 bytes).
+TEST_F(BatchRunner, LongNamesConvertIntoOneFolderRunAfterRun) {
+    const QString ascii(251, u'a');
+    const QString japanese = QString(83, u'曲') + "ab"; // 251 bytes
+    const QString fileBase(249, u'f');                  // 255 bytes with ".ptcop"
+    QStringList expected;
+    for (const QString& shortened : {ascii.left(247), japanese.left(82), fileBase.left(247)})
+        expected << shortened + " (1).wav" << shortened + " (2).wav";
+    expected << ascii + ".wav" << japanese + ".wav" << fileBase + ".wav";
+    expected.sort();
+    for (const auto& c : {executors[0], executors[2]}) {
+        SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const QStringList paths = {Tune(dir, "1.ptcop", 1, "Song"), Tune(dir, "2.ptcop", 1, "Song"),
-                                   Tune(dir, "3.ptcop", 1, "Other"),
-                                   Tune(dir, "4.ptcop", 1, "Other")};
-        FakeHost host;
-        AbortAfter never(5);
-        const std::unique_ptr<BatchExecutor> executor = executors[i].make(host, never);
-        logs[i] = Normalized(RunBatch(*executor, paths, [&] { return options; }).log, dir.path());
+        const QStringList paths = {Tune(dir, "1.ptcop", 1, ascii.toUtf8()),
+                                   Tune(dir, "2.ptcop", 1, japanese.toUtf8()),
+                                   Tune(dir, fileBase + ".ptcop", 1, "no/name")};
+        for (int run = 0; run < 3; ++run) {
+            FakeHost host;
+            AbortAfter never(4);
+            const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
+            const BatchResult batch = RunBatch(*executor, paths, [&] { return options; });
+            EXPECT_TRUE(batch.AllConverted()) << batch.log.join("\n").toStdString();
+        }
+        QStringList files = Files(dir.path()).keys();
+        files.removeIf([](const QString& name) { return name.endsWith(".ptcop"); });
+        EXPECT_EQ(files, expected);
     }
-    EXPECT_EQ(logs[1], logs[0]);
-    EXPECT_EQ(logs[0].size(), 6);
 }
 
 } // namespace

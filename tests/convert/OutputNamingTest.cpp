@@ -258,4 +258,39 @@ TEST(OutputNaming, CounterKeepsPercentSignsOfTheBaseName) {
     EXPECT_EQ(FreeOutputFileName(folder, "100%1"), "100%1 (1).wav");
 }
 
+// A name whose number and extension would pass the longest file name (255
+// bytes) is shortened at its end, between two characters, and never further
+// than needed: ASCII, Japanese (three bytes a character in UTF-8), a pair of
+// surrogates, and a letter with its combining mark, which stay whole.
+TEST(OutputNaming, NumberedNameShortensALongBaseNameBetweenCharacters) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xB5");            // 4 bytes, two QChars
+    const QString withMark = QString::fromUtf8("\xE3\x81\x8B\xE3\x82\x99"); // か + ゙, 6 bytes
+    const struct {
+        const char* what;
+        QString base;
+        int number;
+        QString extension;
+        QString expected;
+    } cases[] = {
+        {"fits", QString(251, u'a'), 0, ".wav", QString(251, u'a') + ".wav"},
+        {"ASCII, numbered", QString(251, u'a'), 1, ".wav", QString(247, u'a') + " (1).wav"},
+        {"ASCII, two digits", QString(248, u'a'), 10, ".wav", QString(246, u'a') + " (10).wav"},
+        {"a longer extension", QString(251, u'a'), 0, ".flac", QString(250, u'a') + ".flac"},
+        // 83 characters, 249 bytes: 8 more do not fit, 246 bytes are 82 characters.
+        {"Japanese", QString(83, u'曲'), 1, ".wav", QString(82, u'曲') + " (1).wav"},
+        {"surrogates", QString(243, u'a') + emoji + "bc", 1, ".wav",
+         QString(243, u'a') + emoji + " (1).wav"},
+        {"surrogates not cut", QString(245, u'a') + emoji, 1, ".wav",
+         QString(245, u'a') + " (1).wav"},
+        {"a combining mark", QString(243, u'a') + withMark, 2, ".wav",
+         QString(243, u'a') + " (2).wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = NumberedName(c.base, c.number, c.extension);
+        EXPECT_EQ(name, c.expected);
+        EXPECT_LE(QFile::encodeName(name).size(), 255);
+    }
+}
+
 } // namespace
