@@ -17,7 +17,7 @@
 #include "common/ResString.h"
 #include "common/TextLines.h"
 #include "common/VersionResource.h"
-#include "convert/InProcessExecutor.h"
+#include "convert/OutputFile.h"
 #include "convert/StaleFiles.h"
 #include "convert/WorkerPool.h"
 #include "filelist/FileList.h"
@@ -29,8 +29,9 @@ namespace {
 // SIGINT, SIGTERM and SIGHUP abort the batch, and so does a standard output
 // that nobody reads any more (a closed pipe): its jobs stop, their files are
 // removed and nothing more is placed. A WAVE streamed to standard output
-// needs no such watch: a reader that goes away fails its next write, and one
-// that stops at the end that the header gives (sox, lame) has all of it.
+// needs no such watch: a reader that goes away fails the job's next write,
+// and one that stops at the end that the header gives (sox, lame) has all of
+// it.
 class StopFlag : public AbortFlag {
 public:
     explicit StopFlag(bool watchOutput) : watchOutput(watchOutput) {}
@@ -40,18 +41,6 @@ public:
 
 private:
     bool watchOutput;
-};
-
-// The surroundings of a render in this process (a tune streamed to standard
-// output): the real clock, the tune's progress on the report; its failure is
-// in its log lines.
-class StreamHost : public HeadlessHost {
-public:
-    explicit StreamHost(BatchDisplay& report) : report(report) {}
-    void SetGauges(int tunePercent, int) override { report.TuneProgress(0, tunePercent); }
-
-private:
-    BatchDisplay& report;
 };
 
 // The last resort of a stop that the process could not answer in time: the
@@ -65,13 +54,34 @@ void Print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
 
-// Points standard output at the device, pipe or descriptor named as the
-// output; says why when it cannot. A pipe waits here for its reader. A
-// descriptor is taken as it is open (appending, say), not opened again.
+// Writes `text` on standard output; false, with the reason on standard
+// error, when not all of it arrives there (a full disk, or standard output
+// closed as the program started).
+bool PrintOutput(const QString& text) {
+    OutputStream output(STDOUT_FILENO);
+    const QByteArray bytes = text.toUtf8();
+    if (!StartedClosed(STDOUT_FILENO))
+        output.Append(bytes.constData(), bytes.size());
+    const int error = StartedClosed(STDOUT_FILENO) ? EBADF : output.ErrorNumber();
+    if (error != 0)
+        Print(stderr, QStringLiteral("puchiporo-cli: 標準出力に書き出せませんでした。（%1）\n")
+                          .arg(SystemErrorText(error)));
+    return error == 0;
+}
+
+// Points standard output at the output that is streamed: standard output
+// itself for "-", else the device, pipe or descriptor named; says why when it
+// cannot, as when standard output (or the descriptor named) was closed as
+// the program started. A pipe waits here for its reader. A descriptor is
+// taken as it is open (appending, say), not opened again.
 bool StreamInto(const QString& path) {
     bool moved = false;
     int error = 0;
-    if (const std::optional<int> descriptor = DescriptorNamed(path)) {
+    const std::optional<int> descriptor =
+        path == StandardOutputPath ? STDOUT_FILENO : DescriptorNamed(path);
+    if (descriptor && StartedClosed(*descriptor)) {
+        error = EBADF;
+    } else if (descriptor) {
         moved = *descriptor == STDOUT_FILENO || ::dup2(*descriptor, STDOUT_FILENO) >= 0;
         error = errno;
     } else {
@@ -139,10 +149,8 @@ int main(int argc, char** argv) {
     if (!parse.request)
         return UsageError(parse.error);
     const CliRequest& request = *parse.request;
-    if (request.help) {
-        Print(stdout, CommandLineHelp());
-        return 0;
-    }
+    if (request.help)
+        return PrintOutput(CommandLineHelp()) ? 0 : 1;
 
     const std::unique_ptr<TPxtoneInterface> binding = OpenProgramLibrary(
         nullptr, QLatin1String(ResString::DllFileName), QFileInfo(executable).absolutePath());
@@ -159,10 +167,11 @@ int main(int argc, char** argv) {
             ProgramVersionResource()
                 .Query(VersionResource::JapanesePath(QStringLiteral("FileVersion")))
                 .value_or(QString());
-        Print(stdout, QStringLiteral("puchiporo-cli %1\n%2 %3\n")
-                          .arg(program, QLatin1String(ResString::DllFileName),
-                               VersionNumberText(pxtone.GetVersion())));
-        return 0;
+        return PrintOutput(QStringLiteral("puchiporo-cli %1\n%2 %3\n")
+                               .arg(program, QLatin1String(ResString::DllFileName),
+                                    VersionNumberText(pxtone.GetVersion())))
+                   ? 0
+                   : 1;
     }
 
     int unreadable = 0;
@@ -182,24 +191,19 @@ int main(int argc, char** argv) {
     if (!outputFile.isEmpty() && paths.size() > 1)
         return UsageError(QStringLiteral("-o は曲が 1 つのときだけ使えます（%1 曲あります）。")
                               .arg(paths.size()));
-    if (request.options.naming.outputStreamed && !StreamInto(outputFile))
+    const bool streamed = OutputIsStreamed(request.options.naming);
+    if (streamed && !StreamInto(outputFile))
         return 1;
     pxtone.Ready();
-    const bool streamed = OutputIsStreamed(request.options.naming);
+    // A tune streamed as it renders, too, renders in a job: a stop ends it
+    // however the library answers signals.
     const StopFlag stop(!streamed);
     const OptionsSource options = [&] { return request.options; };
     BatchResult batch;
     {
         BatchReport report(paths, ::isatty(STDERR_FILENO) == 1, request.verbosity);
-        if (streamed) {
-            // One tune, streamed as it renders: no file to hand over.
-            StreamHost host(report);
-            InProcessExecutor executor(pxtone, host, host, stop, host);
-            batch = RunBatch(executor, paths, options, &report);
-        } else {
-            WorkerPool pool(pxtone, request.jobs, stop);
-            batch = RunBatch(pool, paths, options, &report);
-        }
+        WorkerPool pool(pxtone, request.jobs, stop);
+        batch = RunBatch(pool, paths, options, &report);
     }
     if (batch.aborted)
         Print(stderr, batch.log.last() + u'\n');

@@ -19,6 +19,8 @@ std::atomic<pid_t> notifierOwner{0};
 // The process whose grace time runs, so that a child forked during it starts
 // its own on its first signal.
 std::atomic<pid_t> graceStartedIn{0};
+// The standard descriptors that were closed at the start.
+bool closedAtStart[3] = {false, false, false};
 
 void OnStop(int signal) {
     const int savedErrno = errno;
@@ -53,6 +55,7 @@ void OpenStandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
             continue;
+        closedAtStart[fd] = true;
         // The lowest free number: `fd` itself, the ones below being open.
         const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) {
@@ -77,6 +80,10 @@ void HandleStopSignals(void (*lastResort)()) {
     Handle(SIGALRM, OnGraceOver);
     for (const int signal : {SIGTERM, SIGHUP, SIGINT})
         Handle(signal, OnStop);
+}
+
+bool StartedClosed(int fd) {
+    return fd >= STDIN_FILENO && fd <= STDERR_FILENO && closedAtStart[fd];
 }
 
 bool StopRequested() {

@@ -12,6 +12,11 @@
 // with EPIPE; and handles the stop signals (HandleStopSignals).
 void SetUpProcess(void (*lastResort)());
 
+// Whether `fd` (0, 1 or 2) was closed when SetUpProcess ran and is open on
+// /dev/null since: what a program writes there reaches no one, so output
+// meant for it cannot be written.
+bool StartedClosed(int fd);
+
 // SIGTERM, SIGHUP and SIGINT set the stop request of this process (and wake
 // StopNotifier). The first one also starts a grace time of
 // StopGraceSeconds: a process still alive after it, stuck in a call that

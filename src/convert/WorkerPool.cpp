@@ -31,18 +31,7 @@
 namespace {
 
 // Records from a worker to the batch, each a 32-bit length and a QDataStream.
-// A NameRecord gives the name of a loaded tune, whose render then waits for
-// the batch's word whether to render it (RenderWord) or to leave it alone
-// (LeaveWord), sent in the stream of tunes.
-enum RecordType : qint8 { ProgressRecord = 1, ResultRecord = 2, NameRecord = 3 };
-enum Word : qint32 { LeaveWord = 0, RenderWord = 1 };
-
-// Whether a tune's name, and with it whether the tune is rendered, is known
-// only once it is loaded: existing files skipped with files named after the
-// tunes. Otherwise the batch decides before it sends a tune.
-bool AsksBeforeRender(const ConversionOptions& options) {
-    return SkipsExistingFiles(options) && NameNeedsTuneName(options.naming);
-}
+enum RecordType : qint8 { ProgressRecord = 1, ResultRecord = 2 };
 
 // A rendered, unnamed file that a worker hands back.
 struct HandedFile {
@@ -60,7 +49,7 @@ QDataStream& operator>>(QDataStream& in, HandedFile& file) {
 }
 
 // What a worker hands back for one tune: its log lines and its file, or the
-// intro's and the loop's.
+// intro's and the loop's, or how its stream into standard output went.
 struct JobResult {
     qint32 status = static_cast<qint32>(TuneStatus::Failed);
     QStringList lines;
@@ -69,6 +58,8 @@ struct JobResult {
     HandedFile loopFile;
     QString tuneName;
     quint32 renderMs = 0;
+    bool streamed = false;
+    qint32 streamError = 0;
 };
 
 // The files of one tune, this process's once handed over.
@@ -192,54 +183,36 @@ HandedFile HandOver(std::unique_ptr<OutputFile>& file) {
     return handed;
 }
 
-// Asks the batch whether to render the loaded tune named `tuneName`; false
-// for no, or when the batch is gone or the worker was stopped.
-bool MayRender(int fd, TuneStream& tunes, const QString& tuneName) {
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out << qint8{NameRecord} << tuneName;
-    qint32 word = LeaveWord;
-    return WriteRecord(fd, payload) && tunes.Next(word) && word == RenderWord;
-}
-
-// One tune, in a worker: load and render it, hand the file over; a tune the
-// batch leaves alone once it knows its name ends without a record. A stopped
+// One tune, in a worker: load and render it, hand the file over. A stopped
 // worker, or one whose batch is gone, removes its file and ends.
 void RunJob(ConversionEngine& engine, const JobHost& host, const QString& path,
-            const ConversionOptions& options, OutputFolders& folders, int fd, TuneStream& tunes) {
+            const ConversionOptions& options, OutputFolders& folders, int fd) {
     JobResult result;
     RenderedTune rendered;
-    bool leftAlone = false;
-    const auto fixed = [&options] { return options; };
-    const TuneResult converted =
-        ConvertTune(engine, &result.lines, path, fixed, nullptr,
-                    [&](const ConversionOptions&, std::optional<int>) {
-                        if (AsksBeforeRender(options) && !MayRender(fd, tunes, engine.TuneName())) {
-                            leftAlone = true;
-                            return TuneResult{path, TuneStatus::Exists, {}};
-                        }
-                        rendered = engine.Render(options, &result.lines, path, 0, 0, &folders);
-                        return TuneResult{path, rendered.status, {}};
-                    });
-    if (leftAlone && !host.IsAborted() && !StopRequested())
-        return;
+    const TuneResult converted = ConvertTune(engine, &result.lines, path, [&] {
+        rendered = engine.Render(options, &result.lines, path, 0, 0, &folders);
+        return TuneResult{path, rendered.status, {}};
+    });
     result.status = static_cast<qint32>(converted.status);
     if (host.IsAborted()) {
         rendered.file.reset(); // removes the temporary files
         rendered.loopFile.reset();
         ::_exit(1);
     }
-    if (rendered.file) {
+    if (rendered.file || rendered.streamed) {
         result.file = HandOver(rendered.file);
         result.part = static_cast<qint32>(rendered.part);
         result.loopFile = HandOver(rendered.loopFile);
         result.tuneName = rendered.tuneName;
         result.renderMs = rendered.renderMs;
+        result.streamed = rendered.streamed;
+        result.streamError = rendered.streamError;
     }
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out << qint8{ResultRecord} << result.status << result.lines << result.file << result.part
-        << result.loopFile << result.tuneName << result.renderMs;
+        << result.loopFile << result.tuneName << result.renderMs << result.streamed
+        << result.streamError;
     if (!WriteRecord(fd, payload)) {
         for (const HandedFile* file : {&result.file, &result.loopFile})
             if (!file->temporaryPath.isEmpty() && file->writeError == 0)
@@ -265,7 +238,7 @@ void RunJob(ConversionEngine& engine, const JobHost& host, const QString& path,
     TuneStream tunes(fd);
     qint32 index = 0;
     while (!StopRequested() && tunes.Next(index))
-        RunJob(engine, host, paths[index], options, folders, fd, tunes);
+        RunJob(engine, host, paths[index], options, folders, fd);
     ::_exit(StopRequested() ? 1 : 0);
 }
 
@@ -293,8 +266,7 @@ public:
     PoolBatch(TPxtoneInterface& pxtone, const QStringList& paths, const ConversionOptions& options,
               int jobs, const AbortFlag& aborted, BatchDisplay& done)
         : pxtone(pxtone), paths(paths), options(options), jobs(jobs), aborted(aborted), done(done),
-          engine(pxtone, quiet, quiet, quiet, quiet), finished(static_cast<size_t>(paths.size())),
-          skipNumbers(static_cast<size_t>(paths.size())) {}
+          engine(pxtone, quiet, quiet, quiet, quiet), finished(static_cast<size_t>(paths.size())) {}
 
     bool Run();
 
@@ -304,18 +276,11 @@ private:
     bool Stopped();
     // Whether a tune waits for a worker.
     bool Waiting() const { return !returned.empty() || next < Count(); }
-    // The tunes a worker may hold, the one it renders included. A worker
-    // that asks whether to render a tune it loaded gets its next tune only
-    // once its last is done: the word comes in the same stream.
+    // The tunes a worker may hold, the one it renders included. With
+    // existing files skipped, whether a tune is rendered depends on the
+    // names given to the tunes before it: a worker then gets its next tune
+    // only once its last is done, as it always did.
     size_t Holds(const Worker& worker) const;
-    // With existing files skipped and names that do not depend on the tunes'
-    // own, decides the tunes from `next` on in this process, without a load:
-    // those left alone (or not there) are finished, up to the first that a
-    // worker converts.
-    void DecideAhead();
-    // Decides, in the order of the list, the loaded tunes whose workers ask
-    // whether to render them, and tells those workers.
-    void DecideNamed();
     // Starts workers while there are tunes for them, so that a short batch
     // starts no more processes than it has tunes, and tops up the tunes of
     // those that hold half of what they may, one tune to each in turn, so
@@ -327,7 +292,7 @@ private:
     // take them is gone, as if it had died with them.
     void Send(size_t i, const std::vector<qint32>& tunes);
     // Takes the first waiting tune: one that a dead worker had not started,
-    // else the next of the list (and decides ahead).
+    // else the next of the list.
     int TakeWaiting();
     // The first waiting tune fails as one that no process could take.
     void FailWaiting();
@@ -358,11 +323,6 @@ private:
     OutputFolders folders; // the folders it prepared
     bool stopped = false;
     std::vector<std::optional<JobResult>> finished;
-    // With existing files skipped, the numbers the names of the tunes
-    // decided to be rendered take (SkipNumber); kept in the order of the list.
-    std::vector<std::optional<int>> skipNumbers;
-    std::map<int, QString> named; // loaded tunes whose workers ask, by their names
-    int decided = 0;              // the tunes before it are decided, once workers ask
     // Files handed over but not yet placed; removed when they are dropped.
     std::map<int, TuneFiles> handedOver;
     std::vector<Worker> workers;
@@ -403,7 +363,7 @@ bool PoolBatch::Start() {
 }
 
 size_t PoolBatch::Holds(const Worker& worker) const {
-    if (AsksBeforeRender(options))
+    if (options.naming.existing == ExistingFiles::Skip)
         return 1;
     if (worker.done == 0)
         return 2;
@@ -413,55 +373,7 @@ size_t PoolBatch::Holds(const Worker& worker) const {
     return std::clamp<size_t>(1 + kWorkAhead / pace, 2, kMostHeld);
 }
 
-void PoolBatch::DecideAhead() {
-    while (next < Count() && !skipNumbers[static_cast<size_t>(next)]) {
-        JobResult ended;
-        std::optional<int> number;
-        const std::optional<TuneResult> result =
-            DecideBeforeLoad(engine, options, &ended.lines, paths[next], &numbers, number);
-        if (!result) {
-            skipNumbers[static_cast<size_t>(next)] = number;
-            return;
-        }
-        ended.status = static_cast<qint32>(result->status);
-        finished[static_cast<size_t>(next++)] = std::move(ended);
-    }
-}
-
-void PoolBatch::DecideNamed() {
-    for (; decided < Count(); ++decided) {
-        const auto index = static_cast<size_t>(decided);
-        const auto name = named.find(decided);
-        if (finished[index] || skipNumbers[index]) {
-            if (name != named.end())
-                named.erase(name);
-            continue;
-        }
-        if (name == named.end())
-            return;
-        JobResult leftAlone;
-        leftAlone.status = static_cast<qint32>(TuneStatus::Exists);
-        skipNumbers[index] =
-            SkipNumber(options, &leftAlone.lines, paths[decided], name->second, &numbers);
-        named.erase(name);
-        const auto worker = std::find_if(workers.begin(), workers.end(), [&](const Worker& w) {
-            return !w.tunes.empty() && w.tunes.front() == decided;
-        });
-        if (worker == workers.end())
-            continue;
-        const qint32 word = skipNumbers[index] ? RenderWord : LeaveWord;
-        if (!skipNumbers[index]) {
-            worker->tunes.pop_front();
-            ++worker->done;
-            finished[index] = std::move(leftAlone);
-        }
-        if (::send(worker->fd, &word, sizeof word, MSG_NOSIGNAL) != sizeof word)
-            Reap(static_cast<size_t>(worker - workers.begin()));
-    }
-}
-
 void PoolBatch::HandOut() {
-    DecideAhead();
     std::vector<std::vector<qint32>> given(workers.size());
     while (static_cast<int>(workers.size()) < jobs && Waiting() && Start())
         given.push_back({TakeWaiting()});
@@ -489,7 +401,9 @@ void PoolBatch::HandOut() {
 
 void PoolBatch::Send(size_t i, const std::vector<qint32>& tunes) {
     for (const qint32 index : tunes) {
-        folders.Prepare(OutputFolderFor(paths[index], options.naming));
+        // A stream writes into no folder.
+        if (!OutputIsStreamed(options.naming))
+            folders.Prepare(OutputFolderFor(paths[index], options.naming));
         workers[i].tunes.push_back(index);
     }
     const auto bytes = static_cast<ssize_t>(tunes.size() * sizeof(qint32));
@@ -498,11 +412,8 @@ void PoolBatch::Send(size_t i, const std::vector<qint32>& tunes) {
 }
 
 int PoolBatch::TakeWaiting() {
-    if (returned.empty()) {
-        const int index = next++;
-        DecideAhead();
-        return index;
-    }
+    if (returned.empty())
+        return next++;
     const int index = *returned.begin();
     returned.erase(returned.begin());
     return index;
@@ -550,15 +461,13 @@ bool PoolBatch::Read(Worker& worker) {
             qint32 percent = 0;
             in >> percent;
             done.TuneProgress(worker.tunes.front(), percent);
-        } else if (type == NameRecord && !worker.tunes.empty()) {
-            in >> named[worker.tunes.front()];
         } else if (type == ResultRecord && !worker.tunes.empty()) {
             const int index = worker.tunes.front();
             worker.tunes.pop_front();
             ++worker.done;
             JobResult result;
             in >> result.status >> result.lines >> result.file >> result.part >> result.loopFile >>
-                result.tuneName >> result.renderMs;
+                result.tuneName >> result.renderMs >> result.streamed >> result.streamError;
             const auto takeOver = [](const HandedFile& file) {
                 return file.temporaryPath.isEmpty()
                            ? nullptr
@@ -608,17 +517,21 @@ void PoolBatch::PlaceFinished() {
         const QString& path = paths[placed];
         QStringList lines = job.lines;
         TuneResult result{path, static_cast<TuneStatus>(job.status), {}};
-        if (auto files = handedOver.find(placed); files != handedOver.end()) {
+        const auto files = handedOver.find(placed);
+        if (files != handedOver.end() || job.streamed) {
             RenderedTune rendered;
             rendered.sourcePath = path;
             rendered.status = result.status;
-            rendered.file = std::move(files->second.file);
+            if (files != handedOver.end()) {
+                rendered.file = std::move(files->second.file);
+                rendered.loopFile = std::move(files->second.loopFile);
+                handedOver.erase(files);
+            }
             rendered.part = static_cast<OutputPart>(job.part);
-            rendered.loopFile = std::move(files->second.loopFile);
             rendered.tuneName = job.tuneName;
             rendered.renderMs = job.renderMs;
-            rendered.skipNumber = skipNumbers[static_cast<size_t>(placed)].value_or(0);
-            handedOver.erase(files);
+            rendered.streamed = job.streamed;
+            rendered.streamError = job.streamError;
             result = ConvertGuarded(engine, &lines, path, [&] {
                 return engine.Place(options, &lines, rendered, &numbers);
             });
@@ -637,7 +550,6 @@ bool PoolBatch::Run() {
             std::this_thread::sleep_until(looked + kLookGap);
         Poll(200);
         looked = std::chrono::steady_clock::now();
-        DecideNamed();
         PlaceFinished();
     }
     if (Stopped())

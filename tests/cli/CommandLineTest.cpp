@@ -1,12 +1,13 @@
 // puchiporo-cli end to end: the program beside the test, run on tunes written
 // into a temporary folder, against the stand-in synthesizer library.
-#include <QLocalServer>
 #include <QtEndian>
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 
 #include "CliRun.h"
 #include "common/ProgramFiles.h"
@@ -335,7 +336,7 @@ TEST_F(CommandLine, InterruptLeavesNoTemporaryFile) {
         QStringList arguments;
     } cases[] = {
         {"files, by a job", {"-j", "1"}},
-        {"standard output, in this process", {"-o", "-"}},
+        {"standard output, by a job", {"-o", "-"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -441,6 +442,51 @@ TEST_F(CommandLine, OutputThatCannotBeWrittenGivesTheSystemsReason) {
     }
 }
 
+// Standard output that cannot take what is meant for it fails the run with
+// the system's reason on standard error: closed as the program started (it
+// writes into /dev/null then), or a full disk. So it goes for a tune streamed
+// there, through -o - or the descriptor's name, as for the help and the
+// version.
+TEST_F(CommandLine, StandardOutputThatCannotBeWrittenFails) {
+    const QString tune = Tune("a.ptcop", 1);
+    const struct {
+        const char* what;
+        bool closed; // else /dev/full
+        int error;
+    } outputs[] = {{">&-", true, EBADF}, {">/dev/full", false, ENOSPC}};
+    const QString streamFailed = QStringLiteral("「%1」に出力できませんでした。");
+    const QString printFailed = QStringLiteral("puchiporo-cli: 標準出力に書き出せませんでした。");
+    const struct {
+        QStringList arguments;
+        QString failure;
+    } runs[] = {
+        {{"--rate", "8820", "-o", "-", tune}, streamFailed.arg("-")},
+        {{"--rate", "8820", "-o", "/dev/stdout", tune}, streamFailed.arg("/dev/stdout")},
+        {{"-h"}, printFailed},
+        {{"--help"}, printFailed},
+        {{"--version"}, printFailed},
+    };
+    for (const auto& output : outputs) {
+        for (const auto& run : runs) {
+            SCOPED_TRACE(output.what + (u' ' + run.arguments.join(u' ')).toStdString());
+            QProcess process;
+            if (output.closed)
+                process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+            else
+                process.setStandardOutputFile(QStringLiteral("/dev/full"));
+            process.start(CliPath(), run.arguments);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 1);
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            EXPECT_TRUE(err.contains(run.failure + "（" +
+                                     QString::fromLocal8Bit(std::strerror(output.error)) + "）\n"))
+                << err.toStdString();
+        }
+    }
+    EXPECT_EQ(Files(dir.path()).keys(), QStringList{"a.ptcop"});
+}
+
 // -o - streams the WAVE, header first, into a pipe: what reads it finds the
 // tune's length, and the bytes are those of the file that -o FILE writes,
 // which the next run leaves alone.
@@ -523,9 +569,17 @@ TEST_F(CommandLine, OutputIntoADevicePipeOrDescriptorIsStreamed) {
         EXPECT_TRUE(S_ISCHR(after.st_mode)) << "the node was replaced";
     }
 
-    QLocalServer server;
-    ASSERT_TRUE(server.listen(Path("socket")));
+    // A socket bound to its name, as a server binds it.
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(Path("socket"));
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    EXPECT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const CliRun socket = RunCli(options + QStringList{"-o", Path("socket"), tune});
+    ::close(server);
     EXPECT_EQ(socket.exitCode, 2);
     EXPECT_TRUE(socket.err.startsWith("puchiporo-cli: -o の「" + Path("socket") +
                                       "」はファイル、デバイス、パイプのどれでもないため、"

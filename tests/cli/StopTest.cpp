@@ -1,21 +1,25 @@
 // puchiporo-cli stopped mid-tune, every way a process is stopped: a signal to
 // it or to all its processes, a reader that goes away, the kill that nothing
-// can answer, closed standard streams and a library call that never returns.
-// No process and no temporary file may be left behind.
+// can answer, closed standard streams and a library call that never returns,
+// for files and for a tune streamed into standard output. No process and no
+// temporary file may be left behind.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "support/ChildProcesses.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingLibrary.h"
 #include "tools/TuneWriter.h"
 
 namespace {
@@ -180,6 +184,99 @@ TEST_F(CliStop, InterruptEndsABatchStuckInTheLibrary) {
     EXPECT_TRUE(WaitEnded(workers));
     EXPECT_EQ(QDir(dir.filePath("list")).entryList(QDir::Files | QDir::Hidden),
               QStringList({"a.ptcop", "a.ptcop.hanging", "b.ptcop", "b.ptcop.hanging"}));
+}
+
+// A library that blocks every signal in its render and never returns from
+// it: a stop signal still ends a tune streamed into standard output within 3
+// seconds, its job killed after its grace time, with the status of the
+// signal; what was streamed is the start of the stream that the library's
+// whole render gives. Both stops run at once.
+TEST_F(CliStop, StopSignalEndsAStreamStuckInTheLibrary) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(CliPath(), program.filePath("puchiporo-cli")));
+    const QStringList options{"--rate", "8820", "-o", "-"};
+    ASSERT_FALSE(CopyTestLibrary("recording", program.path()).isEmpty());
+    QProcess whole;
+    whole.start(program.filePath("puchiporo-cli"),
+                options + QStringList{Tune("list", "w.ptcop", 1)});
+    ASSERT_TRUE(whole.waitForFinished(60000));
+    ASSERT_EQ(whole.exitCode(), 0);
+    const QByteArray wave = whole.readAllStandardOutput();
+    ASSERT_TRUE(QFile::remove(program.filePath("pxtone.dll")));
+    ASSERT_FALSE(CopyTestLibrary("recording_hanging_render", program.path()).isEmpty());
+
+    const struct {
+        const char* name;
+        int signal;
+        bool everyProcess;
+        int exitCode;
+    } cases[] = {
+        {"SIGINT to every process, as Ctrl+C sends it", SIGINT, true, 130},
+        {"SIGTERM, as at a logout", SIGTERM, false, 143},
+    };
+    constexpr size_t count = std::size(cases);
+    QProcess cli[count];
+    QString hanging[count];
+    for (size_t i = 0; i < count; ++i) {
+        const QString tune = Tune("list", QStringLiteral("%1.ptcop").arg(i), 1);
+        hanging[i] = tune + ".hanging";
+        cli[i].start(program.filePath("puchiporo-cli"), options + QStringList{tune});
+        ASSERT_TRUE(cli[i].waitForStarted());
+    }
+    std::vector<pid_t> workers[count];
+    for (size_t i = 0; i < count; ++i) {
+        for (int tries = 0; tries < 6000 && !QFile::exists(hanging[i]); ++tries)
+            QThread::msleep(10);
+        ASSERT_TRUE(QFile::exists(hanging[i])) << cases[i].name;
+        workers[i] = ChildrenOf(static_cast<pid_t>(cli[i].processId()));
+        orphans.Track(workers[i]);
+    }
+    QElapsedTimer stopping;
+    stopping.start();
+    for (size_t i = 0; i < count; ++i) {
+        ::kill(static_cast<pid_t>(cli[i].processId()), cases[i].signal);
+        if (cases[i].everyProcess)
+            for (const pid_t worker : workers[i])
+                ::kill(worker, cases[i].signal);
+    }
+
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(cli[i].waitForFinished(60000));
+        EXPECT_LT(stopping.elapsed(), 3000);
+        EXPECT_EQ(cli[i].exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli[i].exitCode(), cases[i].exitCode);
+        EXPECT_TRUE(WaitEnded(workers[i]));
+        // The header and the first chunk, written before the render hung.
+        const QByteArray streamed = cli[i].readAllStandardOutput();
+        EXPECT_GT(streamed.size(), 44);
+        EXPECT_TRUE(wave.startsWith(streamed)) << streamed.size() << " bytes";
+    }
+}
+
+// A reader of a stream that goes away mid-tune fails the stream's next
+// write: the program ends with 1 and the system's reason, without rendering
+// the rest of the tune.
+TEST_F(CliStop, AStreamWhoseReaderGoesAwayFails) {
+    const QString tune = Tune("pipe", "long.ptcop", 2000);
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    QProcess cli;
+    cli.setChildProcessModifier([&output] { ::dup2(output[1], STDOUT_FILENO); });
+    cli.start(CliPath(), {"--rate", "8820", "--chunk", "100", "-o", "-", tune});
+    ASSERT_TRUE(cli.waitForStarted());
+    ::close(output[1]);
+    char header[44];
+    EXPECT_EQ(::read(output[0], header, sizeof header), ssize_t(sizeof header));
+    ::close(output[0]);
+
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 1);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains("「-」に出力できませんでした。（" +
+                             QString::fromLocal8Bit(std::strerror(EPIPE)) + "）\n"))
+        << err.toStdString();
 }
 
 } // namespace

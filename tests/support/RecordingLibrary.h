@@ -10,6 +10,10 @@
 //   recording_no_quality      0.9.1.8 without pxtone_GetQuality (19 of 20 names)
 //   recording_hanging_load    0.9.1.8 whose pxtone_Tune_Load creates the
 //                             file "<tune path>.hanging", then never returns
+//   recording_hanging_render  0.9.1.8 whose pxtone_Tune_Vomit, after the
+//                             first one since a Tune_Start, blocks every
+//                             signal, creates "<tune path>.hanging" for the
+//                             tune loaded last, then never returns
 //   recording_crashing_constructor
 //                             0.9.1.8 whose constructor raises SIGSEGV as it
 //                             is loaded

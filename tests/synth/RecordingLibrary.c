@@ -12,6 +12,10 @@
  *   RECORDING_WITHOUT_QUALITY    does not export pxtone_GetQuality
  *   RECORDING_HANGING_LOAD       pxtone_Tune_Load creates "<name>.hanging"
  *                                beside the tune, then never returns
+ *   RECORDING_HANGING_RENDER     a pxtone_Tune_Vomit after the first one
+ *                                since a Tune_Start blocks every signal,
+ *                                creates "<name>.hanging" beside the tune
+ *                                loaded last, then never returns
  *   RECORDING_CRASHING_CONSTRUCTOR
  *                                the loader's run of its constructor ends the
  *                                process with SIGSEGV
@@ -25,6 +29,7 @@
 #include <inttypes.h>
 #include <locale.h>
 #include <math.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -36,7 +41,6 @@
 #define RECORDING_EXPORT __attribute__((visibility("default")))
 
 #if defined(RECORDING_CRASHING_CONSTRUCTOR)
-#include <signal.h>
 __attribute__((constructor)) static void crash(void) {
     raise(SIGSEGV);
 }
@@ -200,6 +204,21 @@ RECORDING_EXPORT void recording_set_streaming(int32_t value) {
     streaming = value;
 }
 
+/* Tests wait for the file "<name>.hanging" to know that a call hangs now. */
+#if defined(RECORDING_HANGING_LOAD) || defined(RECORDING_HANGING_RENDER)
+static void markHanging(const char* name) {
+    char marker[4096];
+    snprintf(marker, sizeof marker, "%s.hanging", name);
+    FILE* file = fopen(marker, "w");
+    if (file)
+        fclose(file);
+}
+#endif
+
+#if defined(RECORDING_HANGING_RENDER)
+static char loadedName[4096];
+#endif
+
 /* ---- the 20 entry points ---- */
 
 /* Ready and Reset take the same seven configuration values. */
@@ -254,16 +273,12 @@ RECORDING_EXPORT int32_t pxtone_Tune_Load(void* module, const char* type, const 
     argString(name);
     end();
 #if defined(RECORDING_HANGING_LOAD)
-    if (name) {
-        /* Tests wait for this file to know that the load hangs now. */
-        char marker[4096];
-        snprintf(marker, sizeof marker, "%s.hanging", name);
-        FILE* file = fopen(marker, "w");
-        if (file)
-            fclose(file);
-    }
+    if (name)
+        markHanging(name);
     for (;;)
         pause();
+#elif defined(RECORDING_HANGING_RENDER)
+    snprintf(loadedName, sizeof loadedName, "%s", name ? name : "");
 #endif
     return 1;
 }
@@ -362,6 +377,16 @@ RECORDING_EXPORT int32_t pxtone_Tune_Vomit(void* buffer, int32_t frames) {
     end();
     if (!buffer || frames <= 0)
         return 0;
+#if defined(RECORDING_HANGING_RENDER)
+    if (frameIndex > 0) {
+        sigset_t every;
+        sigfillset(&every);
+        sigprocmask(SIG_BLOCK, &every, NULL);
+        markHanging(loadedName);
+        for (;;)
+            pause();
+    }
+#endif
     const int32_t samplesPerFrame = channels == 1 ? 1 : 2;
     uint8_t* out = buffer;
     for (int32_t frame = 0; frame < frames; ++frame, ++frameIndex) {
