@@ -1,6 +1,8 @@
 #include "filelist/Playlist.h"
 
+#include <QFile>
 #include <cerrno>
+#include <climits>
 
 #include "common/Common.h"
 #include "common/RegularFile.h"
@@ -24,4 +26,14 @@ std::optional<QStringList> ReadPlaylist(const QString& path, QString& error) {
         break;
     }
     return std::nullopt;
+}
+
+int RemoveOverlongPaths(QStringList& entries) {
+    // A text of PATH_MAX UTF-16 units or more encodes to at least as many
+    // bytes, and one of under a third of it to fewer: only the lengths
+    // between need the encoding.
+    return static_cast<int>(entries.removeIf([](const QString& entry) {
+        return entry.size() >= PATH_MAX ||
+               (entry.size() * 3 >= PATH_MAX && QFile::encodeName(entry).size() >= PATH_MAX);
+    }));
 }

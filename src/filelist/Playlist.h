@@ -21,3 +21,8 @@ QStringList ParsePlaylist(const QByteArray& bytes);
 // The entries of the playlist at `path`, or nothing with the reason in
 // `error`: the system's, or that the file is not a regular one or too large.
 std::optional<QStringList> ReadPlaylist(const QString& path, QString& error);
+
+// Removes the entries too long to name a file: PATH_MAX bytes or more in the
+// file system's encoding, which no system call takes (a line of megabytes
+// would also cost the list view seconds to measure). Returns how many.
+int RemoveOverlongPaths(QStringList& entries);

@@ -132,8 +132,9 @@ void TfrmSorvMain::btnSaveTxtClick() {
                     ApplicationTitle(), MessageIcon::Error);
 }
 
-// A playlist replaces the list as it is, without the rules of AddFileToList.
-// When it cannot be read the list keeps its entries.
+// A playlist replaces the list as it is, without the rules of AddFileToList,
+// but for lines too long to be a path. When it cannot be read the list keeps
+// its entries.
 void TfrmSorvMain::btnFromTxtClick() {
     OpenDialog.filter = PlaylistDialogFilter();
     OpenDialog.multiSelect = false;
@@ -146,16 +147,23 @@ void TfrmSorvMain::btnFromTxtClick() {
                       QStringLiteral("確認")))
         return;
     QString error;
-    const std::optional<QStringList> entries = ReadPlaylist(chosen.front(), error);
+    std::optional<QStringList> entries = ReadPlaylist(chosen.front(), error);
     if (!entries) {
         Dlg.message(this, error, ApplicationTitle(), MessageIcon::Error);
         return;
     }
+    const int overlong = RemoveOverlongPaths(*entries);
     {
         const UpdatesSuspended suspended(lbFiles);
         Files.assign(*entries);
     }
     EnableControls();
+    if (overlong > 0)
+        Dlg.message(
+            this,
+            QStringLiteral("パスとして長すぎる行が%1行あったため、一覧に追加しませんでした。")
+                .arg(overlong),
+            ApplicationTitle(), MessageIcon::None);
 }
 
 void TfrmSorvMain::RememberDialogFolder(const QString& chosenFile) {

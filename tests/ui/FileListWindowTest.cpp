@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -12,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolTip>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -323,6 +325,45 @@ TEST_F(FileListWindow, PlaylistLinesBecomeEntriesAsTheyAre) {
         dialogs.openAnswers.push_back({tree.file("special.txt", c.content)});
         window->btnFromTxtClick();
         EXPECT_EQ(Texts(list), c.entries);
+    }
+}
+
+// A line of PATH_MAX bytes or more names no file: it is left out, with a
+// message that says how many were, and the other lines load.
+TEST_F(FileListWindow, PlaylistLinesTooLongForAPathAreLeftOut) {
+    const QString longest = "/" + QString(PATH_MAX - 2, u'a');     // PATH_MAX - 1 bytes
+    const QString tooLong = "/" + QString(PATH_MAX - 1, u'a');     // PATH_MAX bytes
+    const QString wide = "/" + QString((PATH_MAX - 1) / 3, u'あ'); // PATH_MAX bytes in UTF-8
+    const QString huge = "/" + QString(1 << 20, u'b');
+    const struct {
+        const char* what;
+        QStringList lines;
+        QStringList entries;
+        int leftOut;
+    } cases[] = {
+        {"the longest path", {"/kept", longest}, {"/kept", longest}, 0},
+        {"one byte more", {"/kept", tooLong, "/next"}, {"/kept", "/next"}, 1},
+        {"in UTF-8", {wide}, {}, 1},
+        {"a line of megabytes", {huge, "/kept", tooLong}, {"/kept"}, 2},
+    };
+    ASSERT_EQ(QFile::encodeName(wide).size(), PATH_MAX);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->btnClearClick();
+        dialogs.messages.clear();
+        dialogs.openAnswers.push_back(
+            {tree.file("long.txt", (c.lines.join("\r\n") + "\r\n").toUtf8())});
+        window->btnFromTxtClick();
+        EXPECT_EQ(Texts(list), c.entries);
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(dialogs.messages.empty());
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text,
+                      QStringLiteral("パスとして長すぎる行が%1行あったため、"
+                                     "一覧に追加しませんでした。")
+                          .arg(c.leftOut));
+        }
     }
 }
 
