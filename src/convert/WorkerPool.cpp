@@ -31,7 +31,18 @@
 namespace {
 
 // Records from a worker to the batch, each a 32-bit length and a QDataStream.
-enum RecordType : qint8 { ProgressRecord = 1, ResultRecord = 2 };
+// A NameRecord gives the name of a loaded tune, whose render then waits for
+// the batch's word whether to render it (RenderWord) or to leave it alone
+// (LeaveWord), sent in the stream of tunes.
+enum RecordType : qint8 { ProgressRecord = 1, ResultRecord = 2, NameRecord = 3 };
+enum Word : qint32 { LeaveWord = 0, RenderWord = 1 };
+
+// Whether a tune's name, and with it whether the tune is rendered, is known
+// only once it is loaded: existing files skipped with files named after the
+// tunes. Otherwise the batch decides before it sends a tune.
+bool AsksBeforeRender(const ConversionOptions& options) {
+    return SkipsExistingFiles(options) && NameNeedsTuneName(options.naming);
+}
 
 // A rendered, unnamed file that a worker hands back.
 struct HandedFile {
@@ -183,16 +194,37 @@ HandedFile HandOver(std::unique_ptr<OutputFile>& file) {
     return handed;
 }
 
-// One tune, in a worker: load and render it, hand the file over. A stopped
+// Asks the batch whether to render the loaded tune named `tuneName`; false
+// for no, or when the batch is gone or the worker was stopped.
+bool MayRender(int fd, TuneStream& tunes, const QString& tuneName) {
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << qint8{NameRecord} << tuneName;
+    qint32 word = LeaveWord;
+    return WriteRecord(fd, payload) && tunes.Next(word) && word == RenderWord;
+}
+
+// One tune, in a worker: load and render it, hand the file over; a tune the
+// batch leaves alone once it knows its name ends without a record. A stopped
 // worker, or one whose batch is gone, removes its file and ends.
 void RunJob(ConversionEngine& engine, const JobHost& host, const QString& path,
-            const ConversionOptions& options, OutputFolders& folders, int fd) {
+            const ConversionOptions& options, OutputFolders& folders, int fd, TuneStream& tunes) {
     JobResult result;
     RenderedTune rendered;
-    const TuneResult converted = ConvertTune(engine, &result.lines, path, [&] {
-        rendered = engine.Render(options, &result.lines, path, 0, 0, &folders);
-        return TuneResult{path, rendered.status, {}};
-    });
+    bool leftAlone = false;
+    const auto fixed = [&options] { return options; };
+    const TuneResult converted =
+        ConvertTune(engine, &result.lines, path, fixed, nullptr,
+                    [&](const ConversionOptions&, std::optional<int>) {
+                        if (AsksBeforeRender(options) && !MayRender(fd, tunes, engine.TuneName())) {
+                            leftAlone = true;
+                            return TuneResult{path, TuneStatus::Exists, {}};
+                        }
+                        rendered = engine.Render(options, &result.lines, path, 0, 0, &folders);
+                        return TuneResult{path, rendered.status, {}};
+                    });
+    if (leftAlone && !host.IsAborted() && !StopRequested())
+        return;
     result.status = static_cast<qint32>(converted.status);
     if (host.IsAborted()) {
         rendered.file.reset(); // removes the temporary files
@@ -238,7 +270,7 @@ void RunJob(ConversionEngine& engine, const JobHost& host, const QString& path,
     TuneStream tunes(fd);
     qint32 index = 0;
     while (!StopRequested() && tunes.Next(index))
-        RunJob(engine, host, paths[index], options, folders, fd);
+        RunJob(engine, host, paths[index], options, folders, fd, tunes);
     ::_exit(StopRequested() ? 1 : 0);
 }
 
@@ -266,7 +298,8 @@ public:
     PoolBatch(TPxtoneInterface& pxtone, const QStringList& paths, const ConversionOptions& options,
               int jobs, const AbortFlag& aborted, BatchDisplay& done)
         : pxtone(pxtone), paths(paths), options(options), jobs(jobs), aborted(aborted), done(done),
-          engine(pxtone, quiet, quiet, quiet, quiet), finished(static_cast<size_t>(paths.size())) {}
+          engine(pxtone, quiet, quiet, quiet, quiet), finished(static_cast<size_t>(paths.size())),
+          skipNumbers(static_cast<size_t>(paths.size())) {}
 
     bool Run();
 
@@ -276,11 +309,18 @@ private:
     bool Stopped();
     // Whether a tune waits for a worker.
     bool Waiting() const { return !returned.empty() || next < Count(); }
-    // The tunes a worker may hold, the one it renders included. With
-    // existing files skipped, whether a tune is rendered depends on the
-    // names given to the tunes before it: a worker then gets its next tune
-    // only once its last is done, as it always did.
+    // The tunes a worker may hold, the one it renders included. A worker
+    // that asks whether to render a tune it loaded gets its next tune only
+    // once its last is done: the word comes in the same stream.
     size_t Holds(const Worker& worker) const;
+    // With existing files skipped and names that do not depend on the tunes'
+    // own, decides the tunes from `next` on in this process, without a load:
+    // those left alone (or not there) are finished, up to the first that a
+    // worker converts.
+    void DecideAhead();
+    // Decides, in the order of the list, the loaded tunes whose workers ask
+    // whether to render them, and tells those workers.
+    void DecideNamed();
     // Starts workers while there are tunes for them, so that a short batch
     // starts no more processes than it has tunes, and tops up the tunes of
     // those that hold half of what they may, one tune to each in turn, so
@@ -292,7 +332,7 @@ private:
     // take them is gone, as if it had died with them.
     void Send(size_t i, const std::vector<qint32>& tunes);
     // Takes the first waiting tune: one that a dead worker had not started,
-    // else the next of the list.
+    // else the next of the list (and decides ahead).
     int TakeWaiting();
     // The first waiting tune fails as one that no process could take.
     void FailWaiting();
@@ -323,6 +363,11 @@ private:
     OutputFolders folders; // the folders it prepared
     bool stopped = false;
     std::vector<std::optional<JobResult>> finished;
+    // With existing files skipped, the numbers the names of the tunes
+    // decided to be rendered take (SkipNumber); kept in the order of the list.
+    std::vector<std::optional<int>> skipNumbers;
+    std::map<int, QString> named; // loaded tunes whose workers ask, by their names
+    int decided = 0;              // the tunes before it are decided, once workers ask
     // Files handed over but not yet placed; removed when they are dropped.
     std::map<int, TuneFiles> handedOver;
     std::vector<Worker> workers;
@@ -363,7 +408,7 @@ bool PoolBatch::Start() {
 }
 
 size_t PoolBatch::Holds(const Worker& worker) const {
-    if (options.naming.existing == ExistingFiles::Skip)
+    if (AsksBeforeRender(options))
         return 1;
     if (worker.done == 0)
         return 2;
@@ -373,7 +418,55 @@ size_t PoolBatch::Holds(const Worker& worker) const {
     return std::clamp<size_t>(1 + kWorkAhead / pace, 2, kMostHeld);
 }
 
+void PoolBatch::DecideAhead() {
+    while (next < Count() && !skipNumbers[static_cast<size_t>(next)]) {
+        JobResult ended;
+        std::optional<int> number;
+        const std::optional<TuneResult> result =
+            DecideBeforeLoad(engine, options, &ended.lines, paths[next], &numbers, number);
+        if (!result) {
+            skipNumbers[static_cast<size_t>(next)] = number;
+            return;
+        }
+        ended.status = static_cast<qint32>(result->status);
+        finished[static_cast<size_t>(next++)] = std::move(ended);
+    }
+}
+
+void PoolBatch::DecideNamed() {
+    for (; decided < Count(); ++decided) {
+        const auto index = static_cast<size_t>(decided);
+        const auto name = named.find(decided);
+        if (finished[index] || skipNumbers[index]) {
+            if (name != named.end())
+                named.erase(name);
+            continue;
+        }
+        if (name == named.end())
+            return;
+        JobResult leftAlone;
+        leftAlone.status = static_cast<qint32>(TuneStatus::Exists);
+        skipNumbers[index] =
+            SkipNumber(options, &leftAlone.lines, paths[decided], name->second, &numbers);
+        named.erase(name);
+        const auto worker = std::find_if(workers.begin(), workers.end(), [&](const Worker& w) {
+            return !w.tunes.empty() && w.tunes.front() == decided;
+        });
+        if (worker == workers.end())
+            continue;
+        const qint32 word = skipNumbers[index] ? RenderWord : LeaveWord;
+        if (!skipNumbers[index]) {
+            worker->tunes.pop_front();
+            ++worker->done;
+            finished[index] = std::move(leftAlone);
+        }
+        if (::send(worker->fd, &word, sizeof word, MSG_NOSIGNAL) != sizeof word)
+            Reap(static_cast<size_t>(worker - workers.begin()));
+    }
+}
+
 void PoolBatch::HandOut() {
+    DecideAhead();
     std::vector<std::vector<qint32>> given(workers.size());
     while (static_cast<int>(workers.size()) < jobs && Waiting() && Start())
         given.push_back({TakeWaiting()});
@@ -412,8 +505,11 @@ void PoolBatch::Send(size_t i, const std::vector<qint32>& tunes) {
 }
 
 int PoolBatch::TakeWaiting() {
-    if (returned.empty())
-        return next++;
+    if (returned.empty()) {
+        const int index = next++;
+        DecideAhead();
+        return index;
+    }
     const int index = *returned.begin();
     returned.erase(returned.begin());
     return index;
@@ -461,6 +557,8 @@ bool PoolBatch::Read(Worker& worker) {
             qint32 percent = 0;
             in >> percent;
             done.TuneProgress(worker.tunes.front(), percent);
+        } else if (type == NameRecord && !worker.tunes.empty()) {
+            in >> named[worker.tunes.front()];
         } else if (type == ResultRecord && !worker.tunes.empty()) {
             const int index = worker.tunes.front();
             worker.tunes.pop_front();
@@ -530,6 +628,7 @@ void PoolBatch::PlaceFinished() {
             rendered.part = static_cast<OutputPart>(job.part);
             rendered.tuneName = job.tuneName;
             rendered.renderMs = job.renderMs;
+            rendered.skipNumber = skipNumbers[static_cast<size_t>(placed)].value_or(0);
             rendered.streamed = job.streamed;
             rendered.streamError = job.streamError;
             result = ConvertGuarded(engine, &lines, path, [&] {
@@ -550,6 +649,7 @@ bool PoolBatch::Run() {
             std::this_thread::sleep_until(looked + kLookGap);
         Poll(200);
         looked = std::chrono::steady_clock::now();
+        DecideNamed();
         PlaceFinished();
     }
     if (Stopped())
