@@ -256,6 +256,37 @@ TEST_F(ConvertWindow, OutcomeOfABatchIsShownWithoutALog) {
     EXPECT_TRUE(QFileInfo::exists(Out("good (1).wav")));
 }
 
+// The summary of a batch that left many tunes alone names the first ten, each
+// line short enough for the box to stay within the screen, and counts the
+// rest; the log has them all.
+TEST_F(ConvertWindow, SummaryNamesTenTunesAndCountsTheRest) {
+    Open();
+    QStringList gone;
+    for (int i = 0; i < 12; ++i)
+        gone << dir.filePath(QStringLiteral("gone%1.ptcop").arg(i));
+    gone[0] = dir.filePath(QString(200, u'x') + QStringLiteral(".ptcop"));
+    window->fileList().assign(gone);
+    window->EnableControls();
+    window->chkLog->setChecked(true);
+    window->btnGo->click();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QStringList lines = dialogs.messages[0].text.split("\r\n");
+    ASSERT_EQ(lines.size(), 13); // the counts, a blank line, ten tunes, the rest
+    EXPECT_EQ(lines[0], "変換 0 曲、スキップ 12 曲、失敗 0 曲");
+    EXPECT_EQ(lines[12], "ほか 2 曲");
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), 120) << line.toStdString();
+    EXPECT_TRUE(lines[2].startsWith("「" + dir.path())) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("このファイルをスキップしました。"));
+    EXPECT_TRUE(lines[2].contains(u'…'));
+    EXPECT_EQ(lines[11],
+              "「" + gone[9] + "」が見つからなかったため、このファイルをスキップしました。");
+    const QString log = QString::fromUtf8(ReadAll(LogPath()));
+    for (const QString& path : gone)
+        EXPECT_TRUE(log.contains("「" + path + "」")) << path.toStdString();
+}
+
 // While a batch runs the list is closed, and so are drops, on any control: a
 // tune dropped then would be neither converted nor kept.
 TEST_F(ConvertWindow, DropDuringABatchIsRefused) {
