@@ -1,6 +1,6 @@
 // What the benchmarks share: the load the machine is under, the command-line
 // program beside them, tunes of a given length, and the CPU time and peak
-// memory of a command run as a process of its own.
+// memory of a command run as a process of its own, and the best of its runs.
 #pragma once
 
 #include <QByteArray>
@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,4 +122,36 @@ inline QStringList CliArguments(const QString& format, int quality, const QStrin
     if (quality > 0 && format != QStringLiteral("wav"))
         arguments << QStringLiteral("--quality") << QString::number(quality);
     return arguments + options;
+}
+
+// The best CPU and wall times of a row, in seconds, and whether a run failed.
+struct Best {
+    double cpu = std::numeric_limits<double>::infinity();
+    double wall = std::numeric_limits<double>::infinity();
+    bool failed = false;
+
+    void take(double cpuSeconds, double wallSeconds) {
+        if (cpuSeconds < 0) {
+            failed = true;
+            return;
+        }
+        cpu = std::min(cpu, cpuSeconds);
+        wall = std::min(wall, wallSeconds);
+    }
+};
+
+inline double Seconds(const timeval& time) {
+    return time.tv_sec + time.tv_usec / 1e6;
+}
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One run of a process into `best`.
+inline void TimeProcess(Best& best, const QString& program, const QStringList& arguments,
+                        const QString& standardOutput = QString()) {
+    const auto start = std::chrono::steady_clock::now();
+    const Usage usage = RunProcess(program, arguments, standardOutput);
+    best.take(usage.cpuSeconds, SecondsSince(start));
 }

@@ -164,38 +164,6 @@ int CountFiles(const QString& root) {
     return files;
 }
 
-// The best CPU and wall times of a row, in seconds, and whether a run failed.
-struct Best {
-    double cpu = std::numeric_limits<double>::infinity();
-    double wall = std::numeric_limits<double>::infinity();
-    bool failed = false;
-
-    void take(double cpuSeconds, double wallSeconds) {
-        if (cpuSeconds < 0) {
-            failed = true;
-            return;
-        }
-        cpu = std::min(cpu, cpuSeconds);
-        wall = std::min(wall, wallSeconds);
-    }
-};
-
-double Seconds(const timeval& time) {
-    return time.tv_sec + time.tv_usec / 1e6;
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// One run of a process into `best`.
-void TimeProcess(Best& best, const QString& program, const QStringList& arguments,
-                 const QString& standardOutput = QString()) {
-    const auto start = std::chrono::steady_clock::now();
-    const Usage usage = RunProcess(program, arguments, standardOutput);
-    best.take(usage.cpuSeconds, SecondsSince(start));
-}
-
 // One FileList::add of `root` into an empty list, in this process, into
 // `best`; a failure unless it lists `expected` tunes.
 void TimeAdd(Best& best, const QString& root, int expected) {
