@@ -217,6 +217,12 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
                              QStringLiteral("%1 から %2").arg(row->low).arg(row->high)));
         SetValue(fields, *row, *quality);
     }
+    // Only a section can hold a value that the options do not take.
+    if (const QStringList held = HeldValueNotes(fields); !held.isEmpty())
+        request.warning = QStringLiteral("--section %1: 範囲外の値は範囲内の最も近い値で変換します"
+                                         "（%2）。")
+                              .arg(parser.values(QStringLiteral("section")).last(),
+                                   held.join(QStringLiteral("、")));
     request.onlyPtfiles = fields.OnlyPtfiles;
     request.options.decimalSeparator = decimalSeparator;
     ApplyOptionValues(fields, request.options);

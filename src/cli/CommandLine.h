@@ -23,6 +23,9 @@ struct CliRequest {
     Verbosity verbosity = Verbosity::Normal;
     bool help = false;
     bool version = false;
+    // For standard error: the section's values that the conversion holds to
+    // their ranges; empty when there are none.
+    QString warning;
 };
 
 struct CliParse {

@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
                    : 1;
     }
 
+    if (!request.warning.isEmpty())
+        Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(request.warning));
     int unreadable = 0;
     int notTunes = 0;
     const QStringList paths = ListInputs(request.inputs, request.onlyPtfiles, unreadable, notTunes);

@@ -559,7 +559,26 @@ QString LeftSecondsText(const QString& text, SecondsField field) {
 }
 
 QString LeftIntegerText(const QString& text, const OptionRow& row) {
-    return QString::number(std::clamp(ParseInteger(text).value_or(0), row.low, row.high));
+    return QString::number(Int(HeldValue(row, ParseInteger(text).value_or(0))));
+}
+
+OptionValue HeldValue(const OptionRow& row, const OptionValue& value) {
+    if (row.kind != OptionKind::Integer && row.kind != OptionKind::Percent)
+        return value;
+    return std::clamp(Int(value), row.low, row.high);
+}
+
+QStringList HeldValueNotes(const SettingsFields& values) {
+    QStringList notes;
+    for (const OptionRow& row : kRows) {
+        const OptionValue value = ValueOf(values, row);
+        if (const OptionValue held = HeldValue(row, value); held != value)
+            notes << QStringLiteral("%1 %2 → %3")
+                         .arg(QLatin1String(row.key))
+                         .arg(Int(value))
+                         .arg(Int(held));
+    }
+    return notes;
 }
 
 SettingsFields LoadedValues(const SettingsFields& stored, const SettingsFields& before) {
@@ -576,7 +595,7 @@ SettingsFields LoadedValues(const SettingsFields& stored, const SettingsFields& 
                 SetValue(values, row, ValueOf(before, row));
             break;
         case OptionKind::Percent:
-            SetValue(values, row, std::clamp(Int(value), row.low, row.high));
+            SetValue(values, row, HeldValue(row, value));
             break;
         case OptionKind::Seconds: {
             // Shown in general form, then left.
@@ -597,7 +616,7 @@ SettingsFields LoadedValues(const SettingsFields& stored, const SettingsFields& 
 void ApplyOptionValues(const SettingsFields& values, ConversionOptions& options) {
     for (const OptionRow& row : kRows)
         if (row.toOptions)
-            row.toOptions(ValueOf(values, row), options);
+            row.toOptions(HeldValue(row, ValueOf(values, row)), options);
 }
 
 ConversionOptions SectionConversionOptions(const SettingsFields& stored, QChar decimalSeparator) {

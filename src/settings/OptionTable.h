@@ -88,18 +88,27 @@ void SetValue(SettingsFields& fields, const OptionRow& row, const OptionValue& v
 // does not read), raised to the field's lower bound, written with two decimals.
 QString LeftSecondsText(const QString& text, SecondsField field);
 // A whole-number field's text once it is left: read (0 when it does not),
-// clamped to the row's range.
+// held to the row's range.
 QString LeftIntegerText(const QString& text, const OptionRow& row);
+
+// The value that a conversion takes for the row: a whole number (an Integer
+// or Percent row) held to the row's range, the nearest value that its field's
+// exit rule or its scroll bar allows; any other value as it is.
+OptionValue HeldValue(const OptionRow& row, const OptionValue& value);
+// The whole numbers of `values` that a conversion holds to another value, each
+// as "Key value → held" ("SleepTime 2147483647 → 60000"), in table order.
+QStringList HeldValueNotes(const SettingsFields& values);
 
 // The values as the window holds them after loading `stored` into controls
 // that held `before`: seconds with their field's rule, the volume clamped by
 // its scroll bar, a list index outside its list as no entry (-1), a radio
 // index outside its group leaving the group as it was. Whole numbers stay as
-// they were stored until their field is left.
+// they were stored until their field is left (a conversion holds them).
 SettingsFields LoadedValues(const SettingsFields& stored, const SettingsFields& before);
 
-// The conversion options that the values stand for. The decimal separator of
-// the log's seconds is left as `options` has it.
+// The conversion options that the values stand for, each value as HeldValue
+// holds it. The decimal separator of the log's seconds is left as `options`
+// has it.
 void ApplyOptionValues(const SettingsFields& values, ConversionOptions& options);
 
 // The conversion options of a saved section, as the window converts with them

@@ -24,6 +24,10 @@ QFont WithJapaneseFallback(QFont font) {
     if (!japanese.isEmpty() && font.family() != japanese)
         families << japanese;
     font.setFamilies(families);
+    // A font set by its pixel size has no point size (-1).
+    const int largest = QFontDatabase::standardSizes().last();
+    if (font.pointSize() > largest)
+        font.setPointSize(largest);
     return font;
 }
 

@@ -7,6 +7,8 @@
 
 // `font` with an installed font that has Japanese glyphs behind its own
 // family: used where the family is missing, and for every glyph it lacks.
+// A point size above the largest that font choosers offer (72) is held to
+// it: far larger glyphs no longer draw, and the window would show blank.
 QFont WithJapaneseFallback(QFont font);
 
 // Fills Qt's font database on a thread of its own (fontconfig reads its

@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "cli/CommandLine.h"
 #include "common/NumberText.h"
 #include "settings/OptionTable.h"
 #include "settings/Settings.h"
+#include "support/EncodeSupport.h"
 #include "support/FakeDialogs.h"
 #include "ui/uMain.h"
 
@@ -355,6 +357,128 @@ TEST_P(OptionTable, EditedFieldSavesAndLoadsWithoutAMessage) {
         EXPECT_EQ(window->tfFadeoutLater->text(), local("0.00"));
         EXPECT_EQ(window->ReadConversionOptions().fadeInSeconds, 2.5L);
     }
+}
+
+// Whole numbers of a section outside their fields' ranges: the window shows
+// them as stored, and the window's conversion, the section's and that of
+// --section hold each to the nearest value that its field allows; the
+// command line names every value it holds.
+TEST_P(OptionTable, OutOfRangeSectionValuesConvertWithinTheirBounds) {
+    using Of = std::int32_t (*)(const ConversionOptions&);
+    const Of wait = [](const ConversionOptions& o) { return o.waitMs; };
+    const Of chunk = [](const ConversionOptions& o) { return o.chunkFrames; };
+    const Of loops = [](const ConversionOptions& o) { return o.loopCount; };
+    const Of flac = [](const ConversionOptions& o) { return o.qualities.flacLevel; };
+    const Of vorbis = [](const ConversionOptions& o) { return o.qualities.vorbisQuality; };
+    const Of opus = [](const ConversionOptions& o) { return o.qualities.opusBitrate; };
+    const Of mp3 = [](const ConversionOptions& o) { return o.qualities.mp3Quality; };
+    const struct {
+        int section;
+        const char* key; // in the order of the table's rows
+        const char* stored;
+        Of of;
+        std::int32_t held;
+    } cases[] = {
+        {0, "VomitBufferSize", "9999999", chunk, MaxChunkFrames},
+        {0, "SleepTime", "2147483647", wait, 60000},
+        {0, "BuildLoopTimes", "-3", loops, 0},
+        {0, "FlacLevel", "99", flac, 8},
+        {0, "VorbisQuality", "-99", vorbis, -1},
+        {0, "OpusBitrate", "-5", opus, 6},
+        {0, "Mp3Quality", "-7", mp3, 0},
+        {1, "VomitBufferSize", "-1", chunk, 0},
+        {1, "SleepTime", "-2147483648", wait, 0},
+        {1, "FlacLevel", "$FF", flac, 8},
+        {1, "VorbisQuality", "11", vorbis, 10},
+        {1, "OpusBitrate", "100000", opus, 512},
+        {1, "Mp3Quality", "10", mp3, 9},
+    };
+    QByteArray ini;
+    QString warnings[2];
+    for (const int section : {0, 1}) {
+        ini += "[Build" + QByteArray::number(section) + "]\r\nBuild=1\r\n";
+        QStringList held;
+        for (const auto& c : cases)
+            if (c.section == section) {
+                ini += QByteArray(c.key) + '=' + c.stored + "\r\n";
+                held << QStringLiteral("%1 %2 → %3")
+                            .arg(QLatin1String(c.key))
+                            .arg(*ParseInteger(QLatin1String(c.stored)))
+                            .arg(c.held);
+            }
+        warnings[section] = QStringLiteral("--section %1: 範囲外の値は範囲内の最も近い値で"
+                                           "変換します（%2）。")
+                                .arg(section)
+                                .arg(held.join(QStringLiteral("、")));
+    }
+    QFile file(IniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+
+    TSettings store(IniPath());
+    const auto window = OpenWindow(store);
+    for (const int section : {0, 1}) {
+        SCOPED_TRACE(section);
+        Choose(*window, section);
+        window->btnLoad->click();
+        const ConversionOptions fromWindow = window->ReadConversionOptions();
+        TSettings stored(IniPath());
+        ASSERT_TRUE(stored.LoadSection(section));
+        const ConversionOptions fromSection =
+            SectionConversionOptions(stored, SystemDecimalSeparator());
+        const CliParse parse = ParseCommandLine({QStringLiteral("--settings=") + IniPath(),
+                                                 QStringLiteral("--section=%1").arg(section), "a"},
+                                                QString(), 1, SystemDecimalSeparator());
+        ASSERT_TRUE(parse.request) << parse.error.toStdString();
+        EXPECT_EQ(parse.request->warning, warnings[section]);
+        for (const auto& c : cases) {
+            if (c.section != section)
+                continue;
+            SCOPED_TRACE(c.key);
+            const auto* field = static_cast<QLineEdit*>(window->OptionControl(OptionRowOf(c.key)));
+            EXPECT_EQ(field->text(), QString::number(*ParseInteger(QLatin1String(c.stored))))
+                << "loaded as stored";
+            EXPECT_EQ(c.of(fromWindow), c.held) << "the window";
+            EXPECT_EQ(c.of(fromSection), c.held) << "the section";
+            EXPECT_EQ(c.of(parse.request->options), c.held) << "--section";
+        }
+    }
+    EXPECT_TRUE(Dialogs.messages.empty());
+
+    // What an option sets instead is not held, and not named.
+    const CliParse overridden =
+        ParseCommandLine({QStringLiteral("--settings=") + IniPath(), "--section=0", "--chunk=100",
+                          "--format=flac", "--quality=3", "a"},
+                         QString(), 1, SystemDecimalSeparator());
+    ASSERT_TRUE(overridden.request) << overridden.error.toStdString();
+    EXPECT_EQ(overridden.request->warning,
+              QStringLiteral("--section 0: 範囲外の値は範囲内の最も近い値で変換します（SleepTime "
+                             "2147483647 → 60000、BuildLoopTimes -3 → 0、VorbisQuality -99 → "
+                             "-1、OpusBitrate -5 → 6、Mp3Quality -7 → 0）。"));
+    const CliParse inRange = ParseCommandLine({"--chunk=100", "a"}, QString(), 1, u'.');
+    ASSERT_TRUE(inRange.request);
+    EXPECT_TRUE(inRange.request->warning.isEmpty());
+}
+
+class SectionValuesCli : public CliFixture {};
+
+// A quality that no encoder takes, in a section: the tune is converted at the
+// nearest one, and one warning line says so.
+TEST_F(SectionValuesCli, QualityOutOfRangeConvertsAtItsBoundWithAWarning) {
+    const QString settings = Path("puchiporo.ini");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Build0]\r\nOutputFormat=1\r\nFlacLevel=99\r\n");
+    file.close();
+    const QString tune = Tune("a.ptcop", 1);
+
+    const CliRun run = RunCli({"--settings", settings, "--section", "0", "-q", tune});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("puchiporo-cli: --section 0: 範囲外の値は範囲内の最も近い値で"
+                                      "変換します（FlacLevel 99 → 8）。\n"));
+    const ToolRun test = RunTool("flac", {"-t", "-s", Path("a.flac")});
+    EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, OptionTable, testing::Values(QLocale::C, QLocale::German),
