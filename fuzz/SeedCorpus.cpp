@@ -14,6 +14,7 @@
 #include <elf.h>
 #include <link.h>
 
+#include "app/HandOverMessage.h"
 #include "common/TextLines.h"
 #include "settings/IniFile.h"
 #include "support/ElfFixture.h"
@@ -165,6 +166,21 @@ void IniFileSeeds() {
          "[BUILD2]\nHz=1\n[]\n[Main\rNonameStr=\x95\x5c\x8c\xbb\r\n");
 }
 
+// The first byte sets the size of the pieces the reader is given.
+void HandOverSeeds() {
+    const QByteArray paths = *HandOverMessage(
+        {QStringLiteral("/tunes/a.ptcop"), QString(), QStringLiteral("/曲/b 1.pttune")});
+    const QByteArray empty = *HandOverMessage({});
+    Seed("hand_over", "paths_whole", '\xff' + paths);
+    Seed("hand_over", "paths_in_bytes", '\0' + paths);
+    Seed("hand_over", "paths_in_sevens", '\6' + paths);
+    Seed("hand_over", "empty_list", '\xff' + empty);
+    Seed("hand_over", "cut_off", '\xff' + paths.first(paths.size() - 3));
+    Seed("hand_over", "past_the_end", '\2' + paths + '!');
+    Seed("hand_over", "too_long", QByteArray("\xff\x7f\xff\xff\xff", 5));
+    Seed("hand_over", "not_utf8", QByteArray("\xff\0\0\0\3/\xfe\0", 8));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +194,7 @@ int main(int argc, char** argv) {
     PlaylistSeeds();
     LibraryFileSeeds();
     IniFileSeeds();
+    HandOverSeeds();
     if (Failed)
         std::fprintf(stderr, "fuzz_seeds: could not write every seed into %s\n", argv[1]);
     return Failed ? 1 : 0;

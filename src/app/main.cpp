@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 
@@ -63,6 +64,18 @@ int main(int argc, char** argv) {
         PrintVersion();
         return 0;
     }
+    // A window of this settings file is open: it takes the files. This comes
+    // before anything else, the display too, which many starts at once (a
+    // folder's tunes opened together) could exhaust.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString programFolder =
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+    const ProgramFiles files = ProgramFilesIn(programFolder);
+    SingleInstance instance(files.settingsPath);
+    if (instance.HandOver(arguments, QDir::currentPath(), DisplayAvailable()))
+        return 0;
     // Without a display Qt would abort with a long report; say it in a line.
     if (!DisplayAvailable()) {
         std::fputs("puchiporo: no display available; set DISPLAY to run the program.\n", stderr);
@@ -74,13 +87,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("example.puchiporo.Puchiporo"));
     QApplication::setWindowIcon(FrameIcon());
     QtDialogs dialogs;
-    QStringList arguments = QCoreApplication::arguments();
+    // Without the options that Qt took for itself.
+    arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const ProgramFiles files = ProgramFilesIn(QCoreApplication::applicationDirPath());
-    // A window of this settings file is open: it takes the files.
-    SingleInstance instance(files.settingsPath);
-    if (instance.HandOver(arguments, QDir::currentPath()))
-        return 0;
     return RunProgram({QCoreApplication::applicationDirPath(), arguments, dialogs,
                        files.settingsPath, files.logPath,
                        [&instance](TfrmSorvMain& window) {
