@@ -24,7 +24,8 @@ rm -rf "$build/seeds"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The synthesizer target writes its tune file there once per input.
+# The synthesizer target writes its tune file there once per input, the
+# command-line and settings targets their settings file.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi

@@ -130,23 +130,12 @@ private:
     }
 
     // Writes the comment block again with the comments of `finished` where
-    // they differ from the header's, followed by a PADDING block of the bytes
-    // that frees, which takes over its last-block flag: the audio frames stay
-    // where they are.
+    // they differ from the header's.
     void RewriteComments(const EncodeSettings& finished) {
-        constexpr qsizetype headerSize = FLAC__STREAM_METADATA_HEADER_LENGTH;
         const std::vector<QByteArray> comments = CommentStrings(finished, finished.pcm.sampleRate);
         if (comments == CommentStrings(header, header.pcm.sampleRate))
             return;
-        const QByteArray list =
-            WithComments(QByteArrayView(commentBlock).sliced(headerSize), comments);
-        const qsizetype padding = commentBlock.size() - list.size() - 2 * headerSize;
-        if (padding < 0)
-            throw EncodeError("the FLAC comments outgrew their room");
-        const bool last = commentBlock[0] & 0x80;
-        const QByteArray blocks =
-            BlockHeader(FLAC__METADATA_TYPE_VORBIS_COMMENT, false, list.size()) + list +
-            BlockHeader(FLAC__METADATA_TYPE_PADDING, last, padding) + QByteArray(padding, '\0');
+        const QByteArray blocks = RewrittenCommentBlock(commentBlock, comments);
         sink.WriteAt(commentOffset, blocks.constData(), blocks.size());
     }
 
@@ -178,6 +167,20 @@ private:
 };
 
 } // namespace
+
+QByteArray RewrittenCommentBlock(QByteArrayView block, const std::vector<QByteArray>& comments) {
+    constexpr qsizetype headerSize = FLAC__STREAM_METADATA_HEADER_LENGTH;
+    // A block's length has 24 bits.
+    if (block.size() < headerSize || block.size() - headerSize >= qsizetype{1} << 24)
+        throw EncodeError("the FLAC comment block has no header or is too long");
+    const QByteArray list = WithComments(block.sliced(headerSize), comments);
+    const qsizetype padding = block.size() - list.size() - 2 * headerSize;
+    if (padding < 0)
+        throw EncodeError("the FLAC comments outgrew their room");
+    const bool last = block[0] & 0x80;
+    return BlockHeader(FLAC__METADATA_TYPE_VORBIS_COMMENT, false, list.size()) + list +
+           BlockHeader(FLAC__METADATA_TYPE_PADDING, last, padding) + QByteArray(padding, '\0');
+}
 
 std::unique_ptr<AudioEncoder> MakeFlacEncoder(const EncodeSettings& settings, RenderSink& sink,
                                               bool seekable) {

@@ -16,19 +16,38 @@ qsizetype HeaderSize(QByteArrayView page) {
     return LacingAt + static_cast<uchar>(page[SegmentCountAt]);
 }
 
+// Whether `page` is laid out as an Ogg page: the capture pattern and version
+// 0, its header and the body that its lacing values add up to, nothing more.
+bool WellFormed(QByteArrayView page) {
+    if (page.size() < LacingAt || !page.startsWith("OggS") || page[4] != 0 ||
+        page.size() < HeaderSize(page))
+        return false;
+    qsizetype size = HeaderSize(page);
+    for (qsizetype i = LacingAt; i < HeaderSize(page); ++i)
+        size += static_cast<uchar>(page[i]);
+    return page.size() == size;
+}
+
 } // namespace
 
 void OggHeaderPages::Keep(qint64 offset, QByteArrayView page) {
-    if (packetsEnded >= 2)
+    if (packetsEnded >= 2 || malformed)
         return;
+    pages.push_back({offset, page.toByteArray()});
+    // Nothing follows a page that is not one: ReplaceComments refuses it.
+    if (!WellFormed(page)) {
+        malformed = true;
+        return;
+    }
     for (qsizetype i = LacingAt; i < HeaderSize(page); ++i)
         if (static_cast<uchar>(page[i]) < 255)
             ++packetsEnded;
-    pages.push_back({offset, page.toByteArray()});
 }
 
 void OggHeaderPages::ReplaceComments(ByteSink& sink, qsizetype listStart,
                                      const std::vector<QByteArray>& comments, bool framingBit) {
+    if (malformed || packetsEnded < 2)
+        throw EncodeError("the Ogg header pages do not hold the comment packet");
     // The comment packet's bytes on each page it spans.
     struct Run {
         Page* page;
@@ -55,6 +74,8 @@ void OggHeaderPages::ReplaceComments(ByteSink& sink, qsizetype listStart,
         }
     }
 
+    if (packet.size() < listStart)
+        throw EncodeError("the comment packet is shorter than its signature");
     QByteArray rewritten =
         packet.first(listStart) + WithComments(QByteArrayView(packet).sliced(listStart), comments);
     if (framingBit)

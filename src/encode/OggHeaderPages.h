@@ -22,7 +22,8 @@ public:
     // readers skip. The pages keep their sizes and only get new checksums.
     // The comment list begins `listStart` bytes into the packet, after the
     // codec's signature; with `framingBit`, a set framing bit ends it.
-    // Throws EncodeError when the comments do not fit.
+    // Throws EncodeError when the comments do not fit, or when the pages
+    // kept are not well-formed or do not hold the whole packet.
     void ReplaceComments(ByteSink& sink, qsizetype listStart,
                          const std::vector<QByteArray>& comments, bool framingBit);
     // Replaces the comments of the settings the header was written with,
@@ -40,5 +41,6 @@ private:
     };
 
     std::vector<Page> pages;
-    int packetsEnded = 0; // on the kept pages
+    int packetsEnded = 0;   // on the kept pages
+    bool malformed = false; // a kept page is not laid out as one
 };

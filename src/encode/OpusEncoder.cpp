@@ -3,6 +3,7 @@
 #include <opus/opusenc.h>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "encode/Int16Pcm.h"
 #include "encode/OggHeaderPages.h"
@@ -96,6 +97,13 @@ public:
     void Finish() override {
         if (sink.Failed())
             return;
+        // libopusenc fails an assertion, which ends the process, when it
+        // drains a 48 kHz stream that was given no sample: a render that
+        // wrote none (stopped at once, or of nothing) gets one silent frame.
+        if (framesWritten == 0) {
+            const std::vector<opus_int16> silence(static_cast<size_t>(header.pcm.channels), 0);
+            Check(ope_encoder_write(encoder.get(), silence.data(), 1));
+        }
         Check(ope_encoder_drain(encoder.get()));
         if (seekable && !sink.Failed())
             headerPages.UpdateComments(sink, CommentListStart, false, header,

@@ -15,6 +15,13 @@ int64_t Rescaled(int64_t frames, int32_t from, int32_t to) {
     return (frames * to + from - 1) / from;
 }
 
+// The encoder libraries of Vorbis and Opus take the values as C strings: a
+// value ends at its first NUL, in every header alike, so that the comments
+// rewritten in place are the ones that the header holds.
+QByteArray CommentValue(const QString& text) {
+    return QByteArray(text.toUtf8().constData());
+}
+
 } // namespace
 
 std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSettings& settings,
@@ -33,9 +40,9 @@ std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSetting
         fields.emplace_back("LOOPLENGTH", number(end - start));
     }
     if (!settings.title.isEmpty())
-        fields.emplace_back("TITLE", settings.title.toUtf8());
+        fields.emplace_back("TITLE", CommentValue(settings.title));
     if (!settings.encoder.isEmpty())
-        fields.emplace_back("ENCODER", settings.encoder.toUtf8());
+        fields.emplace_back("ENCODER", CommentValue(settings.encoder));
     return fields;
 }
 
@@ -47,6 +54,8 @@ std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t d
 }
 
 QByteArray WithComments(QByteArrayView list, const std::vector<QByteArray>& comments) {
+    if (list.size() < 4 || qFromLittleEndian<quint32>(list.data()) > quint64(list.size() - 4))
+        throw EncodeError("the comment list holds no vendor string");
     const QByteArrayView vendor = list.sliced(4, qFromLittleEndian<quint32>(list.data()));
     QByteArray result;
     AppendU32(result, static_cast<quint32>(vendor.size()));

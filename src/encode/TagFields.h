@@ -19,7 +19,8 @@
 // up, as libopusenc rounds the decoded length: a loop to the end of the
 // render ends exactly at the end of the decoded file. A loop that comes at
 // the end (loopAtEnd) is written 20 digits wide, more than any loop's
-// numbers take, so that its comments can be rewritten in place.
+// numbers take, so that its comments can be rewritten in place. A value ends
+// at its first NUL, as the encoder libraries take it.
 std::vector<std::pair<QByteArray, QByteArray>> CommentFields(const EncodeSettings& settings,
                                                              int32_t decodedRate);
 // "NAME=value", as Vorbis comments hold a field.
@@ -28,5 +29,5 @@ std::vector<QByteArray> CommentStrings(const EncodeSettings& settings, int32_t d
 // The comment list `list`, as FLAC and Ogg store it (the vendor string, the
 // number of comments, then the comments; the number and each length 32-bit
 // little endian), with `comments` in place of its own: the vendor string
-// stays.
+// stays. Throws EncodeError when `list` does not begin with a vendor string.
 QByteArray WithComments(QByteArrayView list, const std::vector<QByteArray>& comments);

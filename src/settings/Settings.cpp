@@ -1,9 +1,11 @@
 #include "settings/Settings.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <unistd.h>
 #include <variant>
@@ -68,9 +70,12 @@ public:
     void Write(const char* key, bool value) const {
         Put(key, value ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    // Decimals pass through the file as doubles.
+    // Decimals pass through the file as doubles; one beyond their range as
+    // the largest, so that the file never holds an infinity it cannot read.
     void Write(const char* key, long double value) const {
-        Put(key, FormatGeneral(static_cast<double>(value), Separator));
+        const long double largest = std::numeric_limits<double>::max();
+        Put(key,
+            FormatGeneral(static_cast<double>(std::clamp(value, -largest, largest)), Separator));
     }
     void Write(const char* key, const QString& value) const { Put(key, value); }
 

@@ -26,6 +26,7 @@
 #include "convert/ConversionOptions.h"
 #include "settings/OptionTable.h"
 #include "ui/LayoutWidgets.h"
+#include "ui/TitlePicture.h"
 #include "ui/WindowMetrics.h"
 #include "ui/uCalc.h"
 
@@ -41,7 +42,6 @@ using Widgets = std::initializer_list<QWidget*>;
 } // namespace
 
 void TfrmSorvMain::BuildLayout() {
-    Q_INIT_RESOURCE(resources);
     const WindowMetrics& m = Metrics;
 
     setObjectName(QStringLiteral("frmSorvMain"));
@@ -205,7 +205,10 @@ void TfrmSorvMain::BuildConversionPage(const LayoutBuilder& b) {
     txtFilesCount = b.label(pnlOutput, "txtFilesCount", QStringLiteral("---"));
     txtFilesCount->setToolTip(QStringLiteral("一覧に登録されているファイルの個数です。"));
     txtFilesCount->setAlignment(Qt::AlignCenter);
-    txtFilesCount->setFixedWidth(m.filesCountWidth);
+    // Room for a count of seven digits, which a long playlist reaches.
+    txtFilesCount->setFixedWidth(
+        std::max(m.filesCountWidth,
+                 b.textWidth(txtFilesCount, QStringLiteral("0000000個")) + m.buttonPadding));
     for (QPushButton* w : {btnGo, btnOnlySelected, btnAbort})
         outputRow->addWidget(w);
     outputRow->addStretch(1);
@@ -497,10 +500,7 @@ void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
     const QFont aboutFont = b.font(m.aboutFontName, m.aboutFontPixelHeight);
     tabAbout->setFont(aboutFont);
     auto* aboutColumn = b.layout<QVBoxLayout>(tabAbout);
-    imgAppName = b.named(new QLabel(tabAbout), "imgAppName");
-    const QPixmap title(QStringLiteral(":/AppName.png"));
-    imgAppName->setPixmap(title);
-    imgAppName->setFixedSize(title.size());
+    imgAppName = b.named(new TitlePicture(tabAbout), "imgAppName");
     aboutColumn->addWidget(imgAppName, 0, Qt::AlignHCenter);
     const auto aboutLabel = [&](const char* name, const QString& caption, const QString& hint) {
         auto* l = b.named(new QLabel(caption, tabAbout), name);
@@ -514,15 +514,13 @@ void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
     txtVer->setFont(versionFont);
     txtCopyright = aboutLabel("txtCopyright", QStringLiteral("---"), QStringLiteral("著作者"));
     txtUrl = aboutLabel("txtUrl", webAddress(), QStringLiteral("クリックするとURLを開きます。"));
+    // A link, underlined in the link colour, on the page's own background.
     QFont urlFont = aboutFont;
     urlFont.setUnderline(true);
     txtUrl->setFont(urlFont);
     QPalette urlColours = txtUrl->palette();
-    urlColours.setColor(QPalette::Window, urlColours.color(QPalette::Active, QPalette::Highlight));
-    urlColours.setColor(QPalette::WindowText,
-                        urlColours.color(QPalette::Active, QPalette::HighlightedText));
+    urlColours.setColor(QPalette::WindowText, urlColours.color(QPalette::Active, QPalette::Link));
     txtUrl->setPalette(urlColours);
-    txtUrl->setAutoFillBackground(true);
     txtUrl->setCursor(Qt::UpArrowCursor);
     txtDllVer = aboutLabel("txtDllVer", QStringLiteral("---"), QStringLiteral("DLLのバージョン"));
     aboutColumn->addStretch(1);

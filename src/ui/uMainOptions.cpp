@@ -60,6 +60,7 @@ void TfrmSorvMain::ApplyPageRules(int index) {
         tfOutdir->setEnabled(chkOutdir->isChecked());
         btnDir->setEnabled(chkOutdir->isChecked());
         comboChannelsChange(comboChannels);
+        comboFormatChange();
         break;
     case 3:
         chkShowLogClick();
@@ -122,8 +123,13 @@ void TfrmSorvMain::radioNoFadeoutClick(QObject* sender) {
     txtFadeoutLater->setVisible(delay);
 }
 
+// The chunk field keeps a size as large as typed, as the settings keep it:
+// the render asks the library for at most MaxChunkFrames at a time whatever
+// it says. Only what lies below its range, or does not read, is put right.
 void TfrmSorvMain::tfVomitbufExit() {
-    ApplyIntegerRule(tfVomitbuf, "VomitBufferSize");
+    const std::int32_t low = OptionRowOf("VomitBufferSize").low;
+    tfVomitbuf->setText(
+        QString::number(std::max(ParseInteger(tfVomitbuf->text()).value_or(low), low)));
 }
 
 void TfrmSorvMain::tfSleepExit() {
@@ -171,7 +177,8 @@ void TfrmSorvMain::comboChannelsChange(QObject* sender) {
 }
 
 // The quality field of the chosen format, with what its number means beside
-// it and its range as the tip; nothing for WAVE or no format.
+// it and its range as the tip; nothing for WAVE or no format. WAVEに曲名 is
+// open for WAVE alone.
 void TfrmSorvMain::comboFormatChange() {
     const int index = comboFormat->currentIndex();
     const OptionRow* row = index < 0 ? nullptr : QualityRowOf(static_cast<OutputFormat>(index));
@@ -184,6 +191,8 @@ void TfrmSorvMain::comboFormatChange() {
     const QString range = row ? QStringLiteral("%1〜%2").arg(row->low).arg(row->high) : QString();
     stackQuality->currentWidget()->setToolTip(range);
     txtQuality2->setToolTip(range);
+    // The tags are WAVE's; the other formats always hold the title.
+    chkWaveTags->setEnabled(index == static_cast<int>(OutputFormat::Wave));
 }
 
 void TfrmSorvMain::tfQualityExit(QObject* sender) {

@@ -104,10 +104,16 @@ void Enter(TfrmSorvMain& window, const OptionRow& row, const OptionValue& value)
             field->insert(text);
         break;
     }
-    case OptionKind::Check:
-        if (static_cast<QCheckBox*>(control)->isChecked() != std::get<bool>(value))
-            static_cast<QCheckBox*>(control)->click();
+    case OptionKind::Check: {
+        // A box that its rules keep closed (WAVEに曲名 for another format)
+        // still holds a value that a section gives it.
+        auto* box = static_cast<QCheckBox*>(control);
+        if (!box->isEnabled())
+            box->setChecked(std::get<bool>(value));
+        else if (box->isChecked() != std::get<bool>(value))
+            box->click();
         break;
+    }
     case OptionKind::Radio:
         control->findChildren<QRadioButton*>().at(std::get<std::int32_t>(value))->click();
         break;

@@ -316,6 +316,22 @@ TEST_F(SettingsFileTest, DecimalsAreWrittenWithTheLocalesSeparator) {
     EXPECT_TRUE(ReadAll(Path()).contains("FadeoutTime=0,01\r\n"));
 }
 
+// A decimal beyond what a double holds (typed or hand-edited) is written as
+// the largest double, which reads back, never as an infinity that does not.
+TEST_F(SettingsFileTest, DecimalsBeyondTheDoublesAreWrittenAsTheLargest) {
+    WriteAll(Path(), CrLf({"[Build0]", "SpecifySecond=1E4000", "FadeinTime=-1e309"}));
+    TSettings store(Path(), u'.');
+    ASSERT_TRUE(store.LoadSection(0));
+    QString error;
+    ASSERT_TRUE(store.SaveSection(1, error));
+    EXPECT_TRUE(ReadAll(Path()).contains("SpecifySecond=1.79769313486232E308\r\n"));
+    EXPECT_TRUE(ReadAll(Path()).contains("FadeinTime=-1.79769313486232E308\r\n"));
+    TSettings loaded(Path(), u'.');
+    ASSERT_TRUE(loaded.LoadSection(1));
+    EXPECT_EQ(loaded.SpecifySecond, 1.79769313486232E308L);
+    EXPECT_EQ(loaded.FadeinTime, -1.79769313486232E308L);
+}
+
 // A save that cannot be written leaves the old file as it was and says why;
 // the store keeps the new values for the rest of the run.
 TEST(SettingsSaveFailure, OldFileStaysWholeAndTheReasonIsGiven) {

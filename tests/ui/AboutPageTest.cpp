@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "support/RecordingLibrary.h"
 #include "synth/PxtoneUnit.h"
 #include "tools/TuneWriter.h"
+#include "ui/TitlePicture.h"
 
 namespace {
 
@@ -70,6 +72,36 @@ TEST_F(AboutPageTest, AMissingResourceOrStringLeavesItsLabel) {
     Window->UpdateVersionInfo(&onlyVersion);
     EXPECT_EQ(Window->txtVer->text(), QStringLiteral("Ver.2.0"));
     EXPECT_EQ(Window->txtCopyright->text(), QStringLiteral("---"));
+}
+
+// The title picture is drawn in the pixels of a screen at twice the scale,
+// not a picture of the page's size blown up pixel by pixel; the address
+// looks like a link, not like a selection.
+TEST_F(AboutPageTest, TitleIsSharpAtTwiceTheScaleAndTheAddressIsNotSelected) {
+    QImage drawn(TitlePicture::Width * 2, TitlePicture::Height * 2, QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(2);
+    Window->imgAppName->render(&drawn);
+    int blocks = 0;
+    int uniform = 0;
+    for (int y = 0; y + 1 < drawn.height(); y += 2)
+        for (int x = 0; x + 1 < drawn.width(); x += 2) {
+            const QRgb first = drawn.pixel(x, y);
+            ++blocks;
+            uniform += drawn.pixel(x + 1, y) == first && drawn.pixel(x, y + 1) == first &&
+                       drawn.pixel(x + 1, y + 1) == first;
+        }
+    // Blown up, every block of 2 x 2 pixels would be of one colour; drawn,
+    // the edges of the letters and the steps of the gradient fall inside many.
+    EXPECT_LT(uniform, blocks * 9 / 10);
+
+    Window->TreeViewTabIndex(4);
+    ASSERT_TRUE(ShowActive(*Window));
+    const QImage address = Window->txtUrl->grab().toImage();
+    const QRgb selection =
+        Window->txtUrl->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    for (int y = 0; y < address.height(); ++y)
+        for (int x = 0; x < address.width(); ++x)
+            ASSERT_NE(address.pixel(x, y), selection) << x << "," << y;
 }
 
 TEST_F(AboutPageTest, ClickingTheAddressOpensItInTheBrowser) {

@@ -24,8 +24,10 @@
 #include <optional>
 #include <utility>
 
+#include "MainWindowFixture.h"
 #include "common/Common.h"
 #include "convert/ConversionOptions.h"
+#include "settings/Settings.h"
 #include "support/FakeDialogs.h"
 #include "support/FileDrops.h"
 #include "support/QtPrinters.h"
@@ -520,6 +522,52 @@ TEST_F(ConvertWindow, OptionsChangedDuringABatchApplyFromTheNextTune) {
     EXPECT_EQ(a->sampleRate, 8820);
     EXPECT_EQ(b->sampleRate, 22050);
     EXPECT_EQ(b->frames(), 2 * 22050);
+}
+
+// A chunk larger than the render takes stays in the field as typed, and in
+// the section saved and loaded; the render still asks the library for at
+// most MaxChunkFrames frames at a time.
+TEST_F(ConvertWindow, LargeChunkIsKeptAsTypedWhileTheRenderStaysBounded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString libraryPath = CopyTestLibrary("recording", folder.path());
+    ASSERT_FALSE(libraryPath.isEmpty());
+    TSettings store(dir.filePath("puchiporo.ini"));
+    Open(folder.path());
+    window->UseSettings(&store);
+    window->TreeViewTabIndex(3);
+    ASSERT_TRUE(ShowActive(*window));
+    window->tfVomitbuf->setFocus();
+    window->tfVomitbuf->clear();
+    QTest::keyClicks(window->tfVomitbuf, "1000000");
+    QTest::keyClick(window->tfVomitbuf, Qt::Key_Tab);
+    ASSERT_FALSE(window->tfVomitbuf->hasFocus());
+    EXPECT_EQ(window->tfVomitbuf->text(), "1000000");
+    window->comboSection->setCurrentIndex(0);
+    window->btnSave->click();
+    EXPECT_TRUE(ReadAll(store.FilePath()).contains("VomitBufferSize=1000000\r\n"));
+    window.reset();
+
+    Open(folder.path());
+    window->UseSettings(&store);
+    window->comboSection->setCurrentIndex(0);
+    window->btnLoad->click();
+    EXPECT_EQ(window->tfVomitbuf->text(), "1000000");
+    window->comboChannels->setCurrentIndex(0);
+    window->comboHz->setCurrentIndex(0);
+    window->comboBps->setCurrentIndex(0);
+    RecordingLibrary library(libraryPath);
+    ASSERT_TRUE(library.isLoaded());
+    RecordedTune tune;
+    tune.measures = tune.playMeas = 30; // a minute: 529,200 frames at 8820 Hz
+    library.setTune(tune);
+    List({Tune("long.ptcop", 30)});
+    window->btnGo->click();
+    QList<int> chunks;
+    for (const QString& call : library.calls("pxtone_Tune_Vomit("))
+        chunks << call.section(u',', 1).chopped(1).toInt();
+    EXPECT_EQ(chunks, QList<int>({MaxChunkFrames, 529200 - MaxChunkFrames}));
+    window.reset(); // unloads the library before its copy goes
 }
 
 TEST_F(ConvertWindow, ControlsAreReadIntoTheOptions) {

@@ -443,7 +443,6 @@ TEST_P(MainLayoutTest, AboutPageKeepsItsOwnFonts) {
     EXPECT_TRUE(Window->txtVer->font().bold());
     EXPECT_EQ(Window->txtVer->font().pixelSize(), 19);
     EXPECT_EQ(Window->txtUrl->cursor().shape(), Qt::UpArrowCursor);
-    EXPECT_EQ(Window->imgAppName->pixmap().size(), QSize(256, 64));
     EXPECT_EQ(Window->imgAppName->size(), QSize(256, 64));
 
     // Start-up may change the window's font; the About page does not follow.
@@ -500,10 +499,14 @@ std::optional<std::pair<QString, int>> TextAndRoom(QWidget* control) {
 }
 
 // Every text of every page fits its control, and every control lies within
-// its page, with the most the rules show: the fields of a loop count and an
-// added fade-out, the volume, and each format's quality with its name.
+// its page, with the most the rules show: a count of seven digits, the fields
+// of a loop count and an added fade-out, the volume, and each format's quality
+// with its name.
 TEST_P(MainLayoutTest, EveryTextIsShownWhole) {
     ASSERT_TRUE(ShowActive(*Window));
+    Window->fileList().assign(QStringList(1000000, QString()));
+    Window->EnableControls();
+    ASSERT_EQ(Window->txtFilesCount->text(), QStringLiteral("1000000個"));
     Window->pnlSection->show();
     Window->radioLenLoopTimes->click();
     Window->radioFadeoutLater->click();

@@ -19,6 +19,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/NumberText.h"
+#include "convert/ConversionOptions.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(OptionRulesTest, EnableControlsOutputFolderFollowsItsCheckBox) {
 }
 
 // States changed without their handlers are put right by EnableControls,
-// which runs the length, channel, log and naming rules itself.
+// which runs the length, channel, format, log and naming rules itself.
 TEST_F(OptionRulesTest, EnableControlsRunsTheDependentRules) {
     {
         const QSignalBlocker a(Window->radioLenSecond), b(Window->radioLenNoLoop),
@@ -113,6 +114,10 @@ TEST_F(OptionRulesTest, EnableControlsRunsTheDependentRules) {
         Window->radioLenSecond->setChecked(true);
         Window->chkShowLog->setChecked(true);
         Window->chkSongName->setChecked(true);
+    }
+    {
+        const QSignalBlocker quiet(Window->comboFormat);
+        Window->comboFormat->setCurrentIndex(static_cast<int>(OutputFormat::Flac));
     }
     Window->comboChannels->setCurrentIndex(0);
     Window->EnableControls();
@@ -123,6 +128,7 @@ TEST_F(OptionRulesTest, EnableControlsRunsTheDependentRules) {
     EXPECT_TRUE(Window->chkShowLogAborted->isEnabled());
     EXPECT_TRUE(Window->chkIfNoname->isEnabled());
     EXPECT_TRUE(Window->tfIfNoname->isEnabled());
+    EXPECT_FALSE(Window->chkWaveTags->isEnabled());
 }
 
 TEST_F(OptionRulesTest, LengthChoiceShowsItsField) {
@@ -313,6 +319,8 @@ TEST_F(OptionRulesTest, OutputFormatShowsItsQualityField) {
                                  Window->tfOpusBitrate, Window->tfMp3Quality})
             EXPECT_EQ(field->isVisible(), field == step.field) << field->objectName().toStdString();
         EXPECT_EQ(Window->txtQuality2->text(), QString::fromUtf8(step.meaning));
+        // WAVE's tags: for WAVE alone, the one format without a quality field.
+        EXPECT_EQ(Window->chkWaveTags->isEnabled(), step.field == nullptr);
     }
 }
 
@@ -392,15 +400,25 @@ TEST_F(ExitRuleTest, IntegerFieldsBecomeBoundedWholeNumbers) {
         QString typed;
         QString result;
     } cases[] = {
-        {Window->tfSleep, "abc", "0"},           {Window->tfSleep, "70000", "60000"},
-        {Window->tfSleep, "60000", "60000"},     {Window->tfSleep, "-5", "0"},
-        {Window->tfSleep, " +0250", "250"},      {Window->tfSleep, "$1F", "31"},
-        {Window->tfSleep, "0x100", "256"},       {Window->tfSleep, "", "0"},
-        {Window->tfVomitbuf, "-1", "0"},         {Window->tfVomitbuf, "2147483647", "441000"},
-        {Window->tfVomitbuf, "2147483648", "0"}, {Window->tfVomitbuf, "12.5", "0"},
-        {Window->tfLoopTimes, "-2", "0"},        {Window->tfLoopTimes, "3", "3"},
-        {Window->tfFlacLevel, "9", "8"},         {Window->tfVorbisQuality, "-3", "-1"},
-        {Window->tfOpusBitrate, "1000", "512"},  {Window->tfMp3Quality, "x", "0"},
+        {Window->tfSleep, "abc", "0"},
+        {Window->tfSleep, "70000", "60000"},
+        {Window->tfSleep, "60000", "60000"},
+        {Window->tfSleep, "-5", "0"},
+        {Window->tfSleep, " +0250", "250"},
+        {Window->tfSleep, "$1F", "31"},
+        {Window->tfSleep, "0x100", "256"},
+        {Window->tfSleep, "", "0"},
+        {Window->tfVomitbuf, "-1", "0"},
+        {Window->tfVomitbuf, "2147483647", "2147483647"},
+        {Window->tfVomitbuf, "1000000", "1000000"},
+        {Window->tfVomitbuf, "2147483648", "0"},
+        {Window->tfVomitbuf, "12.5", "0"},
+        {Window->tfLoopTimes, "-2", "0"},
+        {Window->tfLoopTimes, "3", "3"},
+        {Window->tfFlacLevel, "9", "8"},
+        {Window->tfVorbisQuality, "-3", "-1"},
+        {Window->tfOpusBitrate, "1000", "512"},
+        {Window->tfMp3Quality, "x", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.field->objectName() + ": " + c.typed).toStdString());
