@@ -1,7 +1,7 @@
 // Writes the seed corpus of every fuzz target into <folder>/<target>/, made
 // with the project's own writers: tune files of the synthesizer tools'
 // TuneWriter, ELF images of the tests' ElfFixture, playlists of the program's
-// own line writer.
+// own line writer, headers of its own encoders.
 //
 //     fuzz_seeds build/fuzz/seeds
 #include <QByteArray>
@@ -9,13 +9,16 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 #include <cstdio>
 #include <cstring>
 #include <elf.h>
 #include <link.h>
+#include <tuple>
 
 #include "app/HandOverMessage.h"
 #include "common/TextLines.h"
+#include "encode/AudioEncoder.h"
 #include "settings/IniFile.h"
 #include "support/ElfFixture.h"
 #include "tools/TuneWriter.h"
@@ -166,6 +169,170 @@ void IniFileSeeds() {
          "[BUILD2]\nHz=1\n[]\n[Main\rNonameStr=\x95\x5c\x8c\xbb\r\n");
 }
 
+// A file in memory, as an encoder writes it.
+class MemorySink : public RenderSink {
+public:
+    void Append(const void* data, qint64 size) override {
+        bytes.append(static_cast<const char*>(data), size);
+    }
+    qint64 Size() const override { return bytes.size(); }
+    void WriteAt(qint64 offset, const void* data, qint64 size) override {
+        bytes.replace(offset, size, static_cast<const char*>(data), size);
+    }
+    QByteArray bytes;
+};
+
+// A second of silence in `format`, its loop reserved for the end, as the
+// header is before EndWithLoop.
+QByteArray EncodedHeader(OutputFormat format) {
+    EncodeSettings settings;
+    settings.quality = format == OutputFormat::Opus ? 64 : 5;
+    settings.plannedFrames = 44100;
+    settings.title = QStringLiteral("曲");
+    settings.encoder = QStringLiteral("puchiporo");
+    settings.loop = LoopRegion{};
+    settings.loopAtEnd = true;
+    MemorySink sink;
+    const auto encoder = MakeEncoder(format, settings, sink, false);
+    const QByteArray silence(44100 * 4, '\0');
+    encoder->Write(silence.constData(), 44100);
+    encoder->Finish();
+    return sink.bytes;
+}
+
+QByteArray LoopBytes(quint32 start, quint32 length) {
+    char bytes[8];
+    qToLittleEndian(start, bytes);
+    qToLittleEndian(length, bytes + 4);
+    return QByteArray(bytes, 8);
+}
+
+void LoopCommentsSeeds() {
+    const QByteArray loop = LoopBytes(22050, 22050);
+    // The FLAC comment block: the first metadata block of type 4.
+    const QByteArray flac = EncodedHeader(OutputFormat::Flac);
+    for (qsizetype at = 4; at + 4 <= flac.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(flac.constData() + at) & 0xffffff;
+        if ((flac[at] & 0x7f) == 4) {
+            Seed("loop_comments", "flac_block", '\0' + loop + flac.mid(at, 4 + length));
+            Seed("loop_comments", "flac_block_no_loop",
+                 '\0' + LoopBytes(0, 0) + flac.mid(at, 4 + length));
+            break;
+        }
+        if (flac[at] & 0x80)
+            break;
+        at += 4 + length;
+    }
+    // The first three pages of each Ogg stream, each behind its length.
+    for (const auto& [kind, name, format] : {std::tuple{'\1', "vorbis_pages", OutputFormat::Vorbis},
+                                             std::tuple{'\2', "opus_pages", OutputFormat::Opus}}) {
+        const QByteArray ogg = EncodedHeader(format);
+        QByteArray framed = kind + loop;
+        qsizetype at = 0;
+        for (int page = 0; page < 3 && at + 27 <= ogg.size(); ++page) {
+            const qsizetype header = 27 + uchar(ogg[at + 26]);
+            qsizetype size = header;
+            for (qsizetype i = at + 27; i < at + header; ++i)
+                size += uchar(ogg[i]);
+            char length[2];
+            qToLittleEndian(quint16(size), length);
+            framed += QByteArray(length, 2) + ogg.mid(at, size);
+            at += size;
+        }
+        Seed("loop_comments", name, framed);
+    }
+    // Renders: WAVE, FLAC, Vorbis and Opus, 1000 frames, a loop within them
+    // and one beyond.
+    for (const char format : {'\x0c', '\x0d', '\x0e', '\x0f'}) {
+        const QByteArray render = QByteArray(1, format) + "\xe8\x03" + "Title";
+        Seed("loop_comments", (QByteArray("render_") + char('0' + format - 12)).constData(),
+             '\3' + LoopBytes(100, 900) + render);
+        Seed("loop_comments", (QByteArray("render_beyond_") + char('0' + format - 12)).constData(),
+             '\3' + LoopBytes(500, 900) + render);
+    }
+}
+
+// The settings file, then the arguments, separated by NUL bytes.
+QByteArray CommandLineInput(const QByteArray& ini, const QList<QByteArray>& arguments) {
+    char length[2];
+    qToLittleEndian(quint16(ini.size()), length);
+    QByteArray input = QByteArray(length, 2) + ini;
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        input += (i ? QByteArray(1, '\0') : QByteArray()) + arguments[i];
+    return input;
+}
+
+void CommandLineSeeds() {
+    const QByteArray section = "[Build0]\r\nSleepTime=2147483647\r\nFlacLevel=99\r\n"
+                               "OpusBitrate=-5\r\nVolume=250\r\nSpecifySecond=0,003\r\n"
+                               "OutputFormat=1\r\nBuild=2\r\n";
+    Seed("command_line", "section", CommandLineInput(section, {"--section", "0", "a.ptcop"}));
+    Seed("command_line", "section_overridden",
+         CommandLineInput(section, {"--section=0", "--quality=3", "--chunk", "100", "a"}));
+    Seed("command_line", "every_option", CommandLineInput({}, {"--channels",
+                                                               "1",
+                                                               "--rate",
+                                                               "11025",
+                                                               "--bits",
+                                                               "8",
+                                                               "--chunk",
+                                                               "4410",
+                                                               "--length",
+                                                               "seconds:12.5",
+                                                               "--fade-out",
+                                                               "after:0.75:2.25",
+                                                               "--fade-in",
+                                                               "1.5",
+                                                               "--volume",
+                                                               "40",
+                                                               "--song-name",
+                                                               "--no-name-text",
+                                                               "名無し",
+                                                               "--format",
+                                                               "ogg",
+                                                               "--quality=-1",
+                                                               "--loop-points",
+                                                               "--split-loop",
+                                                               "--tags",
+                                                               "-j",
+                                                               "2",
+                                                               "-v",
+                                                               "--log",
+                                                               "log.txt",
+                                                               "--existing",
+                                                               "skip",
+                                                               "a"}));
+    Seed("command_line", "output",
+         CommandLineInput({}, {"-o", "x.flac", "--length", "loops:2", "-q", "a"}));
+    Seed("command_line", "errors",
+         CommandLineInput({}, {"--quality", "9", "--format", "wav", "-q", "-v", "--bogus"}));
+    Seed("command_line", "help", CommandLineInput({}, {"--help"}));
+}
+
+void IniNumbersSeeds() {
+    int i = 0;
+    for (const char* text : {"\0"
+                             "0",
+                             "\0$7FFFFFFF", "\0-2147483648",
+                             "\0"
+                             "0x1f",
+                             "\0 12",
+                             "\0"
+                             "1.5",
+                             "\1"
+                             "1,5",
+                             "\0-0.005",
+                             "\0"
+                             "1e308",
+                             "\0"
+                             "1E4000",
+                             "\0"
+                             "2.5E-5",
+                             "\1clWindow"})
+        Seed("ini_numbers", QByteArray::number(i++).constData(),
+             QByteArray(text, qsizetype(std::strlen(text + 1) + 1)));
+}
+
 // The first byte sets the size of the pieces the reader is given.
 void HandOverSeeds() {
     const QByteArray paths = *HandOverMessage(
@@ -195,6 +362,9 @@ int main(int argc, char** argv) {
     LibraryFileSeeds();
     IniFileSeeds();
     HandOverSeeds();
+    LoopCommentsSeeds();
+    CommandLineSeeds();
+    IniNumbersSeeds();
     if (Failed)
         std::fprintf(stderr, "fuzz_seeds: could not write every seed into %s\n", argv[1]);
     return Failed ? 1 : 0;
