@@ -26,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+#include "MemorySink.h"
 #include "encode/FlacEncoder.h"
 #include "encode/OggHeaderPages.h"
 #include "encode/OutputFormats.h"
@@ -37,30 +38,6 @@ void Fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
-
-// A file in memory, as a file on disk takes writes: a write that starts past
-// its end is a fault of the writer.
-class MemorySink : public RenderSink {
-public:
-    void Append(const void* data, qint64 size) override {
-        bytes.append(static_cast<const char*>(data), size);
-    }
-    qint64 Size() const override { return bytes.size(); }
-    void WriteAt(qint64 offset, const void* data, qint64 size) override {
-        if (offset < 0 || size < 0 || offset > bytes.size())
-            Fail("written past the end of the file");
-        bytes.replace(offset, std::min(size, bytes.size() - offset), static_cast<const char*>(data),
-                      size);
-        writes.push_back({offset, size});
-    }
-
-    QByteArray bytes;
-    struct Write {
-        qint64 offset;
-        qint64 size;
-    };
-    std::vector<Write> writes;
-};
 
 quint32 U32(const uint8_t* data) {
     return qFromLittleEndian<quint32>(data);

@@ -16,6 +16,7 @@
 #include <link.h>
 #include <tuple>
 
+#include "MemorySink.h"
 #include "app/HandOverMessage.h"
 #include "common/TextLines.h"
 #include "encode/AudioEncoder.h"
@@ -169,19 +170,6 @@ void IniFileSeeds() {
          "[BUILD2]\nHz=1\n[]\n[Main\rNonameStr=\x95\x5c\x8c\xbb\r\n");
 }
 
-// A file in memory, as an encoder writes it.
-class MemorySink : public RenderSink {
-public:
-    void Append(const void* data, qint64 size) override {
-        bytes.append(static_cast<const char*>(data), size);
-    }
-    qint64 Size() const override { return bytes.size(); }
-    void WriteAt(qint64 offset, const void* data, qint64 size) override {
-        bytes.replace(offset, size, static_cast<const char*>(data), size);
-    }
-    QByteArray bytes;
-};
-
 // A second of silence in `format`, its loop reserved for the end, as the
 // header is before EndWithLoop.
 QByteArray EncodedHeader(OutputFormat format) {
@@ -269,39 +257,28 @@ void CommandLineSeeds() {
     Seed("command_line", "section", CommandLineInput(section, {"--section", "0", "a.ptcop"}));
     Seed("command_line", "section_overridden",
          CommandLineInput(section, {"--section=0", "--quality=3", "--chunk", "100", "a"}));
-    Seed("command_line", "every_option", CommandLineInput({}, {"--channels",
-                                                               "1",
-                                                               "--rate",
-                                                               "11025",
-                                                               "--bits",
-                                                               "8",
-                                                               "--chunk",
-                                                               "4410",
-                                                               "--length",
-                                                               "seconds:12.5",
-                                                               "--fade-out",
-                                                               "after:0.75:2.25",
-                                                               "--fade-in",
-                                                               "1.5",
-                                                               "--volume",
-                                                               "40",
-                                                               "--song-name",
-                                                               "--no-name-text",
-                                                               "名無し",
-                                                               "--format",
-                                                               "ogg",
-                                                               "--quality=-1",
-                                                               "--loop-points",
-                                                               "--split-loop",
-                                                               "--tags",
-                                                               "-j",
-                                                               "2",
-                                                               "-v",
-                                                               "--log",
-                                                               "log.txt",
-                                                               "--existing",
-                                                               "skip",
-                                                               "a"}));
+    // Every option in its "--name=value" form.
+    Seed("command_line", "every_option",
+         CommandLineInput({}, {"--channels=1",
+                               "--rate=11025",
+                               "--bits=8",
+                               "--chunk=4410",
+                               "--length=seconds:12.5",
+                               "--fade-out=after:0.75:2.25",
+                               "--fade-in=1.5",
+                               "--volume=40",
+                               "--song-name",
+                               "--no-name-text=名無し",
+                               "--format=ogg",
+                               "--quality=-1",
+                               "--loop-points",
+                               "--split-loop",
+                               "--tags",
+                               "-j=2",
+                               "-v",
+                               "--log=log.txt",
+                               "--existing=skip",
+                               "a"}));
     Seed("command_line", "output",
          CommandLineInput({}, {"-o", "x.flac", "--length", "loops:2", "-q", "a"}));
     Seed("command_line", "errors",
