@@ -79,14 +79,11 @@ void SetInputColors(QWidget* window, const QColor& fore, const QColor& back) {
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!IsInputControl(widget))
             continue;
+        // A drop-down list draws its face with the button roles.
         QPalette palette = widget->palette();
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             palette.setColor(group, QPalette::Text, fore);
             palette.setColor(group, QPalette::ButtonText, fore);
-        }
-        // A drop-down list draws its face with the button roles.
-        for (const QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             palette.setColor(group, QPalette::Base, back);
             palette.setColor(group, QPalette::Button, back);
         }

@@ -16,7 +16,8 @@ QColor ResolveColor(std::uint32_t value, QPalette::ColorRole defaultRole);
 
 // Gives every combo box, edit box, list box and tree view inside `window`
 // the text colour `fore` on the background `back`. A disabled control keeps
-// the greyed text of its state on the new background.
+// the look of its state, greyed as the system draws it, whether colours were
+// set or not.
 void SetInputColors(QWidget* window, const QColor& fore, const QColor& back);
 
 // The text and background colours that SetInputColors gave `control` (those

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -36,7 +38,23 @@ std::unique_ptr<QMessageBox> MakeBox(QWidget* owner, const QString& text, const 
     return box;
 }
 
+// Qt's file dialog reads and writes its history, last folder and view in
+// QtProject.conf of the user's settings folder, through QSettings, as it
+// opens and closes. The program opens its dialogs where it wants them and
+// keeps no such file: the user scope of QSettings, which nothing else here
+// uses, is a folder of the run's own, removed when the program ends.
+void KeepDialogStateInTheRun() {
+    static const QTemporaryDir folder;
+    static const bool moved = [] {
+        if (folder.isValid())
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        return folder.isValid();
+    }();
+    Q_UNUSED(moved);
+}
+
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileDialogRequest& request) {
+    KeepDialogStateInTheRun();
     auto dialog = std::make_unique<QFileDialog>(owner);
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters(QtDialogs::NameFilters(request.filter));
@@ -88,6 +106,7 @@ std::unique_ptr<QFileDialog> QtDialogs::MakeSaveDialog(QWidget* owner,
 
 std::unique_ptr<QFileDialog> QtDialogs::MakeFolderDialog(QWidget* owner, const QString& title,
                                                          const QString& startFolder) {
+    KeepDialogStateInTheRun();
     auto dialog = std::make_unique<QFileDialog>(owner);
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog->setFileMode(QFileDialog::Directory);

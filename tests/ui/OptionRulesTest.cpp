@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +22,7 @@
 #include "common/NumberText.h"
 #include "convert/ConversionOptions.h"
 #include "support/QtPrinters.h"
+#include "ui/InputColors.h"
 
 namespace {
 
@@ -103,6 +105,31 @@ TEST_F(OptionRulesTest, EnableControlsOutputFolderFollowsItsCheckBox) {
         EXPECT_EQ(Window->tfOutdir->isEnabled(), checked);
         EXPECT_EQ(Window->btnDir->isEnabled(), checked);
     }
+}
+
+// The field looks closed while its box is unchecked, the same with the
+// system's colours as with colours of the user's (a section loaded at start
+// sets them), and open in those colours once checked.
+TEST_F(OptionRulesTest, OutputFolderFieldLooksAsItsCheckBoxSays) {
+    Window->EnableControls();
+    Window->TreeViewTabIndex(2);
+    ASSERT_TRUE(ShowActive(*Window));
+    const auto background = [&] {
+        QApplication::processEvents();
+        const QImage shot = Window->tfOutdir->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    ASSERT_FALSE(Window->tfOutdir->isEnabled());
+    const QColor closed = background();
+    const QColor white(Qt::white);
+    ASSERT_NE(closed, white);
+    SetInputColors(Window.get(), QColor(Qt::black), white);
+    EXPECT_EQ(background(), closed);
+    QTest::mouseClick(Window->chkOutdir, Qt::LeftButton);
+    ASSERT_TRUE(Window->tfOutdir->isEnabled());
+    EXPECT_EQ(background(), white);
+    QTest::mouseClick(Window->chkOutdir, Qt::LeftButton);
+    EXPECT_EQ(background(), closed);
 }
 
 // States changed without their handlers are put right by EnableControls,

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "support/QtPrinters.h"
 #include "ui/QtDialogs.h"
@@ -128,6 +133,29 @@ TEST(QtDialogs, FolderDialogShowsFoldersOnlyOpensOnTheStartFolderAndIsCentred) {
     const QString missing = folder.filePath(QStringLiteral("missing"));
     const auto fallback = QtDialogs::MakeFolderDialog(nullptr, QStringLiteral("t"), missing);
     EXPECT_NE(fallback->directory().absolutePath(), missing);
+}
+
+// Qt's file dialogs write their history as they close: into a folder of the
+// run's own, never into QtProject.conf of the user's settings folder.
+TEST(QtDialogs, FileDialogsKeepNoStateInTheUsersSettingsFolder) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString userFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const FileDialogRequest request{QStringLiteral("プレイリスト (*.txt)|*.txt"),
+                                    QStringLiteral("txt"), folder.path(), false};
+    const std::function<std::unique_ptr<QFileDialog>()> makers[] = {
+        [&] { return QtDialogs::MakeOpenDialog(nullptr, request); },
+        [&] { return QtDialogs::MakeSaveDialog(nullptr, request); },
+        [&] { return QtDialogs::MakeFolderDialog(nullptr, QStringLiteral("t"), folder.path()); },
+    };
+    for (const auto& make : makers) {
+        make().reset();
+        const QString written =
+            QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+        EXPECT_TRUE(QFileInfo::exists(written)) << written.toStdString();
+        EXPECT_FALSE(written.startsWith(userFolder + u'/')) << written.toStdString();
+    }
 }
 
 } // namespace
