@@ -1,6 +1,9 @@
 // One window per user and settings file. The window of these tests runs in
 // this process; the other starts are copies of the real program in a folder
-// of their own, whose settings file beside them is the one this window uses.
+// of their own, whose settings file beside them is the one this window uses,
+// or the hand-over code driven here. A window that a test stops is a
+// stand-in process (window/HandOverWindow.cpp), and other users' files are
+// made by a child that takes on another user's id (root only).
 // Every process a test starts is ended by the test, by its own handle.
 #include <gtest/gtest.h>
 
