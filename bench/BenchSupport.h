@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <sys/resource.h>
@@ -47,6 +48,13 @@ inline QString WriteTune(const QTemporaryDir& dir, int minutes, int repeatMeasur
                              : QStringLiteral("tune%1r%2.pttune").arg(minutes).arg(repeatMeasure);
     const QString path = dir.filePath(name);
     return fixture.writeTo(path) ? path : QString();
+}
+
+// The CPU time this process has taken so far, in seconds.
+inline double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 inline double MiB(long long bytes) {

@@ -37,12 +37,6 @@ constexpr int Tunes = 400;
 constexpr int Runs = 9;
 constexpr double AllowedRatio = 1.2;
 
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
-
 // The tunes in `folder`, in the order of their names, as puchiporo-cli
 // lists them.
 QStringList TunesIn(const QString& folder) {
@@ -78,7 +72,7 @@ double RunBound(TPxtoneInterface& pxtone, const QStringList& arguments) {
     const ConversionOptions& options = parse.request->options;
     const QStringList paths = TunesIn(parse.request->inputs.first());
     Quiet quiet;
-    const double start = CpuSeconds();
+    const double start = ProcessCpuSeconds();
     ConversionEngine engine(pxtone, quiet, quiet, quiet, quiet);
     NameNumbers numbers;
     OutputFolders folders;
@@ -91,7 +85,7 @@ double RunBound(TPxtoneInterface& pxtone, const QStringList& arguments) {
             engine.Output(options, &log, paths[i], lastOffset, i, &numbers, &folders).status ==
                 TuneStatus::Converted;
     }
-    const double seconds = CpuSeconds() - start;
+    const double seconds = ProcessCpuSeconds() - start;
     return converted ? seconds : -1;
 }
 

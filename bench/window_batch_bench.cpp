@@ -3,8 +3,9 @@
 // written into a file, against the lower bound of the same work done without
 // a window: each entry looked up once and its skip line written into the log
 // file. Then the same with the log shown in the log window, against that
-// bound and Qt's plain text view (the log window's) filled with the log. The window runs on the offscreen platform with dialogs that answer at
-// once, its summary box drawn as the user would see it.
+// bound and Qt's plain text view (the log window's) filled with the log. The window runs on the
+// offscreen platform with dialogs that answer at once, its summary box drawn as the user would see
+// it.
 //
 //     bench_window_batch [entries]     200,000 unless given
 //
@@ -29,6 +30,7 @@
 #include <limits>
 #include <sys/resource.h>
 
+#include "BenchSupport.h"
 #include "common/TextLines.h"
 #include "convert/ConversionLog.h"
 #include "ui/QtDialogs.h"
@@ -39,13 +41,6 @@ namespace {
 constexpr int Runs = 3;
 constexpr double Bound = 3.0;
 constexpr qint64 WaitBoundMs = 1000;
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
-}
 
 long PeakKiB() {
     rusage usage{};
@@ -89,7 +84,7 @@ QStringList MissingEntries(const QTemporaryDir& dir, int count) {
 // The lower bound: each entry looked up and its line written into the log.
 // With `showLog`, the log also shown in Qt's plain text view.
 double LowerBound(const QStringList& paths, const QString& logPath, bool showLog) {
-    const double start = CpuSeconds();
+    const double start = ProcessCpuSeconds();
     QStringList log;
     for (const QString& path : paths)
         if (!QFileInfo(path).isFile())
@@ -104,7 +99,7 @@ double LowerBound(const QStringList& paths, const QString& logPath, bool showLog
         view.show();
         QCoreApplication::processEvents();
     }
-    return CpuSeconds() - start;
+    return ProcessCpuSeconds() - start;
 }
 
 struct WindowRun {
@@ -134,12 +129,12 @@ WindowRun WindowBatch(const QStringList& paths, const QString& logPath, bool sho
     QObject::connect(&tick, &QTimer::timeout,
                      [&] { run.longestWaitMs = std::max(run.longestWaitMs, sinceLast.restart()); });
     const long peakBefore = PeakKiB();
-    const double start = CpuSeconds();
+    const double start = ProcessCpuSeconds();
     tick.start();
     sinceLast.start();
     window.btnGoClick(window.btnGo);
     tick.stop();
-    run.cpu = CpuSeconds() - start;
+    run.cpu = ProcessCpuSeconds() - start;
     run.peakGrowthKiB = PeakKiB() - peakBefore;
     return run;
 }

@@ -56,6 +56,16 @@ public:
     QTemporaryDir tunes;
 };
 
+// The two ways a file system refuses a write, with the system's reason.
+const struct {
+    const char* what;
+    bool readOnly; // else full
+    const char* reason;
+} troubles[] = {
+    {"full", false, "No space left on device"},
+    {"read-only", true, "Read-only file system"},
+};
+
 // One of the saves: `save` saves onto `target` and gives the path that the
 // message must name.
 struct Save {
@@ -95,15 +105,6 @@ TEST_F(FullDiskSave, OldFileStaysAndTheMessageNamesTheFileAndTheReason) {
              return target;
          }},
     };
-    const struct {
-        const char* what;
-        bool readOnly; // else full
-        const char* reason;
-    } troubles[] = {
-        {"full", false, "No space left on device"},
-        {"read-only", true, "Read-only file system"},
-    };
-
     for (const Save& save : saves) {
         for (const auto& trouble : troubles) {
             SCOPED_TRACE(std::string(save.what) + ", " + trouble.what);
@@ -142,14 +143,6 @@ TEST_F(FullDiskSave, OldFileStaysAndTheMessageNamesTheFileAndTheReason) {
 // and the system's reason, as the command line's does, and the progress
 // panel, still shown beside the summary, says the batch is over.
 TEST_F(FullDiskSave, ConversionMessageNamesTheOutputAndTheReason) {
-    const struct {
-        const char* what;
-        bool readOnly; // else full
-        const char* reason;
-    } troubles[] = {
-        {"full", false, "No space left on device"},
-        {"read-only", true, "Read-only file system"},
-    };
     for (const auto& trouble : troubles) {
         SCOPED_TRACE(trouble.what);
         SmallFileSystem fs(256);
