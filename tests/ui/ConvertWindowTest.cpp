@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -287,6 +288,29 @@ TEST_F(ConvertWindow, SummaryNamesTenTunesAndCountsTheRest) {
     const QString log = QString::fromUtf8(ReadAll(LogPath()));
     for (const QString& path : gone)
         EXPECT_TRUE(log.contains("「" + path + "」")) << path.toStdString();
+}
+
+// Entries whose files are gone render nothing, so the batch itself lets the
+// window hear a click of 中止 among them: the batch stops long before their
+// end, its log closed by the abort line.
+TEST_F(ConvertWindow, AbortIsHeardInALongRunOfMissingEntries) {
+    Open();
+    QStringList gone;
+    for (int i = 0; i < 30000; ++i)
+        gone << dir.filePath(QStringLiteral("gone/%1.ptcop").arg(i));
+    window->fileList().assign(gone);
+    window->EnableControls();
+    window->chkLog->setChecked(true);
+    window->show();
+    QTimer::singleShot(0, window.get(),
+                       [this] { QTest::mouseClick(window->btnAbort, Qt::LeftButton); });
+    window->btnGo->click();
+
+    const QStringList logged = QString::fromUtf8(ReadAll(LogPath())).split("\r\n");
+    ASSERT_GE(logged.size(), 2);
+    EXPECT_EQ(logged[logged.size() - 2], "変換を中止しました。");
+    EXPECT_LT(logged.size(), gone.size() / 2);
+    EXPECT_EQ(window->txtPfn->text(), "変換を中止しました。");
 }
 
 // While a batch runs the list is closed, and so are drops, on any control: a
