@@ -317,7 +317,10 @@ TEST_F(SingleInstanceTest, StartsAtOnceHandEveryTuneToOneWindowOnce) {
     std::vector<std::unique_ptr<SingleInstance>> starts;
     QStringList tunes;
     for (int i = 0; i < kStarts; ++i) {
-        starts.push_back(std::make_unique<SingleInstance>(SettingsPath(), Environment));
+        // Time enough for a machine under load: what counts here is where the
+        // tunes go.
+        starts.push_back(std::make_unique<SingleInstance>(SettingsPath(), Environment,
+                                                          std::chrono::seconds(20)));
         tunes << Folder.filePath(QStringLiteral("tunes/%1.ptcop").arg(i));
     }
     std::vector<char> handed(kStarts);
