@@ -342,7 +342,9 @@ QString SingleInstance::ServerName(const QString& settingsPath,
 bool SingleInstance::HandOver(const QStringList& arguments, const QString& workingFolder,
                               bool mayServe) {
     const QString folder = QFileInfo(Name).path();
-    ::mkdir(QFile::encodeName(folder).constData(), 0700); // the temporary folder's, at first
+    // The first start makes the folder of the temporary folder; whatever is
+    // there already is checked as it is.
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
     const std::optional<sockaddr_un> address = SocketAddress(Name);
     if (!OwnFolder(folder) || !address)
         return false;
