@@ -468,8 +468,13 @@ void PoolBatch::DecideNamed() {
 void PoolBatch::HandOut() {
     DecideAhead();
     std::vector<std::vector<qint32>> given(workers.size());
-    while (static_cast<int>(workers.size()) < jobs && Waiting() && Start())
+    bool startFailed = false;
+    while (static_cast<int>(workers.size()) < jobs && Waiting()) {
+        startFailed = !Start();
+        if (startFailed)
+            break;
         given.push_back({TakeWaiting()});
+    }
     // Those that hold half of what they may are topped up, several tunes in
     // one write.
     std::vector<size_t> wanted;
@@ -488,7 +493,9 @@ void PoolBatch::HandOut() {
         if (!given[i].empty())
             Send(i, given[i]);
     }
-    if (workers.empty() && Waiting())
+    // Only where no process could be started: a worker found dead by a send
+    // above is replaced on the next round.
+    if (startFailed && workers.empty() && Waiting())
         FailWaiting();
 }
 
