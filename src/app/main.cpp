@@ -10,6 +10,7 @@
 #include "common/ProgramFiles.h"
 #include "common/ResString.h"
 #include "common/VersionResource.h"
+#include "convert/OutputFile.h"
 #include "convert/StaleFiles.h"
 #include "ui/FirstFrame.h"
 #include "ui/ProgramIcon.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // What the program takes and where its files are, for "puchiporo --help".
-void PrintHelp() {
+bool PrintHelp() {
     const ProgramFiles files = ProgramFilesIn(QCoreApplication::applicationDirPath());
     const QString text =
         QStringLiteral(
@@ -40,14 +41,14 @@ void PrintHelp() {
             .arg(files.settingsPath, files.logPath,
                  QCoreApplication::applicationDirPath() + u'/' +
                      QLatin1String(ResString::DllFileName));
-    std::fputs(text.toUtf8().constData(), stdout);
+    return PrintStandardOutput("puchiporo", text);
 }
 
-void PrintVersion() {
+bool PrintVersion() {
     const QString version = ProgramVersionResource()
                                 .Query(VersionResource::JapanesePath(QStringLiteral("FileVersion")))
                                 .value_or(QString());
-    std::printf("puchiporo %s\n", qUtf8Printable(version));
+    return PrintStandardOutput("puchiporo", QStringLiteral("puchiporo %1\n").arg(version));
 }
 
 } // namespace
@@ -57,13 +58,10 @@ int main(int argc, char** argv) {
     // A file of either name can still be listed as "./--help".
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         QCoreApplication core(argc, argv);
-        PrintHelp();
-        return 0;
+        return PrintHelp() ? 0 : 1;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        PrintVersion();
-        return 0;
-    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return PrintVersion() ? 0 : 1;
     // A window of this settings file is open: it takes the files. This comes
     // before anything else, the display too, which many starts at once (a
     // folder's tunes opened together) could exhaust.

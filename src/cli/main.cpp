@@ -54,21 +54,6 @@ void Print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
 
-// Writes `text` on standard output; false, with the reason on standard
-// error, when not all of it arrives there (a full disk, or standard output
-// closed as the program started).
-bool PrintOutput(const QString& text) {
-    OutputStream output(STDOUT_FILENO);
-    const QByteArray bytes = text.toUtf8();
-    if (!StartedClosed(STDOUT_FILENO))
-        output.Append(bytes.constData(), bytes.size());
-    const int error = StartedClosed(STDOUT_FILENO) ? EBADF : output.ErrorNumber();
-    if (error != 0)
-        Print(stderr, QStringLiteral("puchiporo-cli: 標準出力に書き出せませんでした。（%1）\n")
-                          .arg(SystemErrorText(error)));
-    return error == 0;
-}
-
 // Points standard output at the output that is streamed: standard output
 // itself for "-", else the device, pipe or descriptor named; says why when it
 // cannot, as when standard output (or the descriptor named) was closed as
@@ -150,7 +135,7 @@ int main(int argc, char** argv) {
         return UsageError(parse.error);
     const CliRequest& request = *parse.request;
     if (request.help)
-        return PrintOutput(CommandLineHelp()) ? 0 : 1;
+        return PrintStandardOutput("puchiporo-cli", CommandLineHelp()) ? 0 : 1;
 
     const std::unique_ptr<TPxtoneInterface> binding = OpenProgramLibrary(
         nullptr, QLatin1String(ResString::DllFileName), QFileInfo(executable).absolutePath());
@@ -167,9 +152,10 @@ int main(int argc, char** argv) {
             ProgramVersionResource()
                 .Query(VersionResource::JapanesePath(QStringLiteral("FileVersion")))
                 .value_or(QString());
-        return PrintOutput(QStringLiteral("puchiporo-cli %1\n%2 %3\n")
-                               .arg(program, QLatin1String(ResString::DllFileName),
-                                    VersionNumberText(pxtone.GetVersion())))
+        return PrintStandardOutput("puchiporo-cli",
+                                   QStringLiteral("puchiporo-cli %1\n%2 %3\n")
+                                       .arg(program, QLatin1String(ResString::DllFileName),
+                                            VersionNumberText(pxtone.GetVersion())))
                    ? 0
                    : 1;
     }

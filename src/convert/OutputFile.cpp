@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/Common.h"
+#include "common/ProcessSetup.h"
 #include "convert/StaleFiles.h"
 
 namespace {
@@ -179,4 +181,20 @@ void OutputStream::WriteAt(qint64 offset, const void* data, qint64 size) {
         Error = errno ? errno : EIO;
     else
         Length += size;
+}
+
+bool PrintStandardOutput(const char* program, const QString& text) {
+    OutputStream output(STDOUT_FILENO);
+    const QByteArray bytes = text.toUtf8();
+    const bool closed = StartedClosed(STDOUT_FILENO);
+    if (!closed)
+        output.Append(bytes.constData(), bytes.size());
+    const int error = closed ? EBADF : output.ErrorNumber();
+    if (error != 0)
+        std::fprintf(stderr, "%s: %s\n", program,
+                     QStringLiteral("標準出力に書き出せませんでした。（%1）")
+                         .arg(SystemErrorText(error))
+                         .toUtf8()
+                         .constData());
+    return error == 0;
 }

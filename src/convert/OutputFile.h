@@ -82,3 +82,9 @@ private:
     int Fd;
     qint64 Length = 0;
 };
+
+// Writes `text` on standard output for a program's help or version; false,
+// with "<program>: " and the reason on standard error, when not all of it
+// arrives there (a full disk, or standard output closed as the program
+// started).
+bool PrintStandardOutput(const char* program, const QString& text);

@@ -446,7 +446,7 @@ TEST_F(CommandLine, OutputThatCannotBeWrittenGivesTheSystemsReason) {
 // the system's reason on standard error: closed as the program started (it
 // writes into /dev/null then), or a full disk. So it goes for a tune streamed
 // there, through -o - or the descriptor's name, as for the help and the
-// version.
+// version, the window program's too.
 TEST_F(CommandLine, StandardOutputThatCannotBeWrittenFails) {
     const QString tune = Tune("a.ptcop", 1);
     const struct {
@@ -455,26 +455,31 @@ TEST_F(CommandLine, StandardOutputThatCannotBeWrittenFails) {
         int error;
     } outputs[] = {{">&-", true, EBADF}, {">/dev/full", false, ENOSPC}};
     const QString streamFailed = QStringLiteral("「%1」に出力できませんでした。");
-    const QString printFailed = QStringLiteral("puchiporo-cli: 標準出力に書き出せませんでした。");
+    const QString printFailed = QStringLiteral("%1: 標準出力に書き出せませんでした。");
+    const QString window = QCoreApplication::applicationDirPath() + QStringLiteral("/puchiporo");
     const struct {
+        QString program;
         QStringList arguments;
         QString failure;
     } runs[] = {
-        {{"--rate", "8820", "-o", "-", tune}, streamFailed.arg("-")},
-        {{"--rate", "8820", "-o", "/dev/stdout", tune}, streamFailed.arg("/dev/stdout")},
-        {{"-h"}, printFailed},
-        {{"--help"}, printFailed},
-        {{"--version"}, printFailed},
+        {CliPath(), {"--rate", "8820", "-o", "-", tune}, streamFailed.arg("-")},
+        {CliPath(), {"--rate", "8820", "-o", "/dev/stdout", tune}, streamFailed.arg("/dev/stdout")},
+        {CliPath(), {"-h"}, printFailed.arg("puchiporo-cli")},
+        {CliPath(), {"--help"}, printFailed.arg("puchiporo-cli")},
+        {CliPath(), {"--version"}, printFailed.arg("puchiporo-cli")},
+        {window, {"--help"}, printFailed.arg("puchiporo")},
+        {window, {"--version"}, printFailed.arg("puchiporo")},
     };
     for (const auto& output : outputs) {
         for (const auto& run : runs) {
-            SCOPED_TRACE(output.what + (u' ' + run.arguments.join(u' ')).toStdString());
+            SCOPED_TRACE(output.what +
+                         (u' ' + run.program + u' ' + run.arguments.join(u' ')).toStdString());
             QProcess process;
             if (output.closed)
                 process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
             else
                 process.setStandardOutputFile(QStringLiteral("/dev/full"));
-            process.start(CliPath(), run.arguments);
+            process.start(run.program, run.arguments);
             ASSERT_TRUE(process.waitForFinished(60000));
             EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(process.exitCode(), 1);
