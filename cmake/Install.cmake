@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 # into it. A plain "lib", not the multiarch library folder, as nothing links
 # against these files. A program in that folder below the configured prefix
 # keeps its settings and log in the user's folders (common/ProgramFiles).
-install(TARGETS puchiporo puchiporo-cli RUNTIME DESTINATION ${PUCHIPORO_PRIVATE_DIR})
+install(TARGETS puchiporo puchiporo-cli puchiporo-worker RUNTIME DESTINATION ${PUCHIPORO_PRIVATE_DIR})
 install(TARGETS pxtone LIBRARY DESTINATION ${PUCHIPORO_PRIVATE_DIR})
 foreach(program puchiporo puchiporo-cli)
   file(RELATIVE_PATH link_target /${CMAKE_INSTALL_BINDIR} /${PUCHIPORO_PRIVATE_DIR}/${program})

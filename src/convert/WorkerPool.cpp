@@ -1,41 +1,35 @@
 #include "convert/WorkerPool.h"
 
-#include <QByteArray>
-#include <QDataStream>
 #include <QFile>
-#include <QIODevice>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <map>
-#include <memory>
 #include <optional>
 #include <poll.h>
 #include <set>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
+#include <utility>
 
-#include "common/ProcessSetup.h"
 #include "convert/OutputNaming.h"
-#include "convert/ProgressThrottle.h"
 #include "convert/StaleFiles.h"
+#include "convert/WorkerRecords.h"
+#include "synth/LibraryProbe.h"
+#include "synth/PxtoneUnit.h"
+
+extern char** environ;
 
 namespace {
-
-// Records from a worker to the batch, each a 32-bit length and a QDataStream.
-// A NameRecord gives the name of a loaded tune, whose render then waits for
-// the batch's word whether to render it (RenderWord) or to leave it alone
-// (LeaveWord), sent in the stream of tunes.
-enum RecordType : qint8 { ProgressRecord = 1, ResultRecord = 2, NameRecord = 3 };
-enum Word : qint32 { LeaveWord = 0, RenderWord = 1 };
 
 // Whether a tune's name, and with it whether the tune is rendered, is known
 // only once it is loaded: existing files skipped with files named after the
@@ -44,44 +38,11 @@ bool AsksBeforeRender(const ConversionOptions& options) {
     return SkipsExistingFiles(options) && NameNeedsTuneName(options.naming);
 }
 
-// A rendered, unnamed file that a worker hands back.
-struct HandedFile {
-    QString temporaryPath; // empty: none
-    qint64 size = 0;
-    qint32 writeError = 0; // errno of a failed create or write; the file is gone then
-};
-
-QDataStream& operator<<(QDataStream& out, const HandedFile& file) {
-    return out << file.temporaryPath << file.size << file.writeError;
-}
-
-QDataStream& operator>>(QDataStream& in, HandedFile& file) {
-    return in >> file.temporaryPath >> file.size >> file.writeError;
-}
-
-// What a worker hands back for one tune: its log lines and its file, or the
-// intro's and the loop's, or how its stream into standard output went.
-struct JobResult {
-    qint32 status = static_cast<qint32>(TuneStatus::Failed);
-    QStringList lines;
-    HandedFile file; // none: nothing rendered
-    qint32 part = static_cast<qint32>(OutputPart::Whole);
-    HandedFile loopFile;
-    QString tuneName;
-    quint32 renderMs = 0;
-    bool streamed = false;
-    qint32 streamError = 0;
-};
-
 // The files of one tune, this process's once handed over.
 struct TuneFiles {
     std::unique_ptr<OutputFile> file;
     std::unique_ptr<OutputFile> loopFile;
 };
-
-// How long stopped workers have to end by themselves before they are killed:
-// well within the grace time of the batch's own process.
-constexpr std::chrono::milliseconds kWorkerGrace{StopGraceSeconds * 1000 / 2};
 
 // While every worker has a tune ahead, this process looks at what they sent
 // at most this often: the results of short tunes that come in quick
@@ -96,217 +57,73 @@ constexpr std::chrono::microseconds kLookGap{1000};
 constexpr std::chrono::microseconds kWorkAhead{5000};
 constexpr size_t kMostHeld = 32;
 
-// ---- In a worker process ----
-
-// Sends a record to the batch; false when the batch is gone.
-bool WriteRecord(int fd, const QByteArray& payload) {
-    QByteArray record(4, '\0');
-    const auto size = static_cast<quint32>(payload.size());
-    std::memcpy(record.data(), &size, 4);
-    record += payload;
-    for (qsizetype done = 0; done < record.size();) {
-        const ssize_t n = ::send(fd, record.constData() + done,
-                                 static_cast<size_t>(record.size() - done), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-// A worker's surroundings: the real clock, progress sent to the batch, a stop
-// signal or the batch's end as its abort flag; messages are in the log lines
-// already.
-class JobHost : public HeadlessHost, public AbortFlag {
+// The engine's messages, kept for the tune they belong to.
+class MessageList : public MessageSink {
 public:
-    explicit JobHost(int fd) : fd(fd) {}
-    void SetGauges(int tunePercent, int) override {
-        QByteArray payload;
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out << qint8{ProgressRecord} << qint32{tunePercent};
-        batchGone = batchGone || !WriteRecord(fd, payload);
-    }
-    bool IsAborted() const override { return batchGone || StopRequested(); }
+    void ShowMessage(const QString& text) override { texts << text; }
+    QStringList Take() { return std::exchange(texts, {}); }
 
 private:
-    int fd;
-    bool batchGone = false;
+    QStringList texts;
 };
-
-// A worker's gauges over all its tunes through one throttle, so that a batch
-// of short tunes sends a record only now and then; the status texts, which
-// would start each tune's gauges anew, show nowhere anyway.
-class BatchGauges : public ProgressSink {
-public:
-    explicit BatchGauges(JobHost& host) : throttle(host, host) {}
-    void SetStatusText(const QString&) override {}
-    void SetGauges(int tunePercent, int batchPercent) override {
-        throttle.SetGauges(tunePercent, batchPercent);
-    }
-    void ProcessMessages() override {}
-
-private:
-    ProgressThrottle throttle;
-};
-
-// The indexes of the tunes that the batch sends a worker, read as many at a
-// time as have come.
-class TuneStream {
-public:
-    explicit TuneStream(int fd) : fd(fd) {}
-    // The next index; false at the end of the stream, on an error, or when
-    // the worker was stopped while it waited.
-    bool Next(qint32& index) {
-        while (size < sizeof index) {
-            std::memmove(bytes, bytes + start, size);
-            start = 0;
-            const ssize_t n = ::read(fd, bytes + size, sizeof bytes - size);
-            if (n < 0 && errno == EINTR && !StopRequested())
-                continue;
-            if (n <= 0)
-                return false;
-            size += static_cast<size_t>(n);
-        }
-        std::memcpy(&index, bytes + start, sizeof index);
-        start += sizeof index;
-        size -= sizeof index;
-        return true;
-    }
-
-private:
-    int fd;
-    char bytes[kMostHeld * sizeof(qint32)];
-    size_t start = 0; // of the bytes not yet taken
-    size_t size = 0;
-};
-
-// Leaves a rendered file for the batch to place; none for no file.
-HandedFile HandOver(std::unique_ptr<OutputFile>& file) {
-    HandedFile handed;
-    if (!file)
-        return handed;
-    handed = {file->TemporaryPath(), file->Size(), file->ErrorNumber()};
-    if (handed.writeError == 0)
-        file->Release();
-    file.reset();
-    return handed;
-}
-
-// Asks the batch whether to render the loaded tune named `tuneName`; false
-// for no, or when the batch is gone or the worker was stopped.
-bool MayRender(int fd, TuneStream& tunes, const QString& tuneName) {
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out << qint8{NameRecord} << tuneName;
-    qint32 word = LeaveWord;
-    return WriteRecord(fd, payload) && tunes.Next(word) && word == RenderWord;
-}
-
-// One tune, in a worker: load and render it, hand the file over; a tune the
-// batch leaves alone once it knows its name ends without a record. A stopped
-// worker, or one whose batch is gone, removes its file and ends.
-void RunJob(ConversionEngine& engine, const JobHost& host, const QString& path,
-            const ConversionOptions& options, OutputFolders& folders, int fd, TuneStream& tunes) {
-    JobResult result;
-    RenderedTune rendered;
-    bool leftAlone = false;
-    const auto fixed = [&options] { return options; };
-    const TuneResult converted =
-        ConvertTune(engine, &result.lines, path, fixed, nullptr,
-                    [&](const ConversionOptions&, std::optional<int>) {
-                        if (AsksBeforeRender(options) && !MayRender(fd, tunes, engine.TuneName())) {
-                            leftAlone = true;
-                            return TuneResult{path, TuneStatus::Exists, {}};
-                        }
-                        rendered = engine.Render(options, &result.lines, path, 0, 0, &folders);
-                        return TuneResult{path, rendered.status, {}};
-                    });
-    if (leftAlone && !host.IsAborted() && !StopRequested())
-        return;
-    result.status = static_cast<qint32>(converted.status);
-    if (host.IsAborted()) {
-        rendered.file.reset(); // removes the temporary files
-        rendered.loopFile.reset();
-        ::_exit(1);
-    }
-    if (rendered.file || rendered.streamed) {
-        result.file = HandOver(rendered.file);
-        result.part = static_cast<qint32>(rendered.part);
-        result.loopFile = HandOver(rendered.loopFile);
-        result.tuneName = rendered.tuneName;
-        result.renderMs = rendered.renderMs;
-        result.streamed = rendered.streamed;
-        result.streamError = rendered.streamError;
-    }
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out << qint8{ResultRecord} << result.status << result.lines << result.file << result.part
-        << result.loopFile << result.tuneName << result.renderMs << result.streamed
-        << result.streamError;
-    if (!WriteRecord(fd, payload)) {
-        for (const HandedFile* file : {&result.file, &result.loopFile})
-            if (!file->temporaryPath.isEmpty() && file->writeError == 0)
-                ::unlink(QFile::encodeName(file->temporaryPath).constData());
-        ::_exit(1);
-    }
-}
-
-// A worker process: renders the tunes whose indexes the batch sends, one
-// after another in the order sent, with its own copy of the library, until
-// the batch closes its end or stops it. It stops when the batch's process
-// ends too, and a library call that never returns does not keep it alive
-// beyond the grace time of a stop.
-[[noreturn]] void RunWorker(TPxtoneInterface& pxtone, const QStringList& paths,
-                            const ConversionOptions& options, pid_t batch, int fd) {
-    if (!FollowParent(batch, SIGTERM))
-        ::_exit(1);
-    HandleStopSignals(RemoveOwnTemporaryFilesNow);
-    JobHost host(fd);
-    BatchGauges progress(host);
-    ConversionEngine engine(pxtone, host, progress, host, host);
-    OutputFolders folders(false); // the batch prepares them
-    TuneStream tunes(fd);
-    qint32 index = 0;
-    while (!StopRequested() && tunes.Next(index))
-        RunJob(engine, host, paths[index], options, folders, fd, tunes);
-    ::_exit(StopRequested() ? 1 : 0);
-}
-
-// ---- In the batch's process ----
 
 // The surroundings of the engine that names and places the files: it renders
-// nothing, so it is never aborted, and its messages are in the log lines.
+// nothing, so it is never aborted; its messages are kept.
 class Silent : public HeadlessHost, public AbortFlag {
 public:
     bool IsAborted() const override { return false; }
 };
 
+// The reason a worker that ended of itself gives its tune.
+QString EndedReason(int status) {
+    // A worker that was killed did not crash.
+    if (WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM && WTERMSIG(status) != SIGKILL)
+        return QStringLiteral("ライブラリが異常終了しました（%1）")
+            .arg(SignalName(WTERMSIG(status)));
+    return QStringLiteral("変換プロセスが途中で終了しました");
+}
+
 struct Worker {
     pid_t pid = -1;
     int fd = -1;           // the batch's end of the socket pair
     std::deque<int> tunes; // the tunes sent to it and not yet done, the one it renders first
-    QByteArray pending;    // bytes of records not yet whole
+    RecordReader records;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    int done = 0; // the tunes it handed back
+    int done = 0;        // the tunes it handed back
+    bool closed = false; // its stream of tunes is closed
 };
 
-// One run of the pool over a list.
-class PoolBatch {
-public:
-    PoolBatch(TPxtoneInterface& pxtone, const QStringList& paths, const ConversionOptions& options,
-              int jobs, const AbortFlag& aborted, BatchDisplay& done)
-        : pxtone(pxtone), paths(paths), options(options), jobs(jobs), aborted(aborted), done(done),
-          engine(pxtone, quiet, quiet, quiet, quiet), finished(static_cast<size_t>(paths.size())),
-          skipNumbers(static_cast<size_t>(paths.size())) {}
+} // namespace
 
-    bool Run();
+QString WorkerProgramBeside() {
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(executable).absolutePath() + QStringLiteral("/puchiporo-worker");
+}
+
+class WorkerBatch::Run {
+public:
+    Run(const WorkerSetup& setup, const QStringList& paths, const OptionsSource& options,
+        const AbortFlag& aborted, BatchDisplay& done, MessageSink* messages)
+        : setup(setup), paths(paths), optionsSource(options), aborted(aborted), done(done),
+          messages(messages), engine(setup.pxtone, quiet, quiet, quiet, kept),
+          finished(static_cast<size_t>(paths.size())),
+          tuneOptions(static_cast<size_t>(paths.size())),
+          skipNumbers(static_cast<size_t>(paths.size())) {}
+    ~Run();
+
+    void Advance();
+    std::vector<int> Descriptors() const;
+    void Read(int fd);
+    int WakeInMs() const;
+    bool WorkersHoldAhead() const;
+    void Stop(bool keepFirst);
+    bool Finished() const { return ended; }
+    bool Stopped() const { return stopped; }
 
 private:
     int Count() const { return static_cast<int>(paths.size()); }
-    // Whether the batch was aborted; once it is, it stays so.
-    bool Stopped();
+    // The options of tune `index`, read the first time they are asked for.
+    const ConversionOptions& OptionsOf(int index);
     // Whether a tune waits for a worker.
     bool Waiting() const { return !returned.empty() || next < Count(); }
     // The tunes a worker may hold, the one it renders included. A worker
@@ -330,39 +147,42 @@ private:
     bool Start();
     // Sends `tunes` to a worker, their folders prepared; one that cannot
     // take them is gone, as if it had died with them.
-    void Send(size_t i, const std::vector<qint32>& tunes);
+    void Send(size_t i, const std::vector<int>& tunes);
     // Takes the first waiting tune: one that a dead worker had not started,
     // else the next of the list (and decides ahead).
     int TakeWaiting();
     // The first waiting tune fails as one that no process could take.
     void FailWaiting();
-    // Waits up to `timeoutMs` for what the workers send, and reaps those that
-    // ended.
-    void Poll(int timeoutMs);
-    // Reads what a worker sent; false once it has closed its end.
-    bool Read(Worker& worker);
     // Closes a worker's stream and waits for its end. The tune it was on
     // fails, and the file it was writing is removed; those it had not
     // started wait for another worker.
     void Reap(size_t i);
-    // Stops every worker: SIGTERM, and SIGKILL for those still there after
-    // the grace time (a library call that never returns).
-    void StopWorkers();
+    // Closes the streams of tunes, so that the workers end once they are
+    // done: all of them at the end of the list, or those left idle.
+    void CloseStreams();
     // Places what is finished, in the order of the list.
     void PlaceFinished();
+    // Places tune `placed`, which is finished.
+    void PlaceNext();
 
-    TPxtoneInterface& pxtone;
+    const WorkerSetup setup;
     const QStringList& paths;
-    const ConversionOptions options;
-    const int jobs;
+    const OptionsSource& optionsSource;
     const AbortFlag& aborted;
     BatchDisplay& done;
+    MessageSink* messages;
     Silent quiet;
+    MessageList kept;
     ConversionEngine engine;
-    NameNumbers numbers;   // the names this batch gave
-    OutputFolders folders; // the folders it prepared
+    NameNumbers numbers;                     // the names this batch gave
+    OutputFolders folders;                   // the folders it prepared
+    std::optional<ConversionOptions> latest; // the options read last
     bool stopped = false;
+    bool ended = false;
+    std::optional<int> keep; // after a stop: the tune to hand over when its worker is done
+    std::optional<std::chrono::steady_clock::time_point> killAt;
     std::vector<std::optional<JobResult>> finished;
+    std::vector<std::optional<ConversionOptions>> tuneOptions;
     // With existing files skipped, the numbers the names of the tunes
     // decided to be rendered take (SkipNumber); kept in the order of the list.
     std::vector<std::optional<int>> skipNumbers;
@@ -376,39 +196,76 @@ private:
     int placed = 0;         // the tunes handed over to `done`
 };
 
-bool PoolBatch::Stopped() {
-    stopped = stopped || aborted.IsAborted();
-    return stopped;
+WorkerBatch::Run::~Run() {
+    for (const Worker& worker : workers)
+        ::kill(worker.pid, SIGKILL);
+    stopped = true;
+    while (!workers.empty())
+        Reap(workers.size() - 1);
 }
 
-bool PoolBatch::Start() {
+const ConversionOptions& WorkerBatch::Run::OptionsOf(int index) {
+    auto& options = tuneOptions[static_cast<size_t>(index)];
+    if (!options) {
+        options = optionsSource();
+        latest = options;
+    }
+    return *options;
+}
+
+bool WorkerBatch::Run::Start() {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return false;
+    // A descriptor that is the worker's number already would keep its
+    // close-on-exec flag through the move.
+    if (fds[1] == WorkerDescriptor) {
+        const int moved = ::fcntl(fds[1], F_DUPFD_CLOEXEC, WorkerDescriptor + 1);
+        ::close(fds[1]);
+        fds[1] = moved;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], WorkerDescriptor);
+    // The worker starts with no signal blocked or ignored, whatever this
+    // process's threads do.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGUSR1})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const QByteArray program = QFile::encodeName(setup.program);
+    const QByteArray batch = QByteArray::number(::getpid());
+    const QByteArray library = QFile::encodeName(setup.pxtone.FilePath);
+    char* const arguments[] = {const_cast<char*>(program.constData()),
+                               const_cast<char*>(batch.constData()),
+                               const_cast<char*>(library.constData()), nullptr};
     std::fflush(stdout);
     std::fflush(stderr);
-    const pid_t batch = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
+    pid_t pid = -1;
+    const int error = fds[1] < 0 ? EMFILE
+                                 : ::posix_spawn(&pid, program.constData(), &actions, &attributes,
+                                                 arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (fds[1] >= 0)
         ::close(fds[1]);
+    if (error != 0) {
+        ::close(fds[0]);
         return false;
     }
-    if (pid == 0) {
-        // The other workers must see the end of their streams when the batch
-        // closes its ends, so no worker keeps a copy of them.
-        ::close(fds[0]);
-        for (const Worker& other : workers)
-            ::close(other.fd);
-        RunWorker(pxtone, paths, options, batch, fds[1]);
-    }
-    ::close(fds[1]);
     workers.push_back({pid, fds[0], {}, {}});
     return true;
 }
 
-size_t PoolBatch::Holds(const Worker& worker) const {
-    if (AsksBeforeRender(options))
+size_t WorkerBatch::Run::Holds(const Worker& worker) const {
+    if (latest && AsksBeforeRender(*latest))
         return 1;
     if (worker.done == 0)
         return 2;
@@ -418,12 +275,12 @@ size_t PoolBatch::Holds(const Worker& worker) const {
     return std::clamp<size_t>(1 + kWorkAhead / pace, 2, kMostHeld);
 }
 
-void PoolBatch::DecideAhead() {
+void WorkerBatch::Run::DecideAhead() {
     while (next < Count() && !skipNumbers[static_cast<size_t>(next)]) {
         JobResult ended;
         std::optional<int> number;
         const std::optional<TuneResult> result =
-            DecideBeforeLoad(engine, options, &ended.lines, paths[next], &numbers, number);
+            DecideBeforeLoad(engine, OptionsOf(next), &ended.lines, paths[next], &numbers, number);
         if (!result) {
             skipNumbers[static_cast<size_t>(next)] = number;
             return;
@@ -433,7 +290,7 @@ void PoolBatch::DecideAhead() {
     }
 }
 
-void PoolBatch::DecideNamed() {
+void WorkerBatch::Run::DecideNamed() {
     for (; decided < Count(); ++decided) {
         const auto index = static_cast<size_t>(decided);
         const auto name = named.find(decided);
@@ -446,8 +303,8 @@ void PoolBatch::DecideNamed() {
             return;
         JobResult leftAlone;
         leftAlone.status = static_cast<qint32>(TuneStatus::Exists);
-        skipNumbers[index] =
-            SkipNumber(options, &leftAlone.lines, paths[decided], name->second, &numbers);
+        skipNumbers[index] = SkipNumber(OptionsOf(decided), &leftAlone.lines, paths[decided],
+                                        name->second, &numbers);
         named.erase(name);
         const auto worker = std::find_if(workers.begin(), workers.end(), [&](const Worker& w) {
             return !w.tunes.empty() && w.tunes.front() == decided;
@@ -460,16 +317,17 @@ void PoolBatch::DecideNamed() {
             ++worker->done;
             finished[index] = std::move(leftAlone);
         }
-        if (::send(worker->fd, &word, sizeof word, MSG_NOSIGNAL) != sizeof word)
+        if (!WriteRecord(worker->fd,
+                         Payload([&](QDataStream& out) { out << qint8{WordRecord} << word; })))
             Reap(static_cast<size_t>(worker - workers.begin()));
     }
 }
 
-void PoolBatch::HandOut() {
+void WorkerBatch::Run::HandOut() {
     DecideAhead();
-    std::vector<std::vector<qint32>> given(workers.size());
+    std::vector<std::vector<int>> given(workers.size());
     bool startFailed = false;
-    while (static_cast<int>(workers.size()) < jobs && Waiting()) {
+    while (static_cast<int>(workers.size()) < setup.jobs && Waiting()) {
         startFailed = !Start();
         if (startFailed)
             break;
@@ -499,21 +357,41 @@ void PoolBatch::HandOut() {
         FailWaiting();
 }
 
-void PoolBatch::Send(size_t i, const std::vector<qint32>& tunes) {
-    for (const qint32 index : tunes) {
+void WorkerBatch::Run::Send(size_t i, const std::vector<int>& tunes) {
+    QByteArray records;
+    for (const int index : tunes) {
+        const ConversionOptions& options = OptionsOf(index);
         // A stream writes into no folder.
         if (!OutputIsStreamed(options.naming))
             folders.Prepare(OutputFolderFor(paths[index], options.naming));
         workers[i].tunes.push_back(index);
+        const QByteArray payload = Payload([&](QDataStream& out) {
+            out << qint8{TuneRecord} << qint32{index} << paths[index] << options;
+        });
+        const auto size = static_cast<quint32>(payload.size());
+        records.append(reinterpret_cast<const char*>(&size), sizeof size);
+        records += payload;
     }
-    const auto bytes = static_cast<ssize_t>(tunes.size() * sizeof(qint32));
-    if (::send(workers[i].fd, tunes.data(), static_cast<size_t>(bytes), MSG_NOSIGNAL) != bytes)
-        Reap(i);
+    // The records go in one write, framed already: WriteRecord's length is
+    // not wanted around them.
+    for (qsizetype sent = 0; sent < records.size();) {
+        const ssize_t n = ::send(workers[i].fd, records.constData() + sent,
+                                 static_cast<size_t>(records.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Reap(i);
+            return;
+        }
+        sent += n;
+    }
 }
 
-int PoolBatch::TakeWaiting() {
+int WorkerBatch::Run::TakeWaiting() {
     if (returned.empty()) {
+        // Read in the order of the list.
         const int index = next++;
+        OptionsOf(index);
         DecideAhead();
         return index;
     }
@@ -522,57 +400,48 @@ int PoolBatch::TakeWaiting() {
     return index;
 }
 
-void PoolBatch::FailWaiting() {
+void WorkerBatch::Run::FailWaiting() {
     const int index = TakeWaiting();
     JobResult failure;
     engine.Fail(&failure.lines, paths[index], "変換プロセスを起動できませんでした");
+    failure.messages = kept.Take();
     finished[static_cast<size_t>(index)] = failure;
 }
 
-void PoolBatch::Poll(int timeoutMs) {
-    std::vector<pollfd> fds;
+std::vector<int> WorkerBatch::Run::Descriptors() const {
+    std::vector<int> fds;
     for (const Worker& worker : workers)
-        fds.push_back({worker.fd, POLLIN, 0});
-    if (fds.empty() || ::poll(fds.data(), fds.size(), timeoutMs) <= 0)
-        return;
-    for (size_t i = fds.size(); i-- > 0;) {
-        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !Read(workers[i]))
-            Reap(i);
-    }
+        fds.push_back(worker.fd);
+    return fds;
 }
 
-bool PoolBatch::Read(Worker& worker) {
-    char buffer[4096];
-    const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-        return true;
-    if (n <= 0)
-        return false;
-    worker.pending.append(buffer, n);
-    for (;;) {
-        quint32 size = 0;
-        if (worker.pending.size() < 4)
-            break;
-        std::memcpy(&size, worker.pending.constData(), 4);
-        if (worker.pending.size() < 4 + static_cast<qsizetype>(size))
-            break;
-        QDataStream in(worker.pending.mid(4, size));
-        worker.pending.remove(0, 4 + size);
+void WorkerBatch::Run::Read(int fd) {
+    const auto found = std::find_if(workers.begin(), workers.end(),
+                                    [fd](const Worker& worker) { return worker.fd == fd; });
+    if (found == workers.end())
+        return;
+    Worker& worker = *found;
+    const bool open = worker.records.Fill(fd);
+    QByteArray payload;
+    while (worker.records.Take(payload)) {
+        QDataStream in(payload);
         qint8 type = 0;
         in >> type;
-        if (type == ProgressRecord && !worker.tunes.empty()) {
+        if (worker.tunes.empty())
+            continue;
+        if (type == ProgressRecord) {
             qint32 percent = 0;
             in >> percent;
-            done.TuneProgress(worker.tunes.front(), percent);
-        } else if (type == NameRecord && !worker.tunes.empty()) {
+            if (!stopped)
+                done.TuneProgress(worker.tunes.front(), percent);
+        } else if (type == NameRecord) {
             in >> named[worker.tunes.front()];
-        } else if (type == ResultRecord && !worker.tunes.empty()) {
+        } else if (type == ResultRecord) {
             const int index = worker.tunes.front();
             worker.tunes.pop_front();
             ++worker.done;
             JobResult result;
-            in >> result.status >> result.lines >> result.file >> result.part >> result.loopFile >>
-                result.tuneName >> result.renderMs >> result.streamed >> result.streamError;
+            in >> result;
             const auto takeOver = [](const HandedFile& file) {
                 return file.temporaryPath.isEmpty()
                            ? nullptr
@@ -584,10 +453,11 @@ bool PoolBatch::Read(Worker& worker) {
             finished[static_cast<size_t>(index)] = std::move(result);
         }
     }
-    return true;
+    if (!open)
+        Reap(static_cast<size_t>(found - workers.begin()));
 }
 
-void PoolBatch::Reap(size_t i) {
+void WorkerBatch::Run::Reap(size_t i) {
     Worker& worker = workers[i];
     ::close(worker.fd);
     int status = 0;
@@ -597,18 +467,19 @@ void PoolBatch::Reap(size_t i) {
         const int tune = worker.tunes.front();
         const QString& path = paths[tune];
         // Files it handed over before are this process's now.
-        QSet<QString> kept;
+        QSet<QString> ownFiles;
         for (const auto& [index, files] : handedOver)
             for (const auto* file : {files.file.get(), files.loopFile.get()})
                 if (file)
-                    kept.insert(file->TemporaryPath());
-        RemoveTemporaryFiles(OutputFolderFor(path, options.naming),
+                    ownFiles.insert(file->TemporaryPath());
+        RemoveTemporaryFiles(OutputFolderFor(path, OptionsOf(tune).naming),
                              [&](pid_t owner, const QString& file) {
-                                 return owner == worker.pid && !kept.contains(file);
+                                 return owner == worker.pid && !ownFiles.contains(file);
                              });
-        if (!Stopped()) {
+        if (!stopped) {
             JobResult failure;
-            engine.Fail(&failure.lines, path, "変換プロセスが途中で終了しました");
+            engine.Fail(&failure.lines, path, EndedReason(status).toLocal8Bit().constData());
+            failure.messages = kept.Take();
             finished[static_cast<size_t>(tune)] = failure;
         }
         returned.insert(worker.tunes.begin() + 1, worker.tunes.end());
@@ -616,84 +487,169 @@ void PoolBatch::Reap(size_t i) {
     workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-void PoolBatch::PlaceFinished() {
-    while (placed < Count() && finished[static_cast<size_t>(placed)] && !Stopped()) {
-        const JobResult& job = *finished[static_cast<size_t>(placed)];
-        const QString& path = paths[placed];
-        QStringList lines = job.lines;
-        TuneResult result{path, static_cast<TuneStatus>(job.status), {}};
-        const auto files = handedOver.find(placed);
-        if (files != handedOver.end() || job.streamed) {
-            RenderedTune rendered;
-            rendered.sourcePath = path;
-            rendered.status = result.status;
-            if (files != handedOver.end()) {
-                rendered.file = std::move(files->second.file);
-                rendered.loopFile = std::move(files->second.loopFile);
-                handedOver.erase(files);
-            }
-            rendered.part = static_cast<OutputPart>(job.part);
-            rendered.tuneName = job.tuneName;
-            rendered.renderMs = job.renderMs;
-            rendered.skipNumber = skipNumbers[static_cast<size_t>(placed)].value_or(0);
-            rendered.streamed = job.streamed;
-            rendered.streamError = job.streamError;
-            result = ConvertGuarded(engine, &lines, path, [&] {
-                return engine.Place(options, &lines, rendered, &numbers);
-            });
+void WorkerBatch::Run::CloseStreams() {
+    for (Worker& worker : workers)
+        if (!worker.closed && (worker.tunes.empty() || stopped)) {
+            ::shutdown(worker.fd, SHUT_WR);
+            worker.closed = true;
         }
-        done.TuneDone(placed++, result, lines);
+}
+
+void WorkerBatch::Run::PlaceNext() {
+    const JobResult& job = *finished[static_cast<size_t>(placed)];
+    const QString& path = paths[placed];
+    QStringList lines = job.lines;
+    QStringList texts = job.messages;
+    TuneResult result{path, static_cast<TuneStatus>(job.status), {}};
+    const auto files = handedOver.find(placed);
+    if (files != handedOver.end() || job.streamed) {
+        RenderedTune rendered;
+        rendered.sourcePath = path;
+        rendered.status = result.status;
+        if (files != handedOver.end()) {
+            rendered.file = std::move(files->second.file);
+            rendered.loopFile = std::move(files->second.loopFile);
+            handedOver.erase(files);
+        }
+        rendered.part = static_cast<OutputPart>(job.part);
+        rendered.tuneName = job.tuneName;
+        rendered.renderMs = job.renderMs;
+        rendered.skipNumber = skipNumbers[static_cast<size_t>(placed)].value_or(0);
+        rendered.streamed = job.streamed;
+        rendered.streamError = job.streamError;
+        const ConversionOptions& options = OptionsOf(placed);
+        result = ConvertGuarded(engine, &lines, path,
+                                [&] { return engine.Place(options, &lines, rendered, &numbers); });
+        texts += kept.Take();
+    }
+    if (messages)
+        for (const QString& text : texts)
+            messages->ShowMessage(text);
+    done.TuneDone(placed++, result, lines);
+}
+
+void WorkerBatch::Run::PlaceFinished() {
+    while (placed < Count() && finished[static_cast<size_t>(placed)] && !stopped) {
+        PlaceNext();
+        if (aborted.IsAborted())
+            Stop(false);
     }
 }
 
-bool PoolBatch::Run() {
-    auto looked = std::chrono::steady_clock::now();
-    while (placed < Count() && !Stopped()) {
+void WorkerBatch::Run::Stop(bool keepFirst) {
+    if (stopped)
+        return;
+    stopped = true;
+    if (keepFirst && placed < Count())
+        keep = placed;
+    for (const Worker& worker : workers) {
+        const bool keeps = keep && !worker.tunes.empty() && worker.tunes.front() == *keep;
+        ::kill(worker.pid, keeps ? SIGUSR1 : SIGTERM);
+    }
+    CloseStreams();
+    killAt = std::chrono::steady_clock::now() + setup.grace;
+}
+
+void WorkerBatch::Run::Advance() {
+    if (ended)
+        return;
+    if (!stopped && aborted.IsAborted())
+        Stop(false);
+    if (!stopped) {
         HandOut();
-        if (!workers.empty() &&
-            std::all_of(workers.begin(), workers.end(),
-                        [](const Worker& worker) { return worker.tunes.size() > 1; }))
-            std::this_thread::sleep_until(looked + kLookGap);
-        Poll(200);
-        looked = std::chrono::steady_clock::now();
         DecideNamed();
         PlaceFinished();
     }
-    if (Stopped())
-        StopWorkers();
-    // One waiting for a tune sees the end of its stream and ends; a stopped
-    // one has ended or was killed.
-    while (!workers.empty()) {
-        Worker& worker = workers.back();
-        ::shutdown(worker.fd, SHUT_WR);
-        while (Read(worker)) {
-        }
-        Reap(workers.size() - 1);
+    if (!stopped && placed == Count())
+        CloseStreams();
+    if (killAt && std::chrono::steady_clock::now() >= *killAt) {
+        for (const Worker& worker : workers)
+            ::kill(worker.pid, SIGKILL);
+        killAt.reset();
     }
-    // Files handed over but not placed (after an abort) go with handedOver.
-    return Stopped();
+    if (!workers.empty())
+        return;
+    if (keep && finished[static_cast<size_t>(*keep)] && placed == *keep)
+        PlaceNext();
+    // Files handed over but not placed (after a stop) go with handedOver.
+    handedOver.clear();
+    ended = stopped || placed == Count();
 }
 
-void PoolBatch::StopWorkers() {
-    using namespace std::chrono;
-    // One waiting for a tune sees the end of its stream.
-    for (const Worker& worker : workers) {
-        ::shutdown(worker.fd, SHUT_WR);
-        ::kill(worker.pid, SIGTERM);
-    }
-    const auto deadline = steady_clock::now() + kWorkerGrace;
-    for (auto now = steady_clock::now(); !workers.empty() && now < deadline;
-         now = steady_clock::now())
-        Poll(static_cast<int>(duration_cast<milliseconds>(deadline - now).count()) + 1);
-    for (const Worker& worker : workers)
-        ::kill(worker.pid, SIGKILL);
+int WorkerBatch::Run::WakeInMs() const {
+    if (!killAt)
+        return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        *killAt - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)) + 1;
 }
 
-} // namespace
+bool WorkerBatch::Run::WorkersHoldAhead() const {
+    return !workers.empty() && std::all_of(workers.begin(), workers.end(),
+                                           [](const Worker& w) { return w.tunes.size() > 1; });
+}
+
+WorkerBatch::WorkerBatch(const WorkerSetup& setup, const QStringList& paths,
+                         const OptionsSource& options, const AbortFlag& aborted, BatchDisplay& done,
+                         MessageSink* messages)
+    : run(std::make_unique<Run>(setup, paths, options, aborted, done, messages)) {}
+
+WorkerBatch::~WorkerBatch() = default;
+
+void WorkerBatch::Advance() {
+    run->Advance();
+}
+
+std::vector<int> WorkerBatch::Descriptors() const {
+    return run->Descriptors();
+}
+
+void WorkerBatch::Read(int fd) {
+    run->Read(fd);
+}
+
+int WorkerBatch::WakeInMs() const {
+    return run->WakeInMs();
+}
+
+bool WorkerBatch::WorkersHoldAhead() const {
+    return run->WorkersHoldAhead();
+}
+
+void WorkerBatch::Stop(bool keepFirst) {
+    run->Stop(keepFirst);
+}
+
+bool WorkerBatch::Finished() const {
+    return run->Finished();
+}
+
+bool WorkerBatch::Stopped() const {
+    return run->Stopped();
+}
+
+WorkerPool::WorkerPool(const WorkerSetup& setup, const AbortFlag& aborted)
+    : setup(setup), aborted(aborted) {}
 
 WorkerPool::WorkerPool(TPxtoneInterface& pxtone, int jobs, const AbortFlag& aborted)
-    : pxtone(pxtone), jobs(jobs), aborted(aborted) {}
+    : WorkerPool(WorkerSetup{pxtone, jobs, WorkerProgramBeside()}, aborted) {}
 
 bool WorkerPool::Run(const QStringList& paths, const OptionsSource& options, BatchDisplay& done) {
-    return PoolBatch(pxtone, paths, options(), jobs, aborted, done).Run();
+    WorkerBatch batch(setup, paths, options, aborted, done);
+    auto looked = std::chrono::steady_clock::now();
+    for (batch.Advance(); !batch.Finished(); batch.Advance()) {
+        if (batch.WorkersHoldAhead())
+            std::this_thread::sleep_until(looked + kLookGap);
+        std::vector<pollfd> fds;
+        for (const int fd : batch.Descriptors())
+            fds.push_back({fd, POLLIN, 0});
+        const int wake = batch.WakeInMs();
+        if (!fds.empty() &&
+            ::poll(fds.data(), fds.size(), wake < 0 ? 200 : std::min(wake, 200)) > 0)
+            for (const pollfd& fd : fds)
+                if (fd.revents & (POLLIN | POLLHUP | POLLERR))
+                    batch.Read(fd.fd);
+        looked = std::chrono::steady_clock::now();
+    }
+    return batch.Stopped();
 }

@@ -47,17 +47,20 @@ bool WaitForWord(int done) {
 }
 
 QString EndOf(int status) {
-    if (WIFSIGNALED(status)) {
-        const char* name = ::sigabbrev_np(WTERMSIG(status));
+    if (WIFSIGNALED(status))
         return QStringLiteral("読み込みの途中で異常終了しました（%1）。")
-            .arg(name ? QStringLiteral("SIG") + QString::fromLatin1(name)
-                      : QStringLiteral("シグナル %1").arg(WTERMSIG(status)));
-    }
+            .arg(SignalName(WTERMSIG(status)));
     return QStringLiteral("読み込みの途中でプロセスが終了しました（終了コード %1）。")
         .arg(WEXITSTATUS(status));
 }
 
 } // namespace
+
+QString SignalName(int signal) {
+    const char* name = ::sigabbrev_np(signal);
+    return name ? QStringLiteral("SIG") + QString::fromLatin1(name)
+                : QStringLiteral("シグナル %1").arg(signal);
+}
 
 LoadTrial TryLoadInChild(const QByteArray& name) {
     int word[2];

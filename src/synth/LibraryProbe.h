@@ -16,3 +16,7 @@ struct LoadTrial {
 // that cannot be made counts as a load that survived.
 LoadTrial TryLoadInChild(const QByteArray& name);
 inline constexpr int LoadTrialSeconds = 10;
+
+// The name of a signal that ended a process running the library, as the
+// user is told it: "SIGSEGV", or "シグナル 40" for one without a name.
+QString SignalName(int signal);

@@ -170,6 +170,8 @@ TEST_F(CommandLine, LibraryBesideTheProgram) {
         SCOPED_TRACE(c.name);
         QTemporaryDir program;
         ASSERT_TRUE(QFile::copy(CliPath(), program.filePath("puchiporo-cli")));
+        ASSERT_TRUE(QFile::copy(CliPath().replace("-cli", "-worker"),
+                                program.filePath("puchiporo-worker")));
         if (!c.library.isEmpty()) {
             ASSERT_TRUE(QFile::copy(c.library, program.filePath("pxtone.dll")));
         }
@@ -217,6 +219,8 @@ TEST_F(CommandLine, SectionFromAFileThatCannotBeReadIsAUsageError) {
 TEST_F(CommandLine, SectionComesFromTheWindowsSettingsFileBesideIt) {
     QTemporaryDir program;
     ASSERT_TRUE(QFile::copy(CliPath(), program.filePath("puchiporo-cli")));
+    ASSERT_TRUE(
+        QFile::copy(CliPath().replace("-cli", "-worker"), program.filePath("puchiporo-worker")));
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/pxtone.dll",
                             program.filePath("pxtone.dll")));
     TSettings store(ProgramFilesIn(program.path()).settingsPath);

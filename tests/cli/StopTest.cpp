@@ -158,6 +158,8 @@ TEST_F(CliStop, InterruptEndsABatchStuckInTheLibrary) {
     QTemporaryDir program;
     ASSERT_TRUE(QFile::copy(CliPath(), program.filePath("puchiporo-cli")));
     ASSERT_TRUE(
+        QFile::copy(CliPath().replace("-cli", "-worker"), program.filePath("puchiporo-worker")));
+    ASSERT_TRUE(
         QFile::copy(QCoreApplication::applicationDirPath() + "/testlibs/recording_hanging_load.dll",
                     program.filePath("pxtone.dll")));
     const QStringList tunes = {Tune("list", "a.ptcop", 1), Tune("list", "b.ptcop", 1)};
@@ -194,6 +196,8 @@ TEST_F(CliStop, InterruptEndsABatchStuckInTheLibrary) {
 TEST_F(CliStop, StopSignalEndsAStreamStuckInTheLibrary) {
     QTemporaryDir program;
     ASSERT_TRUE(QFile::copy(CliPath(), program.filePath("puchiporo-cli")));
+    ASSERT_TRUE(
+        QFile::copy(CliPath().replace("-cli", "-worker"), program.filePath("puchiporo-worker")));
     const QStringList options{"--rate", "8820", "-o", "-"};
     ASSERT_FALSE(CopyTestLibrary("recording", program.path()).isEmpty());
     QProcess whole;

@@ -1,14 +1,16 @@
-// The batch runner's two executors side by side, against the stand-in
+// The batch runner's executors side by side, against the stand-in
 // synthesizer library: one batch with a missing file, a file the library
 // cannot load, a tune whose file cannot be written and an abort after a
 // fixed tune gives the same files (names and bytes), log and results in this
-// process as in one or two worker processes. Then what the workers' tunes
+// process as in one or two worker processes, and in the window's two driven
+// by an event loop. Then what the workers' tunes
 // ahead must not change: workers killed while they hold some, the stale files
 // of each folder removed once per batch, and skipped tunes.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include "EndedProcess.h"
 #include "FakeHost.h"
 #include "FileSizeLimit.h"
+#include "convert/EventLoopBatch.h"
 #include "convert/InProcessExecutor.h"
 #include "convert/StaleFiles.h"
 #include "convert/WorkerPool.h"
@@ -122,7 +125,7 @@ protected:
     TPxtoneInterface pxtone{nullptr, QStringLiteral("pxtone.dll"),
                             QCoreApplication::applicationDirPath()};
     ConversionOptions options;
-    const Executor executors[3] = {
+    const Executor executors[4] = {
         {"in process",
          [&](FakeHost& host, AbortAfter& abort) {
              return std::make_unique<InProcessExecutor>(pxtone, host, host, abort, host);
@@ -134,6 +137,11 @@ protected:
         {"two workers",
          [&](FakeHost&, AbortAfter& abort) {
              return std::make_unique<WorkerPool>(pxtone, 2, abort);
+         }},
+        {"the window's two workers",
+         [&](FakeHost&, AbortAfter& abort) {
+             return std::make_unique<EventLoopExecutor>(
+                 WorkerSetup{pxtone, 2, WorkerProgramBeside()}, abort);
          }},
     };
 };
@@ -382,8 +390,9 @@ TEST_F(BatchRunner, SkippingARerunConvertsOnlyTheTunesAddedWithEveryExecutor) {
     for (const auto& naming : namings) {
         options.naming.useSongName = naming.songName;
         const QString song = QString::fromLatin1(naming.base);
-        QStringList logs[3][3]; // of each executor's runs
-        for (int e = 0; e < 3; ++e) {
+        constexpr int executorCount = 4;
+        QStringList logs[executorCount][3]; // of each executor's runs
+        for (int e = 0; e < executorCount; ++e) {
             SCOPED_TRACE(
                 QStringLiteral("%1, %2").arg(naming.what, executors[e].what).toStdString());
             QTemporaryDir dir;
@@ -418,9 +427,40 @@ TEST_F(BatchRunner, SkippingARerunConvertsOnlyTheTunesAddedWithEveryExecutor) {
             now.remove("x.wav");
             EXPECT_EQ(now, files);
         }
-        for (int e = 1; e < 3; ++e)
+        for (int e = 1; e < executorCount; ++e)
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(logs[e][i], logs[0][i]) << naming.what << ", " << executors[e].what;
+    }
+}
+
+// The options are read for each tune as it starts, in the order of the list:
+// a change during the batch (here after the second read) applies to the
+// tunes that follow, with every executor, although the workers' tunes travel
+// to processes started before the change.
+TEST_F(BatchRunner, EachTuneHasTheOptionsReadForIt) {
+    for (const auto& c : executors) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QStringList paths;
+        for (int i = 0; i < 4; ++i)
+            paths << Tune(dir, QStringLiteral("%1.ptcop").arg(i), 1, "T" + QByteArray::number(i));
+        options.naming.useSongName = false;
+        int reads = 0;
+        const OptionsSource source = [&] {
+            ConversionOptions read = options;
+            read.channels = reads++ < 2 ? 1 : 2;
+            return read;
+        };
+        FakeHost host;
+        AbortAfter never(5);
+        const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
+        const BatchResult batch = RunBatch(*executor, paths, source);
+        ASSERT_TRUE(batch.AllConverted()) << batch.log.join("\n").toStdString();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("%1.wav").arg(i))).size(),
+                      44 + 17640 * (i < 2 ? 1 : 2))
+                << i;
     }
 }
 
