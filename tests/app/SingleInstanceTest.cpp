@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <latch>
@@ -620,9 +621,13 @@ TEST_F(SingleInstanceTest, TheWindowAnswersNoOtherUser) {
     OtherUserProcess other([] { return true; },
                            [&] {
                                const int fd = ConnectTo(QFile::decodeName(socket));
-                               if (fd < 0 || ::send(fd, message.constData(), size_t(message.size()),
-                                                    MSG_NOSIGNAL) != message.size())
+                               if (fd < 0)
                                    return -3L;
+                               // Dropped before the message went out: the
+                               // send finds the connection closed.
+                               if (::send(fd, message.constData(), size_t(message.size()),
+                                          MSG_NOSIGNAL) != message.size())
+                                   return errno == EPIPE || errno == ECONNRESET ? -1L : -3L;
                                return long(NextByte(fd));
                            });
     if (!other.ready())
