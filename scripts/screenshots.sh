@@ -34,6 +34,12 @@ set -euo pipefail
 program=$1 out=$2
 openbox &
 manager=$!
+# A window mapped while the manager is still starting may never be managed:
+# the program starts once the manager has announced itself.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 tunes=$HOME/音楽
 mkdir -p "$tunes/WAVE"
 "$program/puchiporo-maketune" --tempo 132 --measures 16 --name "はじまりの歌" "$tunes/はじまりの歌.ptcop" >/dev/null
@@ -59,11 +65,21 @@ shoot() {
 }
 # The program's windows by their class (xdotool matches no Japanese title).
 windows() { xdotool search --onlyvisible --classname puchiporo || true; }
-window=
-until [ -n "$window" ]; do
-  sleep 0.2
-  window=$(windows | head -n 1)
-done
+# Waits up to 30 s for a window that `pick` (reading the window ids) names.
+wait_for() {
+  local pick=$1 found=
+  for _ in $(seq 150); do
+    found=$(windows | eval "$pick" || true)
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  if [ -z "$found" ]; then
+    echo "screenshots: no window of the program showed" >&2
+    exit 1
+  fi
+  echo "$found"
+}
+window=$(wait_for 'head -n 1')
 xdotool windowactivate --sync "$window"
 shoot "$window" main
 # The tree has the focus: its nodes are the pages.
@@ -77,11 +93,7 @@ shoot "$window" about
 xdotool key Up Up alt+o
 sleep 1
 xdotool key alt+d
-chooser=
-until [ -n "$chooser" ]; do
-  sleep 0.2
-  chooser=$(windows | grep -vx "$window" | head -n 1 || true)
-done
+chooser=$(wait_for 'grep -vx "$window" | head -n 1')
 shoot "$chooser" folder
 xdotool key Escape
 DRAW
