@@ -148,8 +148,10 @@ int RunProgram(const StartUpContext& context) {
     window->comboSectionChange();
     pxtone.Ready();
     CloseOnStopSignal(*window);
-    if (window->autoStart() && !StopRequested())
+    if (window->autoStart() && !StopRequested()) {
         window->btnGoClick(window->btnGo);
+        window->FinishBatch();
+    }
     if (StopRequested())
         return 1;
     if (context.windowReady)

@@ -6,33 +6,28 @@
 
 #include "convert/ConversionLog.h"
 
-namespace {
+BatchRecorder::BatchRecorder(BatchResult& batch, BatchDisplay* display)
+    : batch(batch), display(display) {}
 
-// Keeps what the executor hands over and passes it on to the front end's
-// display.
-class BatchRecorder : public BatchDisplay {
-public:
-    BatchRecorder(BatchResult& batch, BatchDisplay* display) : batch(batch), display(display) {}
+void BatchRecorder::TuneProgress(int index, int percent) {
+    if (display)
+        display->TuneProgress(index, percent);
+}
 
-    void TuneProgress(int index, int percent) override {
-        if (display)
-            display->TuneProgress(index, percent);
-    }
-    void TuneDone(int index, const TuneResult& result, const QStringList& lines) override {
-        Q_ASSERT(static_cast<size_t>(index) == batch.tunes.size());
-        batch.tunes.push_back(result);
-        batch.tuneLines.push_back(lines);
-        batch.log += lines;
-        if (display)
-            display->TuneDone(index, result, lines);
-    }
+void BatchRecorder::TuneDone(int index, const TuneResult& result, const QStringList& lines) {
+    Q_ASSERT(static_cast<size_t>(index) == batch.tunes.size());
+    batch.tunes.push_back(result);
+    batch.tuneLines.push_back(lines);
+    batch.log += lines;
+    if (display)
+        display->TuneDone(index, result, lines);
+}
 
-private:
-    BatchResult& batch;
-    BatchDisplay* display;
-};
-
-} // namespace
+void BatchRecorder::End(bool aborted) {
+    batch.aborted = aborted;
+    if (aborted)
+        AppendLog(&batch.log, QStringLiteral("変換を中止しました。"));
+}
 
 bool BatchResult::AllConverted() const {
     return !aborted && std::all_of(tunes.begin(), tunes.end(), [](const TuneResult& tune) {
@@ -79,9 +74,7 @@ BatchResult RunBatch(BatchExecutor& executor, const QStringList& paths,
                      const OptionsSource& options, BatchDisplay* display) {
     BatchResult batch;
     BatchRecorder recorder(batch, display);
-    batch.aborted = executor.Run(paths, options, recorder);
-    if (batch.aborted)
-        AppendLog(&batch.log, QStringLiteral("変換を中止しました。"));
+    recorder.End(executor.Run(paths, options, recorder));
     return batch;
 }
 

@@ -60,6 +60,22 @@ public:
                      BatchDisplay& done) = 0;
 };
 
+// Keeps what an executor hands over in a batch's result and passes it on to
+// a front end's display (if any).
+class BatchRecorder : public BatchDisplay {
+public:
+    // Both must outlive the recorder.
+    BatchRecorder(BatchResult& batch, BatchDisplay* display);
+    void TuneProgress(int index, int percent) override;
+    void TuneDone(int index, const TuneResult& result, const QStringList& lines) override;
+    // The batch is over; an aborted one ends its log with the abort line.
+    void End(bool aborted);
+
+private:
+    BatchResult& batch;
+    BatchDisplay* display;
+};
+
 // Runs the batch of `paths` on `executor`, showing it on `display` (if any);
 // an aborted batch ends its log with the abort line.
 BatchResult RunBatch(BatchExecutor& executor, const QStringList& paths,

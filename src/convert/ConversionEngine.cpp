@@ -496,13 +496,17 @@ TuneResult ConversionEngine::Fail(QStringList* log, const QString& sourcePath, c
     return {sourcePath, TuneStatus::Failed, {}};
 }
 
+void SetRenderFormat(TPxtoneInterface& pxtone, const ConversionOptions& options) {
+    pxtone.ChannelCount = options.channels;
+    pxtone.SampleRate = options.sampleRate;
+    pxtone.BitsPerSample = options.bitsPerSample;
+    pxtone.BufferSeconds = 0.0f;
+    pxtone.ExtraFlag = 0;
+    pxtone.ExtraPointer = nullptr;
+}
+
 void ConversionEngine::Configure(const ConversionOptions& options) {
-    Pxtone.ChannelCount = options.channels;
-    Pxtone.SampleRate = options.sampleRate;
-    Pxtone.BitsPerSample = options.bitsPerSample;
-    Pxtone.BufferSeconds = 0.0f;
-    Pxtone.ExtraFlag = 0;
-    Pxtone.ExtraPointer = nullptr;
+    SetRenderFormat(Pxtone, options);
     Pxtone.pxtone_Tune_SetLoop(-1);
     Pxtone.pxtone_Tune_SetVolume(
         options.changeVolume ? static_cast<float>(options.volumePosition / 100.0L) : 1.0f);

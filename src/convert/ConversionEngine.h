@@ -86,6 +86,10 @@ std::optional<int> SkipNumber(const ConversionOptions& options, QStringList* log
                               const QString& sourcePath, const QString& tuneName,
                               NameNumbers* numbers);
 
+// Sets the binding's configuration values to the format of a render with
+// `options` (in memory: the library's next Reset takes them).
+void SetRenderFormat(TPxtoneInterface& pxtone, const ConversionOptions& options);
+
 class ConversionEngine {
 public:
     // Every reference must outlive the engine.

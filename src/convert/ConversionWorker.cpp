@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <utility>
@@ -41,6 +42,14 @@ public:
     }
     void ShowMessage(const QString& text) override { messages << text; }
     bool IsAborted() const override { return Ended(batchGone) || finishing; }
+    // A wait after a chunk (ウェイト) first sends the progress held back, so
+    // that the batch sees where the render waits.
+    void Sleep(uint32_t ms) override {
+        if (beforeSleep)
+            beforeSleep();
+        HeadlessHost::Sleep(ms);
+    }
+    std::function<void()> beforeSleep;
     bool BatchGone() const { return batchGone; }
     QStringList TakeMessages() { return std::exchange(messages, {}); }
 
@@ -50,17 +59,19 @@ private:
     QStringList messages;
 };
 
-// A worker's gauges over all its tunes through one throttle, so that a batch
-// of short tunes sends a record only now and then; the status texts, which
-// would start each tune's gauges anew, show nowhere anyway.
+// A worker's gauges through a throttle, so that a long render sends a record
+// only now and then; the status texts show nowhere. Each tune's first value
+// goes at once, so that the batch sees every tune start.
 class BatchGauges : public ProgressSink {
 public:
     explicit BatchGauges(JobHost& host) : throttle(host, host) {}
     void SetStatusText(const QString&) override {}
+    void StartTune() { throttle.SetStatusText(QString()); }
     void SetGauges(int tunePercent, int batchPercent) override {
         throttle.SetGauges(tunePercent, batchPercent);
     }
     void ProcessMessages() override {}
+    void Flush() { throttle.Flush(); }
 
 private:
     ProgressThrottle throttle;
@@ -141,8 +152,9 @@ bool MayRender(int fd, BatchStream& stream, const QString& tuneName) {
 // One tune: load and render it, hand the file over; a tune the batch leaves
 // alone once it knows its name ends without a record. A stopped worker, or
 // one whose batch is gone, removes its file and ends.
-void RunJob(ConversionEngine& engine, JobHost& host, const SentTune& tune, OutputFolders& folders,
-            int fd, BatchStream& stream) {
+void RunJob(ConversionEngine& engine, JobHost& host, BatchGauges& progress, const SentTune& tune,
+            OutputFolders& folders, int fd, BatchStream& stream) {
+    progress.StartTune();
     JobResult result;
     RenderedTune rendered;
     bool leftAlone = false;
@@ -203,11 +215,12 @@ int RunConversionWorker(pid_t batch, const QString& libraryPath) {
     const int fd = WorkerDescriptor;
     JobHost host(fd);
     BatchGauges progress(host);
+    host.beforeSleep = [&progress] { progress.Flush(); };
     ConversionEngine engine(pxtone, host, progress, host, host);
     OutputFolders folders(false); // the batch prepares them
     BatchStream stream(fd);
     SentTune tune;
     while (!finishing && stream.NextTune(tune))
-        RunJob(engine, host, tune, folders, fd, stream);
+        RunJob(engine, host, progress, tune, folders, fd, stream);
     return StopRequested() ? 1 : 0;
 }

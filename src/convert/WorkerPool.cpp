@@ -239,7 +239,11 @@ bool WorkerBatch::Run::Start() {
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // In a process group of its own, so that a Ctrl+C at a terminal reaches
+    // the batch alone, which stops its workers as it stops them for any abort.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                              POSIX_SPAWN_SETPGROUP);
     const QByteArray program = QFile::encodeName(setup.program);
     const QByteArray batch = QByteArray::number(::getpid());
     const QByteArray library = QFile::encodeName(setup.pxtone.FilePath);
@@ -265,7 +269,7 @@ bool WorkerBatch::Run::Start() {
 }
 
 size_t WorkerBatch::Run::Holds(const Worker& worker) const {
-    if (latest && AsksBeforeRender(*latest))
+    if (!setup.workAhead || (latest && AsksBeforeRender(*latest)))
         return 1;
     if (worker.done == 0)
         return 2;
@@ -276,7 +280,14 @@ size_t WorkerBatch::Run::Holds(const Worker& worker) const {
 }
 
 void WorkerBatch::Run::DecideAhead() {
+    const auto decidesAhead = [](const ConversionOptions& options) {
+        return SkipsExistingFiles(options) && !NameNeedsTuneName(options.naming);
+    };
     while (next < Count() && !skipNumbers[static_cast<size_t>(next)]) {
+        // Only a batch that decides ahead reads the options of a tune before
+        // it is sent.
+        if (!tuneOptions[static_cast<size_t>(next)] && latest && !decidesAhead(*latest))
+            return;
         JobResult ended;
         std::optional<int> number;
         const std::optional<TuneResult> result =

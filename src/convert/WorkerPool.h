@@ -35,6 +35,10 @@ struct WorkerSetup {
     // How long stopped workers have to end by themselves before they are
     // killed (a library call that never returns).
     std::chrono::milliseconds grace{StopGraceSeconds * 1000 / 2};
+    // Whether a worker is sent tunes ahead, which then take the options read
+    // as they are sent; without, each is sent (and its options read) as its
+    // worker is ready to start it.
+    bool workAhead = true;
 };
 
 // The worker program beside this process's executable.

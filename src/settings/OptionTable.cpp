@@ -136,7 +136,7 @@ constexpr std::array<LengthMode, 3> kLengthModes{LengthMode::WholeTune, LengthMo
 constexpr std::array<FadeMode, 3> kFadeModes{FadeMode::None, FadeMode::Before, FadeMode::Later};
 
 // The rows, in the order of the settings file's keys.
-const std::array<OptionRow, 32> kRows{{
+const std::array<OptionRow, 33> kRows{{
     {"Channels",
      &S::Channels,
      OptionKind::ListIndex,
@@ -200,6 +200,7 @@ const std::array<OptionRow, 32> kRows{{
      SecondsField::None,
      {},
      [](const OptionValue& v, Options& o) { o.waitMs = Int(v); }},
+    {"Jobs", &S::Jobs, OptionKind::Integer, "tfJobs", "並列数", 0, MaxJobs},
     {"ClearFileList", &S::ClearFileList, OptionKind::Check, "chkClearDone", nullptr},
     {"Build",
      &S::Build,

@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -210,4 +211,8 @@ bool TSettings::Update(const std::function<void(IniFile&)>& change, QString& mes
 
 bool TSettings::HasSection(std::int32_t number) const {
     return Ini.SectionExists(SectionNameOf(number));
+}
+
+int DefaultJobs() {
+    return std::clamp(QThread::idealThreadCount(), 1, MaxJobs);
 }

@@ -18,6 +18,11 @@
 // [Main] IniVersion, and start-up warns about a file of a newer one.
 inline constexpr std::int32_t SettingsVersion = 0;
 
+// The number of tunes a batch converts at once where none is given: one for
+// each core. At most MaxJobs.
+int DefaultJobs();
+inline constexpr std::int32_t MaxJobs = 256;
+
 // The stored values with their defaults, which are also what a missing or
 // unreadable key reads as.
 struct SettingsFields {
@@ -27,6 +32,7 @@ struct SettingsFields {
     std::int32_t Bps = 1;      // 0 8 bits, 1 16 bits
     std::int32_t VomitBufferSize = 0;
     std::int32_t SleepTime = 0; // milliseconds
+    std::int32_t Jobs = 0;      // tunes converted at once, each by a worker process; 0: DefaultJobs
     bool ClearFileList = false;
     std::int32_t Build = 0; // 0 whole tune, 1 loop count, 2 seconds
     std::int32_t BuildLoopTimes = 0;

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "synth/PxtoneUnit.h"
+#include "ui/BatchController.h"
 #include "ui/FirstFrame.h"
 #include "ui/SelectDirectory.h"
 
@@ -36,6 +37,7 @@ TfrmSorvMain::~TfrmSorvMain() {
 
 // Frees the library binding, which stops, releases and unloads the library.
 void TfrmSorvMain::FormDestroy() {
+    Batch.reset(); // its workers killed
     Pxtone.reset();
 }
 
@@ -126,6 +128,8 @@ bool TfrmSorvMain::eventFilter(QObject* watched, QEvent* event) {
             tfVomitbufExit();
         else if (watched == tfSleep)
             tfSleepExit();
+        else if (watched == tfJobs)
+            tfJobsExit();
         else if (watched == tfLoopTimes)
             tfLoopTimesExit();
         else if (watched->parent() == static_cast<QObject*>(stackQuality))

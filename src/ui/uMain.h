@@ -8,8 +8,10 @@
 #include <QFont>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <span>
 
+#include "convert/ConversionOptions.h"
 #include "filelist/FileList.h"
 #include "filelist/Playlist.h"
 #include "settings/Settings.h"
@@ -38,8 +40,10 @@ class TPxtoneInterface;
 class TSelectDirectory;
 class TfrmCalc;
 class TfrmLog;
+class BatchController;
+class BatchView;
+struct BatchResult;
 class VersionResource;
-struct ConversionOptions;
 struct OptionRow;
 
 class TfrmSorvMain : public QDialog {
@@ -208,6 +212,10 @@ public:
     QPushButton* btnHelpSleep = nullptr;
     QLineEdit* tfSleep = nullptr;
     QLabel* txtSleep2 = nullptr;
+    QLabel* txtJobs = nullptr;
+    QPushButton* btnHelpJobs = nullptr;
+    QLineEdit* tfJobs = nullptr; // the worker processes of a batch
+    QLabel* txtJobs2 = nullptr;
     QCheckBox* chkClearDone = nullptr;
     QCheckBox* chkOnlyPtfiles = nullptr;
     QGroupBox* gbLog = nullptr;
@@ -276,6 +284,7 @@ public:
     void radioNoFadeoutClick(QObject* sender);
     void tfVomitbufExit();
     void tfSleepExit();
+    void tfJobsExit();
     void tfLoopTimesExit();
     void tfSecondExit(QObject* sender);
     void chkChangeVolumeClick();
@@ -309,8 +318,14 @@ public:
     void chkOutdirClick();
 
     // conversion
+    // Starts the batch, which runs on from the event loop.
     void btnGoClick(QObject* sender);
     void btnAbortClick();
+    // Whether a batch is under way.
+    bool BatchUnderWay() const { return BatchRunning; }
+    // Handles events until the batch under way is over: a batch started
+    // before the window shows (/s) converts the whole list first.
+    void FinishBatch();
     // The conversion options as the controls hold them now.
     ConversionOptions ReadConversionOptions() const;
     // A batch's log written into the log file (a message when it cannot be),
@@ -416,9 +431,20 @@ private:
     bool RulesApplied = false; // EnableControls has run
     std::unique_ptr<TPxtoneInterface> Pxtone;
     std::unique_ptr<TSelectDirectory> DirChooser;
+    // The end of a batch: the log, the summary, the list and the state the
+    // window returns to.
+    void EndBatch(const BatchResult& batch);
+    // The worker processes of a batch, as the field holds them now.
+    int ReadJobs() const;
+    friend class WindowBatchView;
+
     bool Aborted = false;
     bool BatchRunning = false;
-    bool CloseWhenBatchEnds = false; // the window was closed during the batch
+    bool BatchOfOne = false; // the batch converts the selected tune alone
+    std::unique_ptr<BatchController> Batch;
+    std::unique_ptr<BatchView> BatchScreen;            // the window as the batch's display
+    std::optional<ConversionOptions> LastBatchOptions; // read last by the batch
+    bool CloseWhenBatchEnds = false;                   // the window was closed during the batch
     bool AutoStart = false;
     TfrmLog* frmLog = nullptr;   // created on the first batch that shows its log
     TfrmCalc* frmCalc = nullptr; // a child window, hidden between uses; built with page 1

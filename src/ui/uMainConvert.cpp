@@ -1,11 +1,13 @@
 // The batch conversion and its abort: the window's side of the conversion.
-// The controls are read into a plain options value at the start of each tune
-// and the batch runner, converting in this process, does the rest.
+// The controls are read into a plain options value at the start of each tune;
+// the batch controller runs the batch on worker processes from the window's
+// event loop, and the window shows what it reports.
 #include "ui/uMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <algorithm>
 #include <utility>
 
 #include "common/Common.h"
@@ -23,47 +26,32 @@
 #include "common/ProcessSetup.h"
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
-#include "convert/InProcessExecutor.h"
-#include "convert/ProgressThrottle.h"
+#include "settings/OptionTable.h"
+#include "ui/BatchController.h"
 #include "ui/InputColors.h"
 #include "ui/uLog.h"
 
-namespace {
-
-// The window as the conversion's progress display, abort flag and message box.
-// Every gauge update repaints at once, so the engine reaches the gauges
-// through a ProgressThrottle. A tune's message waits for the end of the tune,
-// where the system's reason of a failed output is known, and shows with it.
-class WindowHost : public ProgressSink, public AbortFlag, public MessageSink, public BatchDisplay {
+// The window as the batch's display: the status text, the gauges and the
+// message boxes, and the end of the batch.
+class WindowBatchView : public BatchView {
 public:
-    WindowHost(TfrmSorvMain& window, const bool& aborted) : Window(window), Aborted(aborted) {}
+    explicit WindowBatchView(TfrmSorvMain& window) : Window(window) {}
 
-    void SetStatusText(const QString& text) override { Window.txtPfn->setText(text); }
-    void SetGauges(int tunePercent, int batchPercent) override {
+    void ShowStatus(const QString& text) override { Window.txtPfn->setText(text); }
+    void ShowGauges(int tunePercent, int batchPercent) override {
         Window.gaugeFile->setValue(tunePercent);
         Window.gaugeProgress->setValue(batchPercent);
     }
-    void ProcessMessages() override { QCoreApplication::processEvents(); }
-    // A stop signal to the program aborts too, before its window closes.
-    bool IsAborted() const override { return Aborted || StopRequested(); }
-    void ShowMessage(const QString& text) override { Pending << text; }
-
-    void TuneProgress(int, int) override {}
-    void TuneDone(int, const TuneResult& result, const QStringList&) override {
-        if (result.status == TuneStatus::Failed && result.error != 0 && !Pending.isEmpty())
-            Pending.last() += QStringLiteral("（%1）").arg(SystemErrorText(result.error));
-        ShowPending();
+    void ShowMessage(const QString& text) override {
+        Window.Dlg.message(&Window, text, QString(), MessageIcon::None);
     }
-    void ShowPending() {
-        for (const QString& text : std::exchange(Pending, {}))
-            Window.dialogs().message(&Window, text, QString(), MessageIcon::None);
-    }
+    void BatchEnded(const BatchResult& batch) override { Window.EndBatch(batch); }
 
 private:
     TfrmSorvMain& Window;
-    const bool& Aborted;
-    QStringList Pending;
 };
+
+namespace {
 
 // The batch state (the progress panel, only the abort button live, the list
 // and every page but the first closed) or the idle state.
@@ -114,6 +102,9 @@ constexpr qsizetype SummaryLineLength = 120;
 } // namespace
 
 void TfrmSorvMain::btnGoClick(QObject* sender) {
+    // A start while a batch runs (a click from code) waits for no second one.
+    if (BatchRunning)
+        return;
     // Both settings live on the output page, which is shown with the reason.
     // Only a stored index outside its list leaves a format list with no entry
     // chosen; converting then would write files of rate or bit depth 0.
@@ -138,24 +129,39 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
 
     SetBatchState(*this, true);
     BatchRunning = true;
+    Aborted = false;
+    BatchOfOne = first == last;
     txtPfn->clear();
     txtCompleted->hide();
     gaugeFile->setValue(0);
     gaugeProgress->setValue(0);
 
-    Aborted = false;
-    QCoreApplication::processEvents();
-
     const QStringList paths = Files.entries().mid(first, last - first + 1);
-    SystemClock clock;
-    WindowHost host(*this, Aborted);
-    ProgressThrottle progress(host, clock);
-    InProcessExecutor executor(*Pxtone, clock, progress, host, host);
-    const BatchResult batch = RunBatch(
-        executor, paths, [this] { return ReadConversionOptions(); }, &host);
-    progress.Flush();
-    host.ShowPending();
+    if (!BatchScreen)
+        BatchScreen = std::make_unique<WindowBatchView>(*this);
+    Batch.reset();
+    LastBatchOptions.reset();
+    Batch = std::make_unique<BatchController>(
+        WorkerSetup{*Pxtone, ReadJobs(), WorkerProgramBeside(), std::chrono::milliseconds{500},
+                    false},
+        paths, [this] { return *(LastBatchOptions = ReadConversionOptions()); }, *BatchScreen);
+    Batch->Start();
+}
 
+int TfrmSorvMain::ReadJobs() const {
+    EnsurePages(3);
+    const OptionRow& row = OptionRowOf("Jobs");
+    const int jobs = std::clamp(LeftIntegerText(tfJobs->text(), row).toInt(), row.low, row.high);
+    return jobs > 0 ? jobs : DefaultJobs();
+}
+
+void TfrmSorvMain::EndBatch(const BatchResult& batch) {
+    // The library in the window keeps the format of the last tune converted,
+    // as a conversion in the window left it: the sound check plays in it.
+    if (LastBatchOptions &&
+        std::any_of(batch.tunes.begin(), batch.tunes.end(),
+                    [](const auto& tune) { return tune.status == TuneStatus::Converted; }))
+        SetRenderFormat(*Pxtone, *LastBatchOptions);
     // A program asked to stop writes its log, but shows no window and keeps
     // its list.
     const bool stopping = StopRequested();
@@ -171,14 +177,13 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
         Dlg.message(this, ShortenedLines(summary, SummaryLineLength), QString(),
                     MessageIcon::Exclamation);
 
-    if (!Aborted && !stopping && first != last && chkClearDone->isChecked())
+    if (!Aborted && !stopping && !BatchOfOne && chkClearDone->isChecked())
         btnClearClick();
     else
         EnableControls();
 
     SetBatchState(*this, false);
     BatchRunning = false;
-    QCoreApplication::processEvents();
     // A close asked for during the batch, now that its bookkeeping is done.
     if (std::exchange(CloseWhenBatchEnds, false)) {
         close();
@@ -186,6 +191,11 @@ void TfrmSorvMain::btnGoClick(QObject* sender) {
     }
     // Files that another start handed over while the list was closed.
     OpenFromAnotherStart({});
+}
+
+void TfrmSorvMain::FinishBatch() {
+    while (BatchRunning)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void TfrmSorvMain::SaveBatchLog(const QStringList& lines) {
@@ -215,14 +225,18 @@ void TfrmSorvMain::ShowBatchLog(const QStringList& lines) {
 
 void TfrmSorvMain::btnAbortClick() {
     Aborted = true;
+    if (Batch)
+        Batch->Stop();
 }
 
-// The window may always close. A batch under way stops at its next check and
+// The window may always close. A batch under way stops at once and
 // finishes its bookkeeping (the tune under way saved, the log, the summary)
 // with the window still there; the window closes after it. Returns whether
 // the window may close now.
 bool TfrmSorvMain::FormCloseQuery() {
     Aborted = true;
     CloseWhenBatchEnds = BatchRunning;
+    if (BatchRunning)
+        Batch->Stop();
     return !BatchRunning;
 }

@@ -85,7 +85,7 @@ void TfrmSorvMain::ConnectPageEvents(int index) {
         connect(scrollVolume, &QScrollBar::valueChanged, this, [this] { scrollVolumeChange(); });
         break;
     case 3:
-        for (QPushButton* help : {btnHelpVomitbuf, btnHelpSleep})
+        for (QPushButton* help : {btnHelpVomitbuf, btnHelpSleep, btnHelpJobs})
             connect(help, &QPushButton::clicked, this,
                     [this, help] { btnHelpVomitbufClick(help); });
         connect(chkShowLog, &QCheckBox::toggled, this, [this] { chkShowLogClick(); });

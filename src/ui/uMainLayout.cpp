@@ -465,6 +465,11 @@ void TfrmSorvMain::BuildProgramPage(const LayoutBuilder& b) {
     tfSleep = b.numberEdit(tabPrepare2, "tfSleep", QString());
     txtSleep2 = b.label(tabPrepare2, "txtSleep2", QStringLiteral("ミリ秒"));
     numberRow(1, txtSleep, btnHelpSleep, tfSleep, txtSleep2);
+    txtJobs = b.label(tabPrepare2, "txtJobs", QStringLiteral("並列数:"));
+    btnHelpJobs = b.button(tabPrepare2, "btnHelpJobs", QStringLiteral("？"));
+    tfJobs = b.numberEdit(tabPrepare2, "tfJobs", QString());
+    txtJobs2 = b.label(tabPrepare2, "txtJobs2", QStringLiteral("曲"));
+    numberRow(2, txtJobs, btnHelpJobs, tfJobs, txtJobs2);
     numbers->setColumnStretch(4, 1);
 
     chkClearDone = b.check(tabPrepare2, "chkClearDone",

@@ -136,6 +136,10 @@ void TfrmSorvMain::tfSleepExit() {
     ApplyIntegerRule(tfSleep, "SleepTime");
 }
 
+void TfrmSorvMain::tfJobsExit() {
+    ApplyIntegerRule(tfJobs, "Jobs");
+}
+
 void TfrmSorvMain::tfLoopTimesExit() {
     ApplyIntegerRule(tfLoopTimes, "BuildLoopTimes");
 }
@@ -209,6 +213,12 @@ void TfrmSorvMain::btnHelpVomitbufClick(QObject* sender) {
                              "\r\n"
                              "* よくわからなければ、0のままにしてください。\r\n"
                              "* 一部の処理では、一時的にバッファサイズが変更されます。")
+        : sender == btnHelpJobs
+            ? QStringLiteral("同時に変換する曲の数を指定します。\r\n"
+                             "0にすると、CPUのコア数と同じ値が使用されます。\r\n"
+                             "1にすると、1曲ずつ変換します。\r\n"
+                             "\r\n"
+                             "* 変換されるファイルとその名前、ログは変わりません。")
             : QStringLiteral(
                   "サンプルをバッファに書き込んだ後、指定した時間のウェイトを入れます。\r\n"
                   "単位はミリ秒で、1秒のウェイトを入れたい場合は1000を指定します。\r\n"

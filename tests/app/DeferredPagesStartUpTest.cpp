@@ -29,7 +29,7 @@ namespace {
 // its batch writes FLAC files into `output`.
 QByteArray Section0(const QString& output) {
     return "[Build0]\r\nChannels=0\r\nHz=2\r\nBps=0\r\nVomitBufferSize=4410\r\n"
-           "SleepTime=3\r\nClearFileList=1\r\nBuild=1\r\nBuildLoopTimes=3\r\n"
+           "SleepTime=3\r\nJobs=2\r\nClearFileList=1\r\nBuild=1\r\nBuildLoopTimes=3\r\n"
            "SpecifySecond=12.5\r\nFadeout=2\r\nFadeoutTime=4\r\nFadeinTime=1.5\r\n"
            "FadeoutLater=2\r\nUseOutputDir=1\r\nOutputDir=" +
            output.toUtf8() +

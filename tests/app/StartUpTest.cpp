@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -49,6 +50,7 @@ struct ModalRun {
     bool goEnabled = false;
     QStringList files;
     QStringList calls;
+    bool outputThere = false; // OutputToWatch exists
 };
 
 class StartUpTest : public ::testing::Test {
@@ -71,6 +73,7 @@ protected:
             Modal.files = main->fileList().entries();
             if (library)
                 Modal.calls = library->log();
+            Modal.outputThere = !OutputToWatch.isEmpty() && QFileInfo::exists(OutputToWatch);
         };
         return RunProgram({Program.path(), arguments, Dialogs,
                            Program.filePath(QStringLiteral("puchiporo.ini")),
@@ -80,6 +83,7 @@ protected:
     QTemporaryDir Program;
     FakeDialogs Dialogs;
     ModalRun Modal;
+    QString OutputToWatch;
 };
 
 TEST_F(StartUpTest, LibraryBesideTheProgramIsReadiedOnceRunModallyAndTornDown) {
@@ -180,16 +184,15 @@ TEST_F(StartUpTest, SlashSConvertsTheListAfterReadyingAndBeforeTheWindowRuns) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
+    OutputToWatch = tunes.filePath(QStringLiteral("t.wav"));
     EXPECT_EQ(Run({QStringLiteral("/s"), tune}, &library), 0);
 
+    // The tune renders in a worker process, with a library of its own.
     EXPECT_TRUE(Modal.autoStart);
-    ASSERT_GE(Modal.calls.size(), 3);
+    ASSERT_GE(Modal.calls.size(), 1);
     EXPECT_EQ(Modal.calls[0], ReadyCall(Modal.window));
     EXPECT_EQ(library.calls(QStringLiteral("pxtone_Ready(")).size(), 1);
-    const QStringList loads = library.calls(QStringLiteral("pxtone_Tune_Load("));
-    ASSERT_EQ(loads.size(), 1);
-    EXPECT_TRUE(Modal.calls.contains(loads[0])) << "converted before the modal run";
-    EXPECT_TRUE(loads[0].contains(tune)) << loads[0].toStdString();
+    EXPECT_TRUE(Modal.outputThere) << "converted before the modal run";
 }
 
 TEST_F(StartUpTest, ApplicationGetsItsTitleAndHintTiming) {

@@ -30,6 +30,8 @@ class ProgramCopy {
 public:
     explicit ProgramCopy(const QString& library) {
         EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/puchiporo", Path()));
+        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/puchiporo-worker",
+                                Folder.filePath("puchiporo-worker")));
         EXPECT_TRUE(QFile::copy(library, Folder.filePath("pxtone.dll")));
     }
     QString Path() const { return Folder.filePath("puchiporo"); }
@@ -64,14 +66,23 @@ TEST(WindowStop, EveryStopLeavesNoTemporaryFile) {
         QProcess window;
         window.start(program.Path(), {tune, "/s"});
         ASSERT_TRUE(window.waitForStarted());
-        ASSERT_EQ(RenderingProcess(tunes.path()), static_cast<pid_t>(window.processId()));
+        // The render runs in a worker process of the window's.
+        const pid_t worker = RenderingProcess(tunes.path());
+        char state = 0;
+        pid_t parent = 0;
+        ASSERT_TRUE(ProcessState(worker, state, parent));
+        ASSERT_EQ(parent, static_cast<pid_t>(window.processId()));
         ::kill(static_cast<pid_t>(window.processId()), c.signal);
         ASSERT_TRUE(window.waitForFinished(60000));
 
         if (c.signal == SIGKILL) {
             EXPECT_EQ(window.exitStatus(), QProcess::CrashExit);
-            EXPECT_EQ(TemporaryFiles(tunes.path()).size(), 1);
-            // The next conversion into the folder removes what it left.
+            // The worker ends with the window, removing its file.
+            for (int i = 0; i < 2000 && ProcessState(worker, state, parent); ++i)
+                QThread::msleep(5);
+            EXPECT_FALSE(ProcessState(worker, state, parent));
+            EXPECT_EQ(TemporaryFiles(tunes.path()), QStringList());
+            // The next conversion into the folder works as ever.
             FakeDialogs dialogs;
             EXPECT_EQ(RunProgram({QCoreApplication::applicationDirPath(),
                                   {Tune(tunes, "short.ptcop", 1), "/s"},

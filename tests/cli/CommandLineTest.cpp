@@ -300,6 +300,7 @@ TEST_F(CommandLine, SectionGivesTheFilesOfTheWindowAfterLoadingIt) {
     window.AddFileToList(Path("window"));
     window.EnableControls();
     window.btnGo->click();
+    window.FinishBatch();
     EXPECT_TRUE(dialogs.messages.empty());
 
     const auto cli = Files(Path("cli"));

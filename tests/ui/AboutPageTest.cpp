@@ -150,6 +150,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     Window->AddFileToList(path);
     Window->EnableControls();
     Window->btnGoClick(Window->btnGo);
+    Window->FinishBatch();
     const float conversionBuffer = Window->Binding()->BufferSeconds;
 
     const Qt::MouseButton buttons[] = {Qt::RightButton, Qt::MiddleButton};

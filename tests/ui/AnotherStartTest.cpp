@@ -38,6 +38,7 @@ TEST(AnotherStart, FilesThatArriveDuringABatchWaitForItsEnd) {
         listedDuringTheBatch = window.fileList().entries();
     });
     window.btnGoClick(window.btnGo);
+    window.FinishBatch();
     EXPECT_EQ(listedDuringTheBatch, tunes.mid(0, 2)) << "the batch ran without the late tune";
     EXPECT_EQ(window.fileList().entries(), QStringList{tunes[2]});
 

@@ -147,6 +147,7 @@ TEST_F(ConvertWindow, MissingSecondOfThreeGivesTwoWaveFilesAndASkipLineBetween) 
         shown = taLog->toPlainText().split(u'\n');
     };
     window->btnGo->click();
+    window->FinishBatch();
 
     for (const auto& [file, seconds] : {std::pair{"first.wav", 2}, std::pair{"third.wav", 4}}) {
         QString error;
@@ -192,6 +193,7 @@ TEST_F(ConvertWindow, NamesDifferingInLetterCaseAreBothConverted) {
     window->AddFileToList(dir.filePath("sub/../Song.ptcop"));
     EXPECT_EQ(window->fileList().entries(), QStringList({upper, lower}));
     window->btnGo->click();
+    window->FinishBatch();
     const auto first = ReadWave(Out("Song.wav"));
     const auto second = ReadWave(Out("song.wav"));
     ASSERT_TRUE(first);
@@ -217,6 +219,7 @@ TEST_F(ConvertWindow, UnloadableFileBetweenTwoTunesIsSkippedWithALogLine) {
         mode->setChecked(true);
         window->tfSecond->setText("1.00");
         window->btnGo->click();
+        window->FinishBatch();
 
         EXPECT_TRUE(ReadWave(Out("first.wav")));
         EXPECT_TRUE(ReadWave(Out("third.wav")));
@@ -242,6 +245,7 @@ TEST_F(ConvertWindow, OutcomeOfABatchIsShownWithoutALog) {
     List({good, junk, gone});
     ASSERT_TRUE(QFile::remove(gone));
     window->btnGo->click();
+    window->FinishBatch();
     EXPECT_EQ(dialogs.messageTexts(),
               QStringList{"変換 1 曲、スキップ 1 曲、失敗 1 曲\r\n\r\n"
                           "「" +
@@ -255,6 +259,7 @@ TEST_F(ConvertWindow, OutcomeOfABatchIsShownWithoutALog) {
     window->btnClearClick();
     List({good});
     window->btnGo->click();
+    window->FinishBatch();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(QFileInfo::exists(Out("good (1).wav")));
 }
@@ -272,6 +277,7 @@ TEST_F(ConvertWindow, SummaryNamesTenTunesAndCountsTheRest) {
     window->EnableControls();
     window->chkLog->setChecked(true);
     window->btnGo->click();
+    window->FinishBatch();
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const QStringList lines = dialogs.messages[0].text.split("\r\n");
@@ -305,6 +311,7 @@ TEST_F(ConvertWindow, AbortIsHeardInALongRunOfMissingEntries) {
     QTimer::singleShot(0, window.get(),
                        [this] { QTest::mouseClick(window->btnAbort, Qt::LeftButton); });
     window->btnGo->click();
+    window->FinishBatch();
 
     const QStringList logged = QString::fromUtf8(ReadAll(LogPath())).split("\r\n");
     ASSERT_GE(logged.size(), 2);
@@ -328,6 +335,7 @@ TEST_F(ConvertWindow, DropDuringABatchIsRefused) {
                 results.push_back(DropFiles(target, {late}));
     });
     window->btnGo->click();
+    window->FinishBatch();
     ASSERT_EQ(results.size(), std::size(targets));
     for (const FileDropResult& result : results) {
         EXPECT_FALSE(result.entered);
@@ -365,11 +373,15 @@ TEST_F(ConvertWindow, LogWindowTakesTheActiveInputColours) {
             base = taLog->palette().color(QPalette::Base);
         };
         window->btnGoClick(window->btnGo); // an empty batch still shows its log
+        window->FinishBatch();
         EXPECT_EQ(text, input.color(QPalette::Active, QPalette::Text));
         EXPECT_EQ(base, input.color(QPalette::Active, QPalette::Base));
     }
 }
 
+// One tune at a time, the second tune's render waits long after its first
+// chunk (a wait set while the first renders, which only the tunes after it
+// take): a stop then saves the chunk rendered and never starts the third.
 TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird) {
     struct Case {
         const char* what;
@@ -379,26 +391,20 @@ TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird
     for (const Case& c : {Case{"abort button", false, false}, Case{"abort button", true, false},
                           Case{"window closed", false, true}, Case{"window closed", true, true}}) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        const QString libraryPath = CopyTestLibrary("recording", folder.path());
-        ASSERT_FALSE(libraryPath.isEmpty());
-        Open(folder.path());
-        RecordingLibrary library(libraryPath);
-        ASSERT_TRUE(library.isLoaded());
-        RecordedTune tune;
-        tune.playMeas = 1; // two chunks of a second each
-        library.setTune(tune);
+        Open();
         dialogs.modalWindows.clear();
+        // Two chunks of a second each.
         const QStringList paths = {Tune("a.ptcop", 1), Tune("b.ptcop", 1), Tune("c.ptcop", 1)};
         for (const QString name : {"a.wav", "b.wav"})
             QFile::remove(Out(name));
         List(paths);
+        window->tfJobs->setText("1");
         window->chkLog->setChecked(true);
         window->chkShowLog->setChecked(true);
         window->chkShowLogAborted->setChecked(c.showAborted);
         window->chkClearDone->setChecked(true);
         window->show();
+        DuringRenderOf("a.ptcop", [&] { window->tfSleep->setText("60000"); });
         DuringRenderOf("b.ptcop", [&] {
             if (c.close)
                 window->close();
@@ -414,10 +420,12 @@ TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird
             logWrittenFirst = ReadAll(LogPath()).contains("変換を中止しました。");
         };
         window->btnGo->click();
+        window->FinishBatch();
         dialogs.onModal = nullptr;
 
-        EXPECT_TRUE(library.calls("pxtone_Tune_Load(0x0,null,\"" + paths[2]).isEmpty());
-        EXPECT_FALSE(library.calls("pxtone_Tune_Load(0x0,null,\"" + paths[1]).isEmpty());
+        const auto whole = ReadWave(Out("a.wav"));
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->frames(), 2 * 8820);
         const auto partial = ReadWave(Out("b.wav"));
         ASSERT_TRUE(partial);
         EXPECT_EQ(partial->frames(), 8820);
@@ -430,7 +438,7 @@ TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird
         EXPECT_EQ(window->fileList().count(), 3); // an aborted batch keeps the list
         ExpectBatchState(false);
         EXPECT_EQ(window->isVisible(), !c.close);
-        window.reset(); // unloads the library before its copy goes
+        window.reset();
     }
 }
 
@@ -441,6 +449,7 @@ TEST_F(ConvertWindow, MissingOutputFolderStopsBeforeTheBatch) {
     window->tfOutdir->setText(dir.filePath("nowhere"));
     window->chkLog->setChecked(true);
     window->btnGo->click();
+    window->FinishBatch();
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "出力先が見つかりませんでした。続行できません。");
@@ -476,6 +485,7 @@ TEST_F(ConvertWindow, SenderChoosesTheRangeAndOnlyAWholeBatchClearsTheList) {
         QObject* const senders[] = {window->btnGo, window->btnOnlySelected, window->pmiOnlySelected,
                                     nullptr};
         window->btnGoClick(senders[c.sender]);
+        window->FinishBatch();
         QStringList written;
         for (const QString name : {"a.wav", "b.wav", "c.wav"})
             if (QFileInfo::exists(Out(name)))
@@ -489,7 +499,8 @@ TEST_F(ConvertWindow, EmptyListPassesThroughTheBatchAndClears) {
     Open();
     window->chkClearDone->setChecked(true);
     window->chkShowLog->setChecked(true);
-    window->btnGoClick(window->btnGo);          // as a click from code does, enabled or not
+    window->btnGoClick(window->btnGo); // as a click from code does, enabled or not
+    window->FinishBatch();
     ASSERT_EQ(dialogs.modalWindows.size(), 1u); // an empty log is still shown
     ExpectBatchState(false);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
@@ -525,6 +536,7 @@ TEST_F(ConvertWindow, LogGoesWhereTheOptionsSay) {
         window->chkLog->setChecked(c.toFile);
         window->chkShowLog->setChecked(c.toWindow);
         window->btnGo->click();
+        window->FinishBatch();
         EXPECT_EQ(QFileInfo(LogPath()).isFile(), c.fileWritten);
         EXPECT_EQ(dialogs.modalWindows.size(), c.toWindow ? 1u : 0u);
         QStringList messages;
@@ -537,8 +549,10 @@ TEST_F(ConvertWindow, LogGoesWhereTheOptionsSay) {
 TEST_F(ConvertWindow, OptionsChangedDuringABatchApplyFromTheNextTune) {
     Open();
     List({Tune("a.ptcop", 1), Tune("b.ptcop", 1)});
+    window->tfJobs->setText("1"); // b starts once a is done
     DuringRenderOf("a.ptcop", [this] { window->comboHz->setCurrentIndex(2); });
     window->btnGo->click();
+    window->FinishBatch();
     const auto a = ReadWave(Out("a.wav"));
     const auto b = ReadWave(Out("b.wav"));
     ASSERT_TRUE(a);
@@ -549,15 +563,11 @@ TEST_F(ConvertWindow, OptionsChangedDuringABatchApplyFromTheNextTune) {
 }
 
 // A chunk larger than the render takes stays in the field as typed, and in
-// the section saved and loaded; the render still asks the library for at
-// most MaxChunkFrames frames at a time.
+// the section saved and loaded; the tune still converts whole (that the
+// library is asked for at most MaxChunkFrames at a time is the engine's).
 TEST_F(ConvertWindow, LargeChunkIsKeptAsTypedWhileTheRenderStaysBounded) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString libraryPath = CopyTestLibrary("recording", folder.path());
-    ASSERT_FALSE(libraryPath.isEmpty());
     TSettings store(dir.filePath("puchiporo.ini"));
-    Open(folder.path());
+    Open();
     window->UseSettings(&store);
     window->TreeViewTabIndex(3);
     ASSERT_TRUE(ShowActive(*window));
@@ -572,7 +582,7 @@ TEST_F(ConvertWindow, LargeChunkIsKeptAsTypedWhileTheRenderStaysBounded) {
     EXPECT_TRUE(ReadAll(store.FilePath()).contains("VomitBufferSize=1000000\r\n"));
     window.reset();
 
-    Open(folder.path());
+    Open();
     window->UseSettings(&store);
     window->comboSection->setCurrentIndex(0);
     window->btnLoad->click();
@@ -580,18 +590,12 @@ TEST_F(ConvertWindow, LargeChunkIsKeptAsTypedWhileTheRenderStaysBounded) {
     window->comboChannels->setCurrentIndex(0);
     window->comboHz->setCurrentIndex(0);
     window->comboBps->setCurrentIndex(0);
-    RecordingLibrary library(libraryPath);
-    ASSERT_TRUE(library.isLoaded());
-    RecordedTune tune;
-    tune.measures = tune.playMeas = 30; // a minute: 529,200 frames at 8820 Hz
-    library.setTune(tune);
-    List({Tune("long.ptcop", 30)});
+    List({Tune("long.ptcop", 30)}); // a minute: 529,200 frames at 8820 Hz
     window->btnGo->click();
-    QList<int> chunks;
-    for (const QString& call : library.calls("pxtone_Tune_Vomit("))
-        chunks << call.section(u',', 1).chopped(1).toInt();
-    EXPECT_EQ(chunks, QList<int>({MaxChunkFrames, 529200 - MaxChunkFrames}));
-    window.reset(); // unloads the library before its copy goes
+    window->FinishBatch();
+    const auto wave = ReadWave(Out("long.wav"));
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->frames(), 529200);
 }
 
 TEST_F(ConvertWindow, ControlsAreReadIntoTheOptions) {

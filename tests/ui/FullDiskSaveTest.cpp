@@ -93,6 +93,7 @@ TEST_F(FullDiskSave, OldFileStaysAndTheMessageNamesTheFileAndTheReason) {
              test.window->UseLogFile(target);
              test.window->chkLog->setChecked(true);
              test.window->btnGo->click();
+             test.window->FinishBatch();
              test.window->chkLog->setChecked(false);
              return target;
          }},
@@ -157,6 +158,7 @@ TEST_F(FullDiskSave, ConversionMessageNamesTheOutputAndTheReason) {
         dialogs.messages.clear();
 
         window->btnGo->click();
+        window->FinishBatch();
 
         ASSERT_EQ(dialogs.messages.size(), 2u); // the failure, then the summary
         const QString message = dialogs.messages[0].text;

@@ -196,6 +196,10 @@ const Control kControls[] = {
     {"btnHelpSleep", "QPushButton", "？", kNone, kNone},
     {"tfSleep", "QLineEdit", kNone, kNone, "0"},
     {"txtSleep2", "QLabel", "ミリ秒", kNone, kNone},
+    {"txtJobs", "QLabel", "並列数:", kNone, kNone},
+    {"btnHelpJobs", "QPushButton", "？", kNone, kNone},
+    {"tfJobs", "QLineEdit", kNone, kNone, "0"},
+    {"txtJobs2", "QLabel", "曲", kNone, kNone},
     {"chkClearDone", "QCheckBox", "変換終了後、ファイル一覧をクリアする(&C)",
      "1曲変換、変換を中止した場合はクリアされません。", "unchecked"},
     {"chkOnlyPtfiles", "QCheckBox", "*.ptcop/*.pttune 以外の拡張子を除外(&P)",
@@ -553,7 +557,8 @@ TEST_P(MainLayoutTest, TabOrderFollowsReadingOrder) {
             "chkOutdir btnDir tfOutdir comboChannels comboHz comboBps comboFormat tfFlacLevel "
             "tfVorbisQuality tfOpusBitrate tfMp3Quality chkLoopPoints chkSplitLoop chkWaveTags "
             "chkChangeVolume scrollVolume "
-            "btnHelpVomitbuf tfVomitbuf btnHelpSleep tfSleep chkClearDone chkOnlyPtfiles chkLog "
+            "btnHelpVomitbuf tfVomitbuf btnHelpSleep tfSleep btnHelpJobs tfJobs chkClearDone "
+            "chkOnlyPtfiles chkLog "
             "chkShowLog chkShowLogAborted "
             "btnLowQ btnMidQ btnHiQ btnRepeatOnce btnHalfMin "
             "chkSongName chkIfNoname tfIfNoname "

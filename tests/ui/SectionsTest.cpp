@@ -236,6 +236,7 @@ TEST_F(SectionsTest, LoadColoursEveryInputControl) {
         EXPECT_EQ(taLog->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::yellow));
     };
     Window->btnGoClick(Window->btnGo);
+    Window->FinishBatch();
     EXPECT_EQ(shown, 1);
 }
 
@@ -398,6 +399,7 @@ TEST_F(SectionsTest, ABatchWithoutAChosenFormatStopsWithAMessage) {
     Window->EnableControls();
     Dialogs.messages.clear();
     Window->btnGoClick(Window->btnGo);
+    Window->FinishBatch();
     EXPECT_EQ(Dialogs.messageTexts(),
               QStringList{QStringLiteral("出力形式が選ばれていません。続行できません。")});
     EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("tune.wav"))));

@@ -1,0 +1,77 @@
+#include "ui/BatchController.h"
+
+#include <QTimer>
+#include <numeric>
+#include <utility>
+
+#include "common/Common.h"
+#include "common/ProcessSetup.h"
+#include "common/TextLines.h"
+
+BatchController::BatchController(const WorkerSetup& setup, const QStringList& paths,
+                                 OptionsSource options, BatchView& view)
+    : paths(paths), options(std::move(options)), view(view), recorder(result, this),
+      percents(static_cast<size_t>(paths.size()), 0) {
+    batch = std::make_unique<EventLoopBatch>(
+        setup, this->paths, this->options, *this, recorder, this, [this] {
+            recorder.End(batch->Stopped());
+            over = true;
+            QTimer::singleShot(0, &context, [this] { ShowQueued(); });
+        });
+}
+
+void BatchController::Start() {
+    running = true;
+    batch->Start();
+}
+
+void BatchController::Stop() {
+    if (!over)
+        batch->Stop(true);
+}
+
+bool BatchController::IsAborted() const {
+    return StopRequested();
+}
+
+void BatchController::TuneProgress(int index, int percent) {
+    percents[static_cast<size_t>(index)] = percent;
+    ShowFirst();
+}
+
+void BatchController::TuneDone(int index, const TuneResult& done, const QStringList&) {
+    percents[static_cast<size_t>(index)] = 100;
+    if (done.status == TuneStatus::Failed && done.error != 0 && !pending.isEmpty())
+        pending.last() += QStringLiteral("（%1）").arg(SystemErrorText(done.error));
+    queued += std::exchange(pending, {});
+    if (done.status == TuneStatus::Converted)
+        view.ShowStatus(QStringLiteral("OK."));
+    ShowFirst();
+    if (!queued.isEmpty())
+        QTimer::singleShot(0, &context, [this] { ShowQueued(); });
+}
+
+void BatchController::ShowFirst() {
+    const auto first = static_cast<int>(result.tunes.size());
+    const qsizetype count = paths.size();
+    if (first >= count)
+        return;
+    const int tune = percents[static_cast<size_t>(first)];
+    if (tune > 0)
+        view.ShowStatus(EscapedControls(FileNamePart(paths[first])) + QStringLiteral("を変換中.."));
+    const long long total = std::accumulate(percents.begin(), percents.end(), 0LL);
+    view.ShowGauges(tune, static_cast<int>(total / count));
+}
+
+void BatchController::ShowQueued() {
+    if (showing)
+        return;
+    showing = true;
+    while (!queued.isEmpty())
+        view.ShowMessage(queued.takeFirst());
+    showing = false;
+    if (over && running) {
+        running = false;
+        view.BatchEnded(result);
+    }
+}
