@@ -203,6 +203,10 @@ void RunJob(ConversionEngine& engine, JobHost& host, BatchGauges& progress, cons
 int RunConversionWorker(pid_t batch, const QString& libraryPath) {
     if (!FollowParent(batch, SIGTERM))
         return 1;
+    // A crash ends the worker by its signal, whatever handler a tool put
+    // there, so that the batch can name it.
+    for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        std::signal(signal, SIG_DFL);
     struct sigaction finish = {};
     finish.sa_handler = FinishNow;
     sigemptyset(&finish.sa_mask);

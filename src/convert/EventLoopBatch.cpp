@@ -36,22 +36,36 @@ void EventLoopBatch::Step() {
     } while (again && !batch.Finished());
     stepping = false;
 
-    const std::vector<int> descriptors = batch.Descriptors();
-    const std::set<int> watched(descriptors.begin(), descriptors.end());
-    std::erase_if(notifiers, [&](const auto& entry) { return !watched.contains(entry.first); });
-    for (const int fd : descriptors) {
-        if (notifiers.contains(fd))
+    const std::vector<WorkerBatch::WorkerEnd> ends = batch.Descriptors();
+    std::set<pid_t> watched;
+    for (const WorkerBatch::WorkerEnd& end : ends)
+        watched.insert(end.pid);
+    // The notifier of a worker that is gone may be the one whose signal runs
+    // this step: it goes once the event loop is back.
+    for (auto entry = notifiers.begin(); entry != notifiers.end();) {
+        if (watched.contains(entry->first)) {
+            ++entry;
             continue;
-        auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, [this, fd] {
+        }
+        entry->second->setEnabled(false);
+        entry->second.release()->deleteLater();
+        entry = notifiers.erase(entry);
+    }
+    for (const WorkerBatch::WorkerEnd& end : ends) {
+        if (notifiers.contains(end.pid))
+            continue;
+        auto notifier = std::make_unique<QSocketNotifier>(end.fd, QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [this, fd = end.fd] {
             batch.Read(fd);
             Step();
         });
-        notifiers.emplace(fd, std::move(notifier));
+        notifiers.emplace(end.pid, std::move(notifier));
     }
     if (const int ms = batch.WakeInMs(); ms >= 0)
         wake.start(ms);
     if (batch.Finished()) {
+        for (auto& [pid, notifier] : notifiers)
+            notifier.release()->deleteLater();
         notifiers.clear();
         wake.stop();
         ended();

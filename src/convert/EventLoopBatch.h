@@ -34,7 +34,8 @@ private:
 
     WorkerBatch batch;
     std::function<void()> ended;
-    std::map<int, std::unique_ptr<QSocketNotifier>> notifiers;
+    // By the workers' process numbers.
+    std::map<pid_t, std::unique_ptr<QSocketNotifier>> notifiers;
     QTimer wake;
     bool stepping = false; // a step is under way (a nested event loop runs in it)
     bool again = false;    // and another is due after it

@@ -112,7 +112,7 @@ public:
     ~Run();
 
     void Advance();
-    std::vector<int> Descriptors() const;
+    std::vector<WorkerEnd> Descriptors() const;
     void Read(int fd);
     int WakeInMs() const;
     bool WorkersHoldAhead() const;
@@ -419,11 +419,11 @@ void WorkerBatch::Run::FailWaiting() {
     finished[static_cast<size_t>(index)] = failure;
 }
 
-std::vector<int> WorkerBatch::Run::Descriptors() const {
-    std::vector<int> fds;
+std::vector<WorkerBatch::WorkerEnd> WorkerBatch::Run::Descriptors() const {
+    std::vector<WorkerEnd> ends;
     for (const Worker& worker : workers)
-        fds.push_back(worker.fd);
-    return fds;
+        ends.push_back({worker.fd, worker.pid});
+    return ends;
 }
 
 void WorkerBatch::Run::Read(int fd) {
@@ -569,6 +569,9 @@ void WorkerBatch::Run::Advance() {
     if (!stopped) {
         HandOut();
         DecideNamed();
+        // A worker whose tune was left alone is free now: nothing else
+        // would wake the batch for it.
+        HandOut();
         PlaceFinished();
     }
     if (!stopped && placed == Count())
@@ -611,7 +614,7 @@ void WorkerBatch::Advance() {
     run->Advance();
 }
 
-std::vector<int> WorkerBatch::Descriptors() const {
+std::vector<WorkerBatch::WorkerEnd> WorkerBatch::Descriptors() const {
     return run->Descriptors();
 }
 
@@ -652,8 +655,8 @@ bool WorkerPool::Run(const QStringList& paths, const OptionsSource& options, Bat
         if (batch.WorkersHoldAhead())
             std::this_thread::sleep_until(looked + kLookGap);
         std::vector<pollfd> fds;
-        for (const int fd : batch.Descriptors())
-            fds.push_back({fd, POLLIN, 0});
+        for (const WorkerBatch::WorkerEnd& end : batch.Descriptors())
+            fds.push_back({end.fd, POLLIN, 0});
         const int wake = batch.WakeInMs();
         if (!fds.empty() &&
             ::poll(fds.data(), fds.size(), wake < 0 ? 200 : std::min(wake, 200)) > 0)

@@ -65,8 +65,14 @@ public:
     // the workers left after the grace time and, when none is left, hands
     // over the tune kept.
     void Advance();
-    // The workers' ends of the socket pairs, to watch for reading.
-    std::vector<int> Descriptors() const;
+    // The workers' ends of the socket pairs, to watch for reading, each with
+    // its worker's process number: a number can come back for a later
+    // worker once its first is closed.
+    struct WorkerEnd {
+        int fd;
+        pid_t pid;
+    };
+    std::vector<WorkerEnd> Descriptors() const;
     // Reads what the worker on `fd` sent; reaps it once it has closed its end.
     void Read(int fd);
     // Milliseconds until Advance has something to do although nothing was

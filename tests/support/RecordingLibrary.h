@@ -14,6 +14,11 @@
 //                             first one since a Tune_Start, blocks every
 //                             signal, creates "<tune path>.hanging" for the
 //                             tune loaded last, then never returns
+//   recording_troubled_render 0.9.1.8 that hangs as recording_hanging_render
+//                             does for a tune whose file name holds "hang",
+//                             ends the process with SIGSEGV in the first
+//                             Vomit of one whose name holds "crash", and
+//                             renders any other as ever
 //   recording_crashing_constructor
 //                             0.9.1.8 whose constructor raises SIGSEGV as it
 //                             is loaded

@@ -16,6 +16,11 @@
  *                                since a Tune_Start blocks every signal,
  *                                creates "<name>.hanging" beside the tune
  *                                loaded last, then never returns
+ *   RECORDING_TROUBLED_RENDER    as RECORDING_HANGING_RENDER for a tune whose
+ *                                file name holds "hang"; a tune whose file
+ *                                name holds "crash" ends the process with
+ *                                SIGSEGV in its first pxtone_Tune_Vomit;
+ *                                others render as ever
  *   RECORDING_CRASHING_CONSTRUCTOR
  *                                the loader's run of its constructor ends the
  *                                process with SIGSEGV
@@ -205,6 +210,10 @@ RECORDING_EXPORT void recording_set_streaming(int32_t value) {
 }
 
 /* Tests wait for the file "<name>.hanging" to know that a call hangs now. */
+#if defined(RECORDING_TROUBLED_RENDER)
+#define RECORDING_HANGING_RENDER
+#endif
+
 #if defined(RECORDING_HANGING_LOAD) || defined(RECORDING_HANGING_RENDER)
 static void markHanging(const char* name) {
     char marker[4096];
@@ -217,6 +226,18 @@ static void markHanging(const char* name) {
 
 #if defined(RECORDING_HANGING_RENDER)
 static char loadedName[4096];
+
+/* Whether the file name of the tune loaded last holds `word`; always for a
+ * build that hangs on every tune. */
+static int loadedNameHolds(const char* word) {
+#if defined(RECORDING_TROUBLED_RENDER)
+    const char* const slash = strrchr(loadedName, '/');
+    return strstr(slash ? slash + 1 : loadedName, word) != NULL;
+#else
+    (void)word;
+    return 1;
+#endif
+}
 #endif
 
 /* ---- the 20 entry points ---- */
@@ -377,8 +398,12 @@ RECORDING_EXPORT int32_t pxtone_Tune_Vomit(void* buffer, int32_t frames) {
     end();
     if (!buffer || frames <= 0)
         return 0;
+#if defined(RECORDING_TROUBLED_RENDER)
+    if (loadedNameHolds("crash"))
+        raise(SIGSEGV);
+#endif
 #if defined(RECORDING_HANGING_RENDER)
-    if (frameIndex > 0) {
+    if (frameIndex > 0 && loadedNameHolds("hang")) {
         sigset_t every;
         sigfillset(&every);
         sigprocmask(SIG_BLOCK, &every, NULL);

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "common/Common.h"
 #include "convert/ConversionOptions.h"
 #include "settings/Settings.h"
+#include "support/ChildProcesses.h"
 #include "support/FakeDialogs.h"
 #include "support/FileDrops.h"
 #include "support/QtPrinters.h"
@@ -440,6 +442,51 @@ TEST_F(ConvertWindow, StoppingDuringTheSecondOfThreeSavesItAndNeverLoadsTheThird
         EXPECT_EQ(window->isVisible(), !c.close);
         window.reset();
     }
+}
+
+// A library that crashes in the render of one tune and hangs in another's,
+// every signal blocked: the crash fails its tune alone, with its reason in
+// the message box, the log and the summary, and the batch goes on; while a
+// worker hangs the window answers events, and 中止 clicked then kills it:
+// the tunes after it are discarded, no process and no temporary file is
+// left.
+TEST_F(ConvertWindow, ACrashFailsItsTuneAloneAndAbortEndsAHangingRender) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_FALSE(CopyTestLibrary("recording_troubled_render", folder.path()).isEmpty());
+    Open(folder.path());
+    const QStringList paths = {Tune("1-ok.ptcop", 1), Tune("2-crash.ptcop", 1),
+                               Tune("3-ok.ptcop", 1), Tune("4-hang.ptcop", 1),
+                               Tune("5-ok.ptcop", 1)};
+    List(paths);
+    window->chkLog->setChecked(true);
+    window->show();
+    window->btnGo->click();
+    ASSERT_TRUE(window->BatchUnderWay());
+    const QString marker = paths[3] + ".hanging";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 30000));
+    // Real input reaches the window while the worker hangs.
+    QTest::keyClick(window->lbFiles, Qt::Key_Down);
+    QTest::mouseClick(window->btnAbort, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->BatchUnderWay(); }, 30000));
+
+    const QString crashLine =
+        "「" + paths[1] + "」を変換できませんでした。（ライブラリが異常終了しました（SIGSEGV））";
+    EXPECT_TRUE(ReadWave(Out("1-ok.wav")));
+    EXPECT_TRUE(ReadWave(Out("3-ok.wav")));
+    for (const QString name : {"2-crash.wav", "4-hang.wav", "5-ok.wav"})
+        EXPECT_FALSE(QFileInfo::exists(Out(name))) << name.toStdString();
+    const QStringList logged = QString::fromUtf8(ReadAll(LogPath())).split("\r\n");
+    EXPECT_TRUE(logged.contains(crashLine));
+    EXPECT_TRUE(logged.contains("変換を中止しました。"));
+    const QStringList shown = dialogs.messageTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], crashLine);
+    EXPECT_TRUE(shown[1].contains(crashLine)) << shown[1].toStdString();
+    EXPECT_EQ(ChildrenOf(::getpid()), std::vector<pid_t>());
+    EXPECT_EQ(QDir(dir.path()).entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+    window.reset();
 }
 
 TEST_F(ConvertWindow, MissingOutputFolderStopsBeforeTheBatch) {
