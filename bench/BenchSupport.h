@@ -57,6 +57,15 @@ inline double ProcessCpuSeconds() {
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
+// The CPU time of this process's children that have ended and were waited
+// for, in seconds.
+inline double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
 inline double MiB(long long bytes) {
     return bytes / 1048576.0;
 }

@@ -130,11 +130,14 @@ WindowRun WindowBatch(const QStringList& paths, const QString& logPath, bool sho
                      [&] { run.longestWaitMs = std::max(run.longestWaitMs, sinceLast.restart()); });
     const long peakBefore = PeakKiB();
     const double start = ProcessCpuSeconds();
+    const double childrenStart = ChildrenCpuSeconds();
     tick.start();
     sinceLast.start();
     window.btnGoClick(window.btnGo);
+    window.FinishBatch();
     tick.stop();
-    run.cpu = ProcessCpuSeconds() - start;
+    // The entries are looked up in the window's worker processes.
+    run.cpu = ProcessCpuSeconds() - start + ChildrenCpuSeconds() - childrenStart;
     run.peakGrowthKiB = PeakKiB() - peakBefore;
     return run;
 }

@@ -57,6 +57,9 @@ constexpr std::chrono::microseconds kLookGap{1000};
 constexpr std::chrono::microseconds kWorkAhead{5000};
 constexpr size_t kMostHeld = 32;
 
+// The tunes that are not there that one look decides at most.
+constexpr int kMissingRun = 64;
+
 // The engine's messages, kept for the tune they belong to.
 class MessageList : public MessageSink {
 public:
@@ -130,10 +133,10 @@ private:
     // that asks whether to render a tune it loaded gets its next tune only
     // once its last is done: the word comes in the same stream.
     size_t Holds(const Worker& worker) const;
-    // With existing files skipped and names that do not depend on the tunes'
-    // own, decides the tunes from `next` on in this process, without a load:
-    // those left alone (or not there) are finished, up to the first that a
-    // worker converts.
+    // Decides the tunes from `next` on in this process, without a load: those
+    // not there, and with existing files skipped and names that do not
+    // depend on the tunes' own those left alone, are finished, up to the
+    // first that a worker converts.
     void DecideAhead();
     // Decides, in the order of the list, the loaded tunes whose workers ask
     // whether to render them, and tells those workers.
@@ -283,12 +286,22 @@ void WorkerBatch::Run::DecideAhead() {
     const auto decidesAhead = [](const ConversionOptions& options) {
         return SkipsExistingFiles(options) && !NameNeedsTuneName(options.naming);
     };
+    // A tune that is not there ends here, as a worker would end it first
+    // thing: a long run of them costs few round trips, and the events of the
+    // caller's loop are handled between runs of kMissingRun.
+    int looked = 0;
     while (next < Count() && !skipNumbers[static_cast<size_t>(next)]) {
+        JobResult ended;
+        if (++looked <= kMissingRun &&
+            engine.Find(paths[next], &ended.lines) == TuneStatus::Missing) {
+            ended.status = static_cast<qint32>(TuneStatus::Missing);
+            finished[static_cast<size_t>(next++)] = std::move(ended);
+            continue;
+        }
         // Only a batch that decides ahead reads the options of a tune before
         // it is sent.
         if (!tuneOptions[static_cast<size_t>(next)] && latest && !decidesAhead(*latest))
             return;
-        JobResult ended;
         std::optional<int> number;
         const std::optional<TuneResult> result =
             DecideBeforeLoad(engine, OptionsOf(next), &ended.lines, paths[next], &numbers, number);

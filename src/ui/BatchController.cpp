@@ -1,7 +1,6 @@
 #include "ui/BatchController.h"
 
 #include <QTimer>
-#include <numeric>
 #include <utility>
 
 #include "common/Common.h"
@@ -35,12 +34,12 @@ bool BatchController::IsAborted() const {
 }
 
 void BatchController::TuneProgress(int index, int percent) {
-    percents[static_cast<size_t>(index)] = percent;
+    total += percent - std::exchange(percents[static_cast<size_t>(index)], percent);
     ShowFirst();
 }
 
 void BatchController::TuneDone(int index, const TuneResult& done, const QStringList&) {
-    percents[static_cast<size_t>(index)] = 100;
+    total += 100 - std::exchange(percents[static_cast<size_t>(index)], 100);
     if (done.status == TuneStatus::Failed && done.error != 0 && !pending.isEmpty())
         pending.last() += QStringLiteral("（%1）").arg(SystemErrorText(done.error));
     queued += std::exchange(pending, {});
@@ -59,7 +58,6 @@ void BatchController::ShowFirst() {
     const int tune = percents[static_cast<size_t>(first)];
     if (tune > 0)
         view.ShowStatus(EscapedControls(FileNamePart(paths[first])) + QStringLiteral("を変換中.."));
-    const long long total = std::accumulate(percents.begin(), percents.end(), 0LL);
     view.ShowGauges(tune, static_cast<int>(total / count));
 }
 

@@ -64,6 +64,7 @@ private:
     BatchResult result;
     BatchRecorder recorder;
     std::vector<int> percents; // of each tune, 100 once done
+    long long total = 0;       // their sum
     QStringList pending;       // messages of the tune not yet done
     QStringList queued;        // messages of the tunes done, not yet shown
     bool showing = false;      // a message box is open
