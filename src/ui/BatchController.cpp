@@ -9,8 +9,8 @@
 
 BatchController::BatchController(const WorkerSetup& setup, const QStringList& paths,
                                  OptionsSource options, BatchView& view)
-    : paths(paths), options(std::move(options)), view(view), recorder(result, this),
-      percents(static_cast<size_t>(paths.size()), 0) {
+    : paths(paths), options(std::move(options)), view(view), gauges(view), throttle(gauges, clock),
+      recorder(result, this), percents(static_cast<size_t>(paths.size()), 0) {
     batch = std::make_unique<EventLoopBatch>(
         setup, this->paths, this->options, *this, recorder, this, [this] {
             recorder.End(batch->Stopped());
@@ -44,7 +44,7 @@ void BatchController::TuneDone(int index, const TuneResult& done, const QStringL
         pending.last() += QStringLiteral("（%1）").arg(SystemErrorText(done.error));
     queued += std::exchange(pending, {});
     if (done.status == TuneStatus::Converted)
-        view.ShowStatus(QStringLiteral("OK."));
+        throttle.SetStatusText(QStringLiteral("OK."));
     ShowFirst();
     if (!queued.isEmpty())
         QTimer::singleShot(0, &context, [this] { ShowQueued(); });
@@ -56,9 +56,10 @@ void BatchController::ShowFirst() {
     if (first >= count)
         return;
     const int tune = percents[static_cast<size_t>(first)];
-    if (tune > 0)
-        view.ShowStatus(EscapedControls(FileNamePart(paths[first])) + QStringLiteral("を変換中.."));
-    view.ShowGauges(tune, static_cast<int>(total / count));
+    if (tune > 0 && std::exchange(named, first) != first)
+        throttle.SetStatusText(EscapedControls(FileNamePart(paths[first])) +
+                               QStringLiteral("を変換中.."));
+    throttle.SetGauges(tune, static_cast<int>(total / count));
 }
 
 void BatchController::ShowQueued() {
@@ -70,6 +71,7 @@ void BatchController::ShowQueued() {
     showing = false;
     if (over && running) {
         running = false;
+        throttle.Flush();
         view.BatchEnded(result);
     }
 }

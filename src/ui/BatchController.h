@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/EventLoopBatch.h"
+#include "convert/ProgressThrottle.h"
 
 // What the window shows of its batch.
 class BatchView {
@@ -23,6 +24,20 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     // The batch is over and every message of it was shown.
     virtual void BatchEnded(const BatchResult& batch) = 0;
+};
+
+// The view as the progress display that a throttle shows at a human rate.
+class BatchViewGauges : public ProgressSink {
+public:
+    explicit BatchViewGauges(BatchView& view) : view(view) {}
+    void SetStatusText(const QString& text) override { view.ShowStatus(text); }
+    void SetGauges(int tunePercent, int batchPercent) override {
+        view.ShowGauges(tunePercent, batchPercent);
+    }
+    void ProcessMessages() override {}
+
+private:
+    BatchView& view;
 };
 
 class BatchController : public BatchDisplay, public MessageSink, public AbortFlag {
@@ -61,6 +76,10 @@ private:
     QStringList paths;
     OptionsSource options;
     BatchView& view;
+    BatchViewGauges gauges;
+    SystemClock clock;
+    ProgressThrottle throttle;
+    int named = -1; // the tune the status text names as under way
     BatchResult result;
     BatchRecorder recorder;
     std::vector<int> percents; // of each tune, 100 once done

@@ -464,7 +464,9 @@ TEST_F(ConvertWindow, ACrashFailsItsTuneAloneAndAbortEndsAHangingRender) {
     window->btnGo->click();
     ASSERT_TRUE(window->BatchUnderWay());
     const QString marker = paths[3] + ".hanging";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 30000));
+    // The tunes before the hanging one are done, the crash among them.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(marker) && QFileInfo::exists(Out("3-ok.wav")); }, 30000));
     // Real input reaches the window while the worker hangs.
     QTest::keyClick(window->lbFiles, Qt::Key_Down);
     QTest::mouseClick(window->btnAbort, Qt::LeftButton);
