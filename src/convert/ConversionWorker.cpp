@@ -211,7 +211,9 @@ int RunConversionWorker(pid_t batch, const QString& libraryPath) {
     finish.sa_handler = FinishNow;
     sigemptyset(&finish.sa_mask);
     ::sigaction(SIGUSR1, &finish, nullptr);
-    TPxtoneInterface pxtone(nullptr, libraryPath);
+    // A library that crashes as it loads takes only this worker down, and
+    // the batch loaded it in a trial of its own already.
+    TPxtoneInterface pxtone(nullptr, libraryPath, QString(), FirstLoad::Here);
     if (pxtone.GetLoadStatus() != 0)
         return 1;
     pxtone.ReadVersion();

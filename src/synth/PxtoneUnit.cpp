@@ -60,7 +60,7 @@ QString FindOnLoaderSearchPath(const QString& name) {
 } // namespace
 
 TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath,
-                                   const QString& programFolder)
+                                   const QString& programFolder, FirstLoad firstLoad)
     : LibraryPath(libraryPath) {
     if (libraryPath.isEmpty())
         return;
@@ -87,9 +87,11 @@ TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath
     } else {
         LoadName = QFile::encodeName(loadPath);
     }
-    if (const LoadTrial trial = TryLoadInChild(LoadName); !trial.survived) {
-        LoadFailure = trial.failure;
-        return;
+    if (firstLoad == FirstLoad::InChild) {
+        if (const LoadTrial trial = TryLoadInChild(LoadName); !trial.survived) {
+            LoadFailure = trial.failure;
+            return;
+        }
     }
     LibraryHandle = dlopen(LoadName.constData(), RTLD_NOW | RTLD_LOCAL);
     if (LibraryHandle == nullptr) {

@@ -9,16 +9,23 @@
 
 #include "synth/PxtoneApi.h"
 
+// Where a library is loaded first: in a child process, so that one that
+// crashes or hangs as it loads cannot take this process down, or at once in
+// this process, for a process that is itself the one to go (a batch's
+// worker, whose batch tried the load already).
+enum class FirstLoad { InChild, Here };
+
 class TPxtoneInterface {
 public:
     // Never fails: the outcome is in LoadStatus. `libraryPath` is a path with
     // a "/" in it, or a bare file name, which is looked for in `programFolder`
     // first (empty: the application's folder) and then by dlopen's own search.
-    // The library is loaded in a child process first: one that crashes or
-    // hangs there gives status 1 and is never loaded here.
+    // Loaded in a child process first, a library that crashes or hangs there
+    // gives status 1 and is never loaded here.
     // `ownerWindow` is handed to the library as the first configuration value.
     TPxtoneInterface(void* ownerWindow, const QString& libraryPath,
-                     const QString& programFolder = QString());
+                     const QString& programFolder = QString(),
+                     FirstLoad firstLoad = FirstLoad::InChild);
     ~TPxtoneInterface();
     TPxtoneInterface(const TPxtoneInterface&) = delete;
     TPxtoneInterface& operator=(const TPxtoneInterface&) = delete;
