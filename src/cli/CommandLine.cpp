@@ -39,7 +39,8 @@ constexpr RunOption kRunOptions[] = {
      "opus ビットレート 6〜512 kbit/s（既定 128）\n"
      "mp3 VBR 品質 0〜9（既定 2、0 が最高）"},
     {"log", nullptr, "FILE", "ログをファイルに書く"},
-    {"j", nullptr, "N", "同時に変換する曲の数（既定 CPU の数）"},
+    {"j", nullptr, "N",
+     "同時に変換する曲の数（既定 CPU の数。--section ではその並列数、0 なら CPU の数）"},
     {"quiet", "q", nullptr, "失敗だけを表示する"},
     {"verbose", "v", nullptr, "変換できた曲のログ行も表示する"},
     {"help", "h", nullptr, "この説明を表示する"},
@@ -269,7 +270,8 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
                                  .arg(naming.outputFile));
         }
     }
-    request.jobs = std::max(1, cores);
+    // A section's 並列数, where it names one, else one job a core.
+    request.jobs = fields.Jobs > 0 ? std::min(fields.Jobs, MaxJobs) : std::max(1, cores);
     if (parser.isSet(QStringLiteral("j"))) {
         const QString text = parser.values(QStringLiteral("j")).last();
         const auto jobs = ParseInteger(text);

@@ -34,6 +34,7 @@ SettingsFields ChangedValues(const QString& outputFolder) {
     v.Bps = 0;
     v.VomitBufferSize = 4410;
     v.SleepTime = 16;
+    v.Jobs = 3;
     v.ClearFileList = true;
     v.Build = 2;
     v.BuildLoopTimes = 3;
@@ -266,6 +267,7 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
     ASSERT_TRUE(fromSection.request) << fromSection.error.toStdString();
     EXPECT_EQ(Describe(fromSection.request->options), Describe(typed));
     EXPECT_EQ(fromSection.request->onlyPtfiles, changed.OnlyPtfiles);
+    EXPECT_EQ(fromSection.request->jobs, changed.Jobs) << "the section's 並列数 is -j's default";
 
     const CliParse explicitOptions = ParseCommandLine({settings,
                                                        "--section",
