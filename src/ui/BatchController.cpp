@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "common/Common.h"
-#include "common/ProcessSetup.h"
 #include "common/TextLines.h"
 
 BatchController::BatchController(const WorkerSetup& setup, const QStringList& paths,
@@ -27,10 +26,6 @@ void BatchController::Start() {
 void BatchController::Stop() {
     if (!over)
         batch->Stop(true);
-}
-
-bool BatchController::IsAborted() const {
-    return StopRequested();
 }
 
 void BatchController::TuneProgress(int index, int percent) {

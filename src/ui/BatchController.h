@@ -61,9 +61,10 @@ public:
     // A tune's message, shown once the tune is done, with the system's reason
     // of a failed output.
     void ShowMessage(const QString& text) override { pending << text; }
-    // A stop signal to the program ends the batch after the tune it hands
-    // over, as the window closes.
-    bool IsAborted() const override;
+    // Never: 中止, a close and a stop signal (which closes the window) all
+    // stop the batch through Stop, which saves the first unfinished tune. An
+    // abort of the batch itself would discard it, as the command line does.
+    bool IsAborted() const override { return false; }
 
 private:
     // The gauges and status text of the first tune not yet done.
