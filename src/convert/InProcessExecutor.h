@@ -1,9 +1,8 @@
 // The batch's tunes converted one after another on this thread, by one
-// engine: the executor of the window and of anything single-process. Each
-// tune that is there has its options read, then it is loaded, rendered and
-// saved; a render stops on an abort and is still saved, and no tune is
-// loaded after it. Between tunes the events are handled at a human rate, so
-// that an abort is heard in a long run of entries that render nothing.
+// engine: the batch without worker processes, which the tests and the
+// engine's benchmark compare the workers with. Each tune that is there has
+// its options read, then it is loaded, rendered and saved; a render stops on
+// an abort and is still saved, and no tune is loaded after it.
 #pragma once
 
 #include "convert/BatchRunner.h"
@@ -19,7 +18,5 @@ public:
 
 private:
     ConversionEngine engine;
-    Clock& clock;
-    ProgressSink& progress;
     const AbortFlag& aborted;
 };
