@@ -392,23 +392,11 @@ void WorkerBatch::Run::Send(size_t i, const std::vector<int>& tunes) {
         const QByteArray payload = Payload([&](QDataStream& out) {
             out << qint8{TuneRecord} << qint32{index} << paths[index] << options;
         });
-        const auto size = static_cast<quint32>(payload.size());
-        records.append(reinterpret_cast<const char*>(&size), sizeof size);
-        records += payload;
+        AppendRecord(records, payload);
     }
-    // The records go in one write, framed already: WriteRecord's length is
-    // not wanted around them.
-    for (qsizetype sent = 0; sent < records.size();) {
-        const ssize_t n = ::send(workers[i].fd, records.constData() + sent,
-                                 static_cast<size_t>(records.size() - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            Reap(i);
-            return;
-        }
-        sent += n;
-    }
+    // The records go in one write.
+    if (!SendAll(workers[i].fd, records))
+        Reap(i);
 }
 
 int WorkerBatch::Run::TakeWaiting() {

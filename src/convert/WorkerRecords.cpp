@@ -98,14 +98,16 @@ QDataStream& operator>>(QDataStream& in, JobResult& result) {
            result.streamError;
 }
 
-bool WriteRecord(int fd, const QByteArray& payload) {
-    QByteArray record(4, '\0');
+void AppendRecord(QByteArray& records, const QByteArray& payload) {
     const auto size = static_cast<quint32>(payload.size());
-    std::memcpy(record.data(), &size, 4);
-    record += payload;
-    for (qsizetype done = 0; done < record.size();) {
-        const ssize_t n = ::send(fd, record.constData() + done,
-                                 static_cast<size_t>(record.size() - done), MSG_NOSIGNAL);
+    records.append(reinterpret_cast<const char*>(&size), sizeof size);
+    records += payload;
+}
+
+bool SendAll(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + done,
+                                 static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -113,6 +115,12 @@ bool WriteRecord(int fd, const QByteArray& payload) {
         done += n;
     }
     return true;
+}
+
+bool WriteRecord(int fd, const QByteArray& payload) {
+    QByteArray record;
+    AppendRecord(record, payload);
+    return SendAll(fd, record);
 }
 
 bool RecordReader::Fill(int fd) {

@@ -53,6 +53,10 @@ struct JobResult {
 QDataStream& operator<<(QDataStream& out, const JobResult& result);
 QDataStream& operator>>(QDataStream& in, JobResult& result);
 
+// Appends `payload` to `records` as one record, its length before it.
+void AppendRecord(QByteArray& records, const QByteArray& payload);
+// Sends all of `bytes` on `fd`; false when the other end is gone.
+bool SendAll(int fd, const QByteArray& bytes);
 // Sends `payload` as one record on `fd`; false when the other end is gone.
 bool WriteRecord(int fd, const QByteArray& payload);
 
