@@ -59,14 +59,16 @@ private:
     QStringList messages;
 };
 
-// A worker's gauges through a throttle, so that a long render sends a record
-// only now and then; the status texts show nowhere. Each tune's first value
-// goes at once, so that the batch sees every tune start.
+// A worker's gauges through one throttle for all its tunes, so that it sends
+// a record only now and then however short its tunes are: a run of short
+// tunes sends a few, and the batch counts each tune as started once the one
+// before it is done. The status texts show nowhere.
 class BatchGauges : public ProgressSink {
 public:
     explicit BatchGauges(JobHost& host) : throttle(host, host) {}
     void SetStatusText(const QString&) override {}
-    void StartTune() { throttle.SetStatusText(QString()); }
+    // What the last tune held back belongs to it, not to the next.
+    void StartTune() { throttle.Forget(); }
     void SetGauges(int tunePercent, int batchPercent) override {
         throttle.SetGauges(tunePercent, batchPercent);
     }

@@ -21,6 +21,10 @@ public:
     void ProcessMessages() override { Display.ProcessMessages(); }
     // Shows the gauge values held back, if any.
     void Flush();
+    // Drops the gauge values held back and those shown, as for gauges that
+    // start afresh: the next values show once the gap since the last update
+    // has passed, like any other.
+    void Forget() { ShownTune = ShownBatch = PendingTune = PendingBatch = -1; }
 
 private:
     ProgressSink& Display;

@@ -196,6 +196,7 @@ private:
     std::vector<Worker> workers;
     std::set<int> returned; // tunes of dead workers, not started
     int next = 0;           // the next tune of the list to hand to a worker
+    int found = 0;          // the tunes before it were found there
     int placed = 0;         // the tunes handed over to `done`
 };
 
@@ -292,11 +293,14 @@ void WorkerBatch::Run::DecideAhead() {
     int looked = 0;
     while (next < Count() && !skipNumbers[static_cast<size_t>(next)]) {
         JobResult ended;
-        if (++looked <= kMissingRun &&
-            engine.Find(paths[next], &ended.lines) == TuneStatus::Missing) {
-            ended.status = static_cast<qint32>(TuneStatus::Missing);
-            finished[static_cast<size_t>(next++)] = std::move(ended);
-            continue;
+        // Each tune is looked for once.
+        if (next >= found && ++looked <= kMissingRun) {
+            if (engine.Find(paths[next], &ended.lines) == TuneStatus::Missing) {
+                ended.status = static_cast<qint32>(TuneStatus::Missing);
+                finished[static_cast<size_t>(next++)] = std::move(ended);
+                continue;
+            }
+            found = next + 1;
         }
         // Only a batch that decides ahead reads the options of a tune before
         // it is sent.

@@ -18,7 +18,9 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -498,3 +500,43 @@ TEST_F(BatchRunner, LongNamesConvertIntoOneFolderRunAfterRun) {
 }
 
 } // namespace
+
+// A worker sends its progress now and then across its tunes: what a tune
+// held back at its end is dropped, never shown as the next tune's, so each
+// tune's gauge only rises, and it moves before the tune is done.
+TEST_F(BatchRunner, AWorkersTuneGaugeRisesAndNeverShowsTheTuneBefore) {
+    class Gauges : public BatchDisplay {
+    public:
+        void TuneProgress(int index, int percent) override {
+            EXPECT_GE(index, done) << "progress of a tune that is done";
+            EXPECT_GE(percent, std::exchange(shown[index], percent)) << "tune " << index;
+        }
+        void TuneDone(int index, const TuneResult&, const QStringList&) override {
+            done = index + 1;
+        }
+
+    private:
+        int done = 0;
+        std::map<int, int> shown;
+    };
+    for (const auto& c : executors) {
+        if (std::string_view(c.what) == "in process")
+            continue;
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        // Short tunes that end with values held back, each before a long one.
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            paths << Tune(dir, QStringLiteral("short%1.ptcop").arg(i), 1, "S");
+            paths << Tune(dir, QStringLiteral("long%1.ptcop").arg(i), 200, "L");
+        }
+        options.naming.useSongName = false;
+        FakeHost host;
+        AbortAfter never(7);
+        Gauges gauges;
+        const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
+        const BatchResult batch = RunBatch(*executor, paths, [&] { return options; }, &gauges);
+        EXPECT_TRUE(batch.AllConverted()) << batch.log.join("\n").toStdString();
+    }
+}
