@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListView>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -31,8 +33,11 @@
 #include "app/HandOverMessage.h"
 #include "app/SingleInstance.h"
 #include "app/StartUp.h"
+#include "support/ChildProcesses.h"
 #include "support/FakeDialogs.h"
+#include "support/FileDrops.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingLibrary.h"
 #include "tools/TuneWriter.h"
 #include "ui/uMain.h"
 
@@ -190,15 +195,16 @@ protected:
 
     // Runs the program's start-up in this process for the copy's settings
     // file, as main() does, and calls `whileShown` while its window is shown.
+    // The library is the one in `programFolder`.
     void RunWindow(const QStringList& arguments,
-                   const std::function<void(TfrmSorvMain&)>& whileShown) {
+                   const std::function<void(TfrmSorvMain&)>& whileShown,
+                   const QString& programFolder = QCoreApplication::applicationDirPath()) {
         SingleInstance instance(SettingsPath(), Environment);
         ASSERT_FALSE(instance.HandOver(arguments, Folder.path()));
         ASSERT_TRUE(instance.IsServing());
         FakeDialogs dialogs;
         dialogs.onModal = [&](QDialog* window) { whileShown(*static_cast<TfrmSorvMain*>(window)); };
-        ASSERT_EQ(RunProgram({QCoreApplication::applicationDirPath(), arguments, dialogs,
-                              SettingsPath(), QString(),
+        ASSERT_EQ(RunProgram({programFolder, arguments, dialogs, SettingsPath(), QString(),
                               [&](TfrmSorvMain& window) {
                                   instance.Serve([&window](const QStringList& paths) {
                                       window.OpenFromAnotherStart(paths);
@@ -236,6 +242,59 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsTunesToTheOpenWindowAndEnds) {
         EXPECT_EQ(second.exitCode(), 0);
         EXPECT_EQ(window.fileList().entries(), (QStringList{Tune("a.ptcop"), Tune("b.pttune")}));
     });
+}
+
+// While a worker of the window hangs in a library call, the window answers
+// real events: a drop is refused, a second start is answered and its tune
+// listed once the batch is over, and a key on 中止 or the close box stops
+// the batch, killing the worker: the tune before it is saved, the hanging
+// one is not, and no process or temporary file is left.
+TEST_F(SingleInstanceTest, TheWindowAnswersWhileItsWorkerHangs) {
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    ASSERT_FALSE(CopyTestLibrary("recording_troubled_render", library.path()).isEmpty());
+    const QString done = Tune("1-ok.ptcop");
+    const QString hang = Tune("2-hang.ptcop");
+    const QString late = Tune("late.ptcop");
+    for (const QString& tune : {done, hang, late})
+        ASSERT_TRUE(TuneWriter().writeTo(tune));
+    const QDir tunes(Folder.filePath(QStringLiteral("tunes")));
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Space on 中止");
+        for (const QString& name : tunes.entryList({"*.wav", "*.hanging"}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(tunes.filePath(name)));
+        RunWindow(
+            {done, hang},
+            [&](TfrmSorvMain& window) {
+                window.show(); // the dialogs' seam shows nothing itself
+                QTest::mouseClick(window.btnGo, Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(hang + ".hanging"); },
+                                            kProcessWaitMs));
+                EXPECT_FALSE(DropFiles(window.lbFiles->viewport(), {late}).dropped);
+                QProcess second;
+                Start(second, {late});
+                ASSERT_TRUE(Ended(second)) << "the second start opened a window of its own";
+                EXPECT_EQ(second.exitCode(), 0);
+                if (closeBox) {
+                    window.close();
+                } else {
+                    window.btnAbort->setFocus();
+                    QTest::keyClick(window.btnAbort, Qt::Key_Space);
+                }
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return !window.BatchUnderWay(); }, kProcessWaitMs));
+                EXPECT_EQ(window.isVisible(), !closeBox);
+                if (!closeBox) {
+                    EXPECT_EQ(window.fileList().entries(), (QStringList{done, hang, late}));
+                }
+                window.close();
+            },
+            library.path());
+        EXPECT_TRUE(QFile::exists(tunes.filePath("1-ok.wav")));
+        EXPECT_FALSE(QFile::exists(tunes.filePath("2-hang.wav")));
+        EXPECT_EQ(tunes.entryList({".puchiporo-*"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(ChildrenOf(::getpid()), std::vector<pid_t>());
+    }
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftByAKilledWindowDoesNotBlockAStart) {

@@ -536,7 +536,8 @@ TEST_F(BatchRunner, AWorkersTuneGaugeRisesAndNeverShowsTheTuneBefore) {
         AbortAfter never(7);
         Gauges gauges;
         const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
-        const BatchResult batch = RunBatch(*executor, paths, [&] { return options; }, &gauges);
+        const BatchResult batch = RunBatch(
+            *executor, paths, [&] { return options; }, &gauges);
         EXPECT_TRUE(batch.AllConverted()) << batch.log.join("\n").toStdString();
     }
 }
