@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPUCHIPORO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_filelist bench_convert bench_cli_jobs bench_naming bench_batch_scale bench_encode bench_loop_points bench_per_tune bench_window_start bench_window_batch
+cmake --build "$build" -j "$(nproc)" --target bench_filelist bench_convert bench_cli_jobs bench_naming bench_batch_scale bench_encode bench_loop_points bench_per_tune bench_window_start bench_window_batch bench_window_jobs
 
 status=0
 for bench in "$build"/bin/bench_*; do
