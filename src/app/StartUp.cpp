@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QWidget>
-#include <chrono>
 #include <memory>
 
 #include "common/ProcessSetup.h"
 #include "common/Random.h"
+#include "convert/ConversionHost.h"
 #include "settings/Settings.h"
 #include "synth/ProgramLibrary.h"
 #include "ui/MiniMain.h"
@@ -67,11 +67,6 @@ void SetUpHintTiming() {
         qApp->installEventFilter(new HintDurationFilter(qApp));
 }
 
-uint32_t MillisecondTick() {
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 // The program-wide settings: the notice about a newer settings file (which
 // then stays unsaved), the window's font, and the section to load.
 void ApplyMainSection(TfrmSorvMain& window, TSettings& settings, bool compact, Dialogs& dialogs) {
@@ -118,7 +113,7 @@ int RunProgram(const StartUpContext& context) {
     QApplication::setApplicationName(kApplicationTitle);
     SetUpHintTiming();
     InstallJapaneseQtTranslations();
-    SeedProgramRandom(MillisecondTick());
+    SeedProgramRandom(SystemClock().Milliseconds());
 
     TSettings settings(context.settingsPath);
     const bool mainSection = settings.LoadMain();

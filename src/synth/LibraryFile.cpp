@@ -103,13 +103,6 @@ bool IsLoadableLibraryImage(QByteArrayView image) {
     });
 }
 
-bool IsLoadableLibraryFile(const QString& path) {
-    const int fd = OpenLoadableLibrary(path);
-    if (fd >= 0)
-        ::close(fd);
-    return fd >= 0;
-}
-
 int OpenLoadableLibrary(const QString& path) {
     QFile file;
     if (!OpenRegularFile(path, file))

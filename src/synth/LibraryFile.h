@@ -15,12 +15,10 @@
 // segments lie in the file-backed part of a loadable one.
 bool IsLoadableLibraryImage(QByteArrayView image);
 
-// The same for the file at `path` (symbolic links followed), reading only the
-// headers. Anything but a regular file is refused without blocking.
-bool IsLoadableLibraryFile(const QString& path);
-
-// Opens the file at `path` and checks it as IsLoadableLibraryFile does: the
-// descriptor (close-on-exec) of the very file that passed, for the loader to
-// load through /proc/self/fd, so that a file put in its place after the check
-// is never loaded; -1 when it did not pass. The caller closes it.
+// Opens the file at `path` (symbolic links followed) and checks it as
+// IsLoadableLibraryImage does, reading only the headers; anything but a
+// regular file is refused without blocking. The descriptor (close-on-exec) of
+// the very file that passed, for the loader to load through /proc/self/fd, so
+// that a file put in its place after the check is never loaded; -1 when it
+// did not pass. The caller closes it.
 int OpenLoadableLibrary(const QString& path);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 #include "support/BrokenLibraries.h"
@@ -17,6 +18,14 @@ namespace {
 
 int kOwner;
 
+// Whether the file at `path` passes the check that comes before a load.
+bool PassesCheck(const QString& path) {
+    const int fd = OpenLoadableLibrary(path);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
 TEST(LibraryFile, BrokenLibrariesFailToLoadAndBindNothing) {
     const std::vector<BrokenLibrary> table = BrokenLibraries();
     ASSERT_GT(table.size(), 10u) << "the stand-in library beside the test program is missing";
@@ -26,7 +35,7 @@ TEST(LibraryFile, BrokenLibrariesFailToLoadAndBindNothing) {
         const QString path = folder.filePath(QStringLiteral("pxtone.dll"));
         ASSERT_TRUE(broken.make(path));
 
-        EXPECT_FALSE(IsLoadableLibraryFile(path));
+        EXPECT_FALSE(PassesCheck(path));
         QFile file(path);
         if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
             EXPECT_FALSE(IsLoadableLibraryImage(file.readAll())) << "the bytes alone";
@@ -59,7 +68,7 @@ TEST(LibraryFile, WholeLibrariesPassTheCheckAndLoad) {
         const QString path = folder.filePath(QStringLiteral("pxtone.dll"));
         ASSERT_TRUE(WriteLibraryFile(path, c.bytes));
         EXPECT_TRUE(IsLoadableLibraryImage(c.bytes));
-        EXPECT_TRUE(IsLoadableLibraryFile(path));
+        EXPECT_TRUE(PassesCheck(path));
         TPxtoneInterface binding(&kOwner, path);
         EXPECT_EQ(binding.GetLoadStatus(), 0);
         binding.ReadVersion();
