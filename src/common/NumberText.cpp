@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 bool IsAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -27,6 +25,8 @@ int HexDigitValue(QChar c) {
         return c.unicode() - u'A' + 10;
     return -1;
 }
+
+namespace {
 
 // strtold in the "C" locale, whatever the process locale says.
 long double StrtoldC(const char* text, char** end) {

@@ -9,6 +9,12 @@
 #include <cstdint>
 #include <optional>
 
+// Whether `c` is one of the ASCII digits 0 to 9.
+bool IsAsciiDigit(QChar c);
+// The value of an ASCII hexadecimal digit (either case); -1 for any other
+// character.
+int HexDigitValue(QChar c);
+
 // The decimal separator of the user's locale (QLocale(): the system's unless
 // the program set another default).
 QChar SystemDecimalSeparator();

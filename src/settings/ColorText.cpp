@@ -76,15 +76,10 @@ constexpr NamedColor kColors[] = {
 };
 static_assert(std::size(kColors) == 52);
 
-bool IsDigit(QChar c, bool hex) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') ||
-           (hex && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')));
-}
-
 bool AllDigits(const QString& text, bool hex) {
-    return !text.isEmpty() &&
-           std::all_of(text.cbegin(), text.cend(), [hex](QChar c) { return IsDigit(c, hex); });
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [hex](QChar c) {
+        return hex ? HexDigitValue(c) >= 0 : IsAsciiDigit(c);
+    });
 }
 
 } // namespace
