@@ -77,7 +77,7 @@ double RunBound(TPxtoneInterface& pxtone, const QStringList& arguments) {
     NameNumbers numbers;
     OutputFolders folders;
     bool converted = !paths.isEmpty();
-    QStringList log;
+    LogLineList log;
     const int lastOffset = static_cast<int>(paths.size()) - 1;
     for (int i = 0; i <= lastOffset; ++i) {
         converted &=

@@ -85,17 +85,19 @@ QStringList MissingEntries(const QTemporaryDir& dir, int count) {
 // With `showLog`, the log also shown in Qt's plain text view.
 double LowerBound(const QStringList& paths, const QString& logPath, bool showLog) {
     const double start = ProcessCpuSeconds();
-    QStringList log;
+    LogLineList log;
     for (const QString& path : paths)
         if (!QFileInfo(path).isFile())
-            AppendLog(&log, QStringLiteral("「%1」が見つからなかったため、"
-                                           "このファイルをスキップしました。")
-                                .arg(path));
+            AppendLog(&log, LogKind::Missing,
+                      QStringLiteral("「%1」が見つからなかったため、"
+                                     "このファイルをスキップしました。")
+                          .arg(path));
+    const QStringList texts = LogTexts(log);
     QString error;
-    WriteCrLfLines(logPath, log, error);
+    WriteCrLfLines(logPath, texts, error);
     if (showLog) {
         QPlainTextEdit view;
-        view.setPlainText(log.join(u'\n'));
+        view.setPlainText(texts.join(u'\n'));
         view.show();
         QCoreApplication::processEvents();
     }

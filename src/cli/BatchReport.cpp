@@ -2,19 +2,20 @@
 
 #include "common/Common.h"
 
-QStringList ReportedLines(const TuneResult& result, const QStringList& lines, Verbosity verbosity) {
+QStringList ReportedLines(const TuneResult& result, const LogLineList& lines, Verbosity verbosity) {
     const bool failed =
         result.status != TuneStatus::Converted && result.status != TuneStatus::Exists;
     if (verbosity == Verbosity::Quiet && !failed)
         return {};
-    QStringList shown = lines;
-    if (verbosity != Verbosity::Verbose && !result.outputPath.isEmpty() && shown.size() >= 2) {
-        shown.removeAt(shown.size() - 2); // the build line
-        if (result.status == TuneStatus::Converted)
-            shown.removeLast();
+    QStringList shown;
+    for (const LogLine& line : lines) {
+        if (verbosity != Verbosity::Verbose &&
+            (line.kind == LogKind::RenderTime || line.kind == LogKind::Converted))
+            continue;
+        shown << line.text;
+        if (line.kind == LogKind::OutputFailed && result.error != 0)
+            shown.last() += QStringLiteral("（%1）").arg(SystemErrorText(result.error));
     }
-    if (failed && result.error != 0 && !shown.isEmpty())
-        shown.last() += QStringLiteral("（%1）").arg(SystemErrorText(result.error));
     return shown;
 }
 
@@ -31,7 +32,7 @@ void BatchReport::TuneProgress(int index, int percent) {
     DrawBar(false);
 }
 
-void BatchReport::TuneDone(int index, const TuneResult& result, const QStringList& lines) {
+void BatchReport::TuneDone(int index, const TuneResult& result, const LogLineList& lines) {
     Running.erase(index);
     ++Done;
     if (Terminal && Drawn)

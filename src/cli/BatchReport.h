@@ -18,11 +18,12 @@ enum class Verbosity {
 };
 
 // The lines shown for a tune that is done, from its log `lines`: Verbose
-// shows them all; Normal all but the build line and the line of a file
+// shows them all; Normal all but its render time and the line of a file
 // written; Quiet those of a tune that failed (not converted, and not left
-// alone for an existing file). The last line of a tune whose output failed
-// carries the system's reason: "「…」に出力できませんでした。（Permission denied）".
-QStringList ReportedLines(const TuneResult& result, const QStringList& lines, Verbosity verbosity);
+// alone for an existing file), but for its render time. The line of an output
+// that failed carries the system's reason:
+// "「…」に出力できませんでした。（Permission denied）".
+QStringList ReportedLines(const TuneResult& result, const LogLineList& lines, Verbosity verbosity);
 
 class BatchReport : public BatchDisplay {
 public:
@@ -30,7 +31,7 @@ public:
     ~BatchReport() override;
 
     void TuneProgress(int index, int percent) override;
-    void TuneDone(int index, const TuneResult& result, const QStringList& lines) override;
+    void TuneDone(int index, const TuneResult& result, const LogLineList& lines) override;
 
 private:
     void DrawBar(bool force);

@@ -17,6 +17,7 @@
 #include "common/ResString.h"
 #include "common/TextLines.h"
 #include "common/VersionResource.h"
+#include "convert/ConversionLog.h"
 #include "convert/OutputFile.h"
 #include "convert/StaleFiles.h"
 #include "convert/WorkerPool.h"
@@ -193,13 +194,14 @@ int main(int argc, char** argv) {
         WorkerPool pool(pxtone, request.jobs, stop);
         batch = RunBatch(pool, paths, options, &report);
     }
-    if (batch.aborted)
-        Print(stderr, batch.log.last() + u'\n');
+    for (const LogLine& line : batch.log)
+        if (line.kind == LogKind::Aborted)
+            Print(stderr, line.text + u'\n');
 
     bool logWritten = true;
     if (!request.logPath.isEmpty()) {
         QString error;
-        logWritten = WriteCrLfLines(request.logPath, batch.log, error);
+        logWritten = WriteCrLfLines(request.logPath, LogTexts(batch.log), error);
         if (!logWritten)
             Print(stderr, QStringLiteral("puchiporo-cli: ログを出力できませんでした。%1: %2\n")
                               .arg(EscapedControls(request.logPath), error));

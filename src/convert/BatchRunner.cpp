@@ -14,7 +14,7 @@ void BatchRecorder::TuneProgress(int index, int percent) {
         display->TuneProgress(index, percent);
 }
 
-void BatchRecorder::TuneDone(int index, const TuneResult& result, const QStringList& lines) {
+void BatchRecorder::TuneDone(int index, const TuneResult& result, const LogLineList& lines) {
     Q_ASSERT(static_cast<size_t>(index) == batch.tunes.size());
     batch.tunes.push_back(result);
     batch.tuneLines.push_back(lines);
@@ -26,7 +26,7 @@ void BatchRecorder::TuneDone(int index, const TuneResult& result, const QStringL
 void BatchRecorder::End(bool aborted) {
     batch.aborted = aborted;
     if (aborted)
-        AppendLog(&batch.log, QStringLiteral("変換を中止しました。"));
+        AppendLog(&batch.log, LogKind::Aborted, QStringLiteral("変換を中止しました。"));
 }
 
 bool BatchResult::AllConverted() const {
@@ -55,9 +55,10 @@ QString BatchSummary(const BatchResult& batch, int namedAtMost) {
             ++failed;
             break;
         }
-        // The last line of a tune that was not converted says why.
-        if (!batch.tuneLines[i].isEmpty() && reasons.size() < namedAtMost)
-            reasons << batch.tuneLines[i].last();
+        // The outcome line of a tune that was not converted says why.
+        if (const LogLine* outcome = OutcomeLine(batch.tuneLines[i]);
+            outcome && reasons.size() < namedAtMost)
+            reasons << outcome->text;
     }
     if (skipped == 0 && failed == 0)
         return {};
@@ -78,7 +79,7 @@ BatchResult RunBatch(BatchExecutor& executor, const QStringList& paths,
     return batch;
 }
 
-TuneResult ConvertGuarded(ConversionEngine& engine, QStringList* log, const QString& path,
+TuneResult ConvertGuarded(ConversionEngine& engine, LogLineList* log, const QString& path,
                           const std::function<TuneResult()>& step) {
     try {
         return step();
@@ -90,7 +91,7 @@ TuneResult ConvertGuarded(ConversionEngine& engine, QStringList* log, const QStr
 }
 
 std::optional<TuneResult> DecideBeforeLoad(ConversionEngine& engine,
-                                           const ConversionOptions& options, QStringList* log,
+                                           const ConversionOptions& options, LogLineList* log,
                                            const QString& path, NameNumbers* numbers,
                                            std::optional<int>& skipNumber) {
     if (!SkipsExistingFiles(options) || NameNeedsTuneName(options.naming))
@@ -104,7 +105,7 @@ std::optional<TuneResult> DecideBeforeLoad(ConversionEngine& engine,
 }
 
 TuneResult ConvertTune(
-    ConversionEngine& engine, QStringList* log, const QString& path, const OptionsSource& options,
+    ConversionEngine& engine, LogLineList* log, const QString& path, const OptionsSource& options,
     NameNumbers* numbers,
     const std::function<TuneResult(const ConversionOptions&, std::optional<int>)>& convertLoaded) {
     return ConvertGuarded(engine, log, path, [&] {

@@ -18,9 +18,9 @@
 using OptionsSource = std::function<ConversionOptions()>;
 
 struct BatchResult {
-    QStringList log;                    // the conversion log, in the window's words
+    LogLineList log;                    // the conversion log, in the window's words
     std::vector<TuneResult> tunes;      // in the order of the list, up to where the batch stopped
-    std::vector<QStringList> tuneLines; // the log lines of each of `tunes`
+    std::vector<LogLineList> tuneLines; // the log lines of each of `tunes`
     bool aborted = false;
     // Not aborted, and every tune converted or, as asked, left alone for the
     // file its output would replace (Exists).
@@ -46,7 +46,7 @@ public:
     virtual void TuneProgress(int index, int percent) = 0;
     // The tune at `index` is done; `lines` are the log lines it added. Comes
     // in the order of the list.
-    virtual void TuneDone(int index, const TuneResult& result, const QStringList& lines) = 0;
+    virtual void TuneDone(int index, const TuneResult& result, const LogLineList& lines) = 0;
 };
 
 // Converts the tunes of a batch.
@@ -67,7 +67,7 @@ public:
     // Both must outlive the recorder.
     BatchRecorder(BatchResult& batch, BatchDisplay* display);
     void TuneProgress(int index, int percent) override;
-    void TuneDone(int index, const TuneResult& result, const QStringList& lines) override;
+    void TuneDone(int index, const TuneResult& result, const LogLineList& lines) override;
     // The batch is over; an aborted one ends its log with the abort line.
     void End(bool aborted);
 
@@ -84,7 +84,7 @@ BatchResult RunBatch(BatchExecutor& executor, const QStringList& paths,
 // The batch's failure policy: `step` (a tune's load, render or placing)
 // runs, and anything it throws, of any type, fails that tune alone with the
 // message and log line "「path」を変換できませんでした。（what）".
-TuneResult ConvertGuarded(ConversionEngine& engine, QStringList* log, const QString& path,
+TuneResult ConvertGuarded(ConversionEngine& engine, LogLineList* log, const QString& path,
                           const std::function<TuneResult()>& step);
 // What a batch decides of a tune before it is loaded, with existing files
 // skipped and a name that does not depend on the tune's own (nothing
@@ -92,7 +92,7 @@ TuneResult ConvertGuarded(ConversionEngine& engine, QStringList* log, const QStr
 // there: Missing; its name taken: Exists, see SkipNumber); else none, and
 // `skipNumber` is the number its name takes.
 std::optional<TuneResult> DecideBeforeLoad(ConversionEngine& engine,
-                                           const ConversionOptions& options, QStringList* log,
+                                           const ConversionOptions& options, LogLineList* log,
                                            const QString& path, NameNumbers* numbers,
                                            std::optional<int>& skipNumber);
 // One tune under that policy: a missing one ends there with its log line;
@@ -102,6 +102,6 @@ std::optional<TuneResult> DecideBeforeLoad(ConversionEngine& engine,
 // load ends there with its log line), and `convertLoaded` converts it with
 // those options, given the number its name takes when that was decided.
 TuneResult ConvertTune(
-    ConversionEngine& engine, QStringList* log, const QString& path, const OptionsSource& options,
+    ConversionEngine& engine, LogLineList* log, const QString& path, const OptionsSource& options,
     NameNumbers* numbers,
     const std::function<TuneResult(const ConversionOptions&, std::optional<int>)>& convertLoaded);

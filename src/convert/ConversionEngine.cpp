@@ -95,22 +95,24 @@ QString ConversionEngine::TuneName() {
     return DecodeTuneName(Pxtone.pxtone_Tune_GetName());
 }
 
-TuneStatus ConversionEngine::Find(const QString& path, QStringList* log) {
+TuneStatus ConversionEngine::Find(const QString& path, LogLineList* log) {
     if (QFileInfo(path).isFile())
         return TuneStatus::Converted;
-    AppendLog(log, QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。")
-                       .arg(EscapedControls(path)));
+    AppendLog(log, LogKind::Missing,
+              QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。")
+                  .arg(EscapedControls(path)));
     return TuneStatus::Missing;
 }
 
-TuneStatus ConversionEngine::Load(const QString& path, QStringList* log) {
+TuneStatus ConversionEngine::Load(const QString& path, LogLineList* log) {
     if (Find(path, log) == TuneStatus::Missing)
         return TuneStatus::Missing;
     Pxtone.pxtone_Tune_Release();
     // Rendering after a failed load would write silence or a length
     // the file never had.
     if (!Pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(path).constData())) {
-        AppendLog(log, QStringLiteral("「%1」を読み込めませんでした。").arg(EscapedControls(path)));
+        AppendLog(log, LogKind::Unloadable,
+                  QStringLiteral("「%1」を読み込めませんでした。").arg(EscapedControls(path)));
         return TuneStatus::Unloadable;
     }
     Pxtone.pxtone_Tune_GetInformation(&Tune.BeatCount, &Tune.Tempo, &Tune.BeatClock,
@@ -125,7 +127,7 @@ bool SkipsExistingFiles(const ConversionOptions& options) {
            RefuseFormat(options) == BatchRefusal::None;
 }
 
-std::optional<int> SkipNumber(const ConversionOptions& options, QStringList* log,
+std::optional<int> SkipNumber(const ConversionOptions& options, LogLineList* log,
                               const QString& sourcePath, const QString& tuneName,
                               NameNumbers* numbers) {
     const OutputName name = OutputNameFor(sourcePath, tuneName, options.naming);
@@ -136,14 +138,14 @@ std::optional<int> SkipNumber(const ConversionOptions& options, QStringList* log
         const OutputName named = PartOutputName(name, part);
         const QString path = named.folder + NumberedName(named.baseName, number, named.extension);
         if (IsTakenName(path)) {
-            AppendLog(log, SkippedLine(sourcePath, path));
+            AppendLog(log, LogKind::Exists, SkippedLine(sourcePath, path));
             return std::nullopt;
         }
     }
     return number;
 }
 
-TuneResult ConversionEngine::Output(const ConversionOptions& options, QStringList* log,
+TuneResult ConversionEngine::Output(const ConversionOptions& options, LogLineList* log,
                                     const QString& sourcePath, int lastOffset, int position,
                                     NameNumbers* numbers, OutputFolders* folders,
                                     std::optional<int> skipNumber) {
@@ -158,7 +160,7 @@ TuneResult ConversionEngine::Output(const ConversionOptions& options, QStringLis
     return Place(options, log, rendered, numbers);
 }
 
-RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringList* log,
+RenderedTune ConversionEngine::Render(const ConversionOptions& options, LogLineList* log,
                                       const QString& sourcePath, int lastOffset, int position,
                                       OutputFolders* folders) {
     RenderedTune rendered;
@@ -173,22 +175,25 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     const bool streamed = OutputIsStreamed(options.naming);
     const bool split = options.splitLoop && !streamed;
     if (options.splitLoop && streamed)
-        AppendLog(log, QStringLiteral(
-                           "「%1」は標準出力に書き出すため、イントロとループを分けませんでした。")
-                           .arg(EscapedControls(sourcePath)));
+        AppendLog(
+            log, LogKind::StreamNotSplit,
+            QStringLiteral("「%1」は標準出力に書き出すため、イントロとループを分けませんでした。")
+                .arg(EscapedControls(sourcePath)));
     Configure(options);
 
     EncodeSettings encoding = Encoding(options);
     const RenderPlan plan = PlanRender(options, Tune, ChunkBytes(options, encoding));
     switch (plan.kind) {
     case RenderPlan::Kind::Empty:
-        AppendLog(log, QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。")
-                           .arg(EscapedControls(sourcePath)));
+        AppendLog(log, LogKind::NoLength,
+                  QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。")
+                      .arg(EscapedControls(sourcePath)));
         rendered.status = TuneStatus::NoLength;
         return rendered;
     case RenderPlan::Kind::Endless:
-        AppendLog(log, QStringLiteral("「%1」は演奏時間を計算できないため、出力しませんでした。")
-                           .arg(EscapedControls(sourcePath)));
+        AppendLog(log, LogKind::Endless,
+                  QStringLiteral("「%1」は演奏時間を計算できないため、出力しませんでした。")
+                      .arg(EscapedControls(sourcePath)));
         rendered.status = TuneStatus::NoLength;
         return rendered;
     case RenderPlan::Kind::Frames:
@@ -196,7 +201,7 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
     }
     if (plan.truncated) {
         const long double seconds = static_cast<long double>(plan.totalFrames) / options.sampleRate;
-        AppendLog(log,
+        AppendLog(log, LogKind::Truncated,
                   QStringLiteral("「%1」は%3ファイルの上限を超えるため、%2秒で打ち切りました。")
                       .arg(EscapedControls(sourcePath),
                            FormatFixed2(seconds, options.decimalSeparator),
@@ -209,11 +214,12 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, QStringL
         if (planned.reason == NoLoopReason::None)
             loop = planned.guess;
         else
-            AppendLog(log, NoLoopLine(sourcePath, planned.reason, options, split));
+            AppendLog(log, LogKind::NoLoop, NoLoopLine(sourcePath, planned.reason, options, split));
         // The files of a split are written whatever the format holds.
         if (split && planned.reason == NoLoopReason::None && options.loopPoints &&
             !FormatInfo(options.format).holdsLoop)
-            AppendLog(log, NoLoopLine(sourcePath, NoLoopReason::FormatLacks, options, split));
+            AppendLog(log, LogKind::NoLoop,
+                      NoLoopLine(sourcePath, NoLoopReason::FormatLacks, options, split));
     }
 
     const RenderJob render{plan,
@@ -386,7 +392,8 @@ std::optional<LoopRegion> ConversionEngine::FoundLoop(const RenderJob& render,
         reason = NoLoopReason::Truncated;
     if (reason == NoLoopReason::None)
         return found;
-    AppendLog(render.log, NoLoopLine(render.sourcePath, reason, render.options, render.split));
+    AppendLog(render.log, LogKind::NoLoop,
+              NoLoopLine(render.sourcePath, reason, render.options, render.split));
     return std::nullopt;
 }
 
@@ -425,7 +432,7 @@ SaveResult ConversionEngine::NameFile(const NamingOptions& naming, const QString
     }
 }
 
-TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList* log,
+TuneResult ConversionEngine::Place(const ConversionOptions& options, LogLineList* log,
                                    RenderedTune& rendered, NameNumbers* numbers) {
     TuneResult result{rendered.sourcePath, rendered.status, {}};
     if (!rendered.file && !rendered.streamed)
@@ -455,6 +462,7 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     placed << result.outputPath;
 
     QString message;
+    LogKind outcome = LogKind::Converted;
     switch (saved) {
     case SaveResult::Saved: {
         result.status = TuneStatus::Converted;
@@ -472,27 +480,30 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, QStringList
     }
     case SaveResult::NameTaken:
         result.status = TuneStatus::Exists;
+        outcome = LogKind::Exists;
         message = SkippedLine(sourcePath, result.outputPath);
         break;
     case SaveResult::Failed:
         result.status = TuneStatus::Failed;
+        outcome = LogKind::OutputFailed;
         message = QStringLiteral("「%1」に出力できませんでした。")
                       .arg(EscapedControls(result.outputPath));
         Messages.ShowMessage(message);
         break;
     }
-    AppendLog(log, QStringLiteral("「%1」のビルド .. %2秒")
-                       .arg(EscapedControls(sourcePath),
-                            FormatFixed2(rendered.renderMs / 1000.0L, options.decimalSeparator)));
-    AppendLog(log, message);
+    AppendLog(log, LogKind::RenderTime,
+              QStringLiteral("「%1」のビルド .. %2秒")
+                  .arg(EscapedControls(sourcePath),
+                       FormatFixed2(rendered.renderMs / 1000.0L, options.decimalSeparator)));
+    AppendLog(log, outcome, message);
     return result;
 }
 
-TuneResult ConversionEngine::Fail(QStringList* log, const QString& sourcePath, const char* what) {
+TuneResult ConversionEngine::Fail(LogLineList* log, const QString& sourcePath, const char* what) {
     const QString message = QStringLiteral("「%1」を変換できませんでした。（%2）")
                                 .arg(EscapedControls(sourcePath), QString::fromLocal8Bit(what));
     Messages.ShowMessage(message);
-    AppendLog(log, message);
+    AppendLog(log, LogKind::Failed, message);
     return {sourcePath, TuneStatus::Failed, {}};
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "convert/ConversionHost.h"
+#include "convert/ConversionLog.h"
 #include "convert/ConversionOptions.h"
 #include "convert/LoopSearch.h"
 #include "convert/OutputFile.h"
@@ -37,9 +38,8 @@ enum class TuneStatus {
 struct TuneResult {
     QString sourcePath;
     TuneStatus status = TuneStatus::Failed;
-    // The name it was given or meant for, once the tune reached its placing;
-    // its log lines then end with the two of the placing (the build and the
-    // outcome).
+    // The name it was given or meant for, once the tune reached its placing,
+    // whose log lines are its render time and its outcome.
     QString outputPath;
     int error = 0; // the system's error number (errno) of a Failed output, 0 when none
 };
@@ -82,7 +82,7 @@ bool SkipsExistingFiles(const ConversionOptions& options);
 // an empty folder names them. None, with the log line, when a file has that
 // name or, written as intro and loop, one of theirs: the tune is left alone.
 // A re-run after tunes were added thus converts exactly those.
-std::optional<int> SkipNumber(const ConversionOptions& options, QStringList* log,
+std::optional<int> SkipNumber(const ConversionOptions& options, LogLineList* log,
                               const QString& sourcePath, const QString& tuneName,
                               NameNumbers* numbers);
 
@@ -99,10 +99,10 @@ public:
     // The loaded tune's name, as the library gives it.
     QString TuneName();
     // Missing, with its log line, when no file is at `path`; else Converted.
-    TuneStatus Find(const QString& path, QStringList* log);
+    TuneStatus Find(const QString& path, LogLineList* log);
     // Releases the previous tune, loads the one at `path` and describes it in
     // Tune. Missing or Unloadable (with its log line), else Converted.
-    TuneStatus Load(const QString& path, QStringList* log);
+    TuneStatus Load(const QString& path, LogLineList* log);
 
     // Renders the loaded tune (described by Tune) and saves it as a new WAVE
     // file. `lastOffset` is the batch's file count - 1 and `position` this
@@ -112,24 +112,24 @@ public:
     // folder is prepared for it alone). With existing files skipped, a tune
     // whose name is taken is left alone (Exists) before its render, unless
     // the batch decided already and gives its `skipNumber`.
-    TuneResult Output(const ConversionOptions& options, QStringList* log, const QString& sourcePath,
+    TuneResult Output(const ConversionOptions& options, LogLineList* log, const QString& sourcePath,
                       int lastOffset, int position, NameNumbers* numbers = nullptr,
                       OutputFolders* folders = nullptr,
                       std::optional<int> skipNumber = std::nullopt);
     // The first half of Output: the render into a temporary file, whatever
     // files exist.
-    RenderedTune Render(const ConversionOptions& options, QStringList* log,
+    RenderedTune Render(const ConversionOptions& options, LogLineList* log,
                         const QString& sourcePath, int lastOffset, int position,
                         OutputFolders* folders = nullptr);
     // The second half: names the rendered file and gives it that name (a
     // streamed one needs none), and adds the two log lines of the render. A
     // name (with its skipNumber) that is taken while existing files are
     // skipped leaves the tune Exists.
-    TuneResult Place(const ConversionOptions& options, QStringList* log, RenderedTune& rendered,
+    TuneResult Place(const ConversionOptions& options, LogLineList* log, RenderedTune& rendered,
                      NameNumbers* numbers = nullptr);
     // The message and log line of a tune whose conversion failed for the
     // reason `what`: what it threw, or why no worker finished it.
-    TuneResult Fail(QStringList* log, const QString& sourcePath, const char* what);
+    TuneResult Fail(LogLineList* log, const QString& sourcePath, const char* what);
 
     TuneInfo Tune;
 
@@ -146,7 +146,7 @@ private:
         const ConversionOptions& options;
         int lastOffset; // drive only the batch gauge
         int position;
-        QStringList* log;
+        LogLineList* log;
         QString sourcePath;
         int64_t maxFrames; // that the file can hold
         bool split;        // into intro and loop, when the loop is found

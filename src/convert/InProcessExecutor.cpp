@@ -13,7 +13,7 @@ bool InProcessExecutor::Run(const QStringList& paths, const OptionsSource& optio
     OutputFolders folders;
     for (int index = 0; index <= lastOffset; ++index) {
         const QString& path = paths[index];
-        QStringList lines;
+        LogLineList lines;
         const TuneResult result =
             ConvertTune(engine, &lines, path, options, &numbers,
                         [&](const ConversionOptions& tuneOptions, std::optional<int> skipNumber) {

@@ -514,7 +514,7 @@ void WorkerBatch::Run::CloseStreams() {
 void WorkerBatch::Run::PlaceNext() {
     const JobResult& job = *finished[static_cast<size_t>(placed)];
     const QString& path = paths[placed];
-    QStringList lines = job.lines;
+    LogLineList lines = job.lines;
     QStringList texts = job.messages;
     TuneResult result{path, static_cast<TuneStatus>(job.status), {}};
     const auto files = handedOver.find(placed);

@@ -86,6 +86,16 @@ QDataStream& operator>>(QDataStream& in, ConversionOptions& options) {
     return in >> options.loopPoints >> options.splitLoop >> options.waveTags;
 }
 
+QDataStream& operator<<(QDataStream& out, const LogLine& line) {
+    WriteEnum(out, line.kind);
+    return out << line.text;
+}
+
+QDataStream& operator>>(QDataStream& in, LogLine& line) {
+    ReadEnum(in, line.kind);
+    return in >> line.text;
+}
+
 QDataStream& operator<<(QDataStream& out, const JobResult& result) {
     return out << result.status << result.lines << result.messages << result.file << result.part
                << result.loopFile << result.tuneName << result.renderMs << result.streamed

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "convert/ConversionEngine.h"
+#include "convert/ConversionLog.h"
 
 // The descriptor that a worker finds its end of the socket pair at.
 inline constexpr int WorkerDescriptor = 3;
@@ -26,6 +27,9 @@ enum BatchRecord : qint8 { ProgressRecord = 1, ResultRecord = 2, NameRecord = 3 
 
 QDataStream& operator<<(QDataStream& out, const ConversionOptions& options);
 QDataStream& operator>>(QDataStream& in, ConversionOptions& options);
+// A log line travels with its kind.
+QDataStream& operator<<(QDataStream& out, const LogLine& line);
+QDataStream& operator>>(QDataStream& in, LogLine& line);
 
 // A rendered, unnamed file that a worker hands back.
 struct HandedFile {
@@ -39,7 +43,7 @@ struct HandedFile {
 // output went.
 struct JobResult {
     qint32 status = static_cast<qint32>(TuneStatus::Failed);
-    QStringList lines;
+    LogLineList lines;
     QStringList messages; // for the message box, in the order shown
     HandedFile file;      // none: nothing rendered
     qint32 part = static_cast<qint32>(OutputPart::Whole);

@@ -33,7 +33,7 @@ void BatchController::TuneProgress(int index, int percent) {
     ShowFirst();
 }
 
-void BatchController::TuneDone(int index, const TuneResult& done, const QStringList&) {
+void BatchController::TuneDone(int index, const TuneResult& done, const LogLineList&) {
     total += 100 - std::exchange(percents[static_cast<size_t>(index)], 100);
     if (done.status == TuneStatus::Failed && done.error != 0 && !pending.isEmpty())
         pending.last() += QStringLiteral("（%1）").arg(SystemErrorText(done.error));

@@ -57,7 +57,7 @@ public:
     // The file gauge follows the first tune of the list not yet done, the
     // batch gauge every tune's share.
     void TuneProgress(int index, int percent) override;
-    void TuneDone(int index, const TuneResult& result, const QStringList& lines) override;
+    void TuneDone(int index, const TuneResult& result, const LogLineList& lines) override;
     // A tune's message, shown once the tune is done, with the system's reason
     // of a failed output.
     void ShowMessage(const QString& text) override { pending << text; }

@@ -26,6 +26,7 @@
 #include "common/ProcessSetup.h"
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
+#include "convert/ConversionLog.h"
 #include "settings/OptionTable.h"
 #include "ui/BatchController.h"
 #include "ui/InputColors.h"
@@ -167,10 +168,11 @@ void TfrmSorvMain::EndBatch(const BatchResult& batch) {
     const bool stopping = StopRequested();
     const QString summary = BatchSummary(batch, SummaryNamedTunes);
     ShowBatchEnd(*this, batch, !summary.isEmpty());
+    const QStringList logTexts = LogTexts(batch.log);
     if (chkLog->isChecked())
-        SaveBatchLog(batch.log);
+        SaveBatchLog(logTexts);
     if (chkShowLog->isChecked() && !stopping && (!Aborted || chkShowLogAborted->isChecked()))
-        ShowBatchLog(batch.log);
+        ShowBatchLog(logTexts);
     // Whether or not a log was asked for, a tune that was not converted is
     // never passed over in silence.
     if (!summary.isEmpty() && !stopping)

@@ -22,42 +22,42 @@ TEST(BatchReport, EachLevelShowsItsLinesOfATune) {
     const struct {
         const char* what;
         TuneResult result;
-        QStringList lines;
+        LogLineList lines;
         QStringList quiet, normal, verbose;
     } cases[] = {
         {"converted, cut at the limit",
          {"a.ptcop", TuneStatus::Converted, "a.wav", 0},
-         {cut, build, written},
+         {{LogKind::Truncated, cut}, {LogKind::RenderTime, build}, {LogKind::Converted, written}},
          {},
          {cut},
          {cut, build, written}},
         {"streamed",
          {"a.ptcop", TuneStatus::Converted, "-", 0},
-         {build, "「-」に出力しました。"},
+         {{LogKind::RenderTime, build}, {LogKind::Converted, "「-」に出力しました。"}},
          {},
          {},
          {build, "「-」に出力しました。"}},
         {"its file not written: a full disk",
          {"a.ptcop", TuneStatus::Failed, "a.wav", ENOSPC},
-         {build, notWritten},
+         {{LogKind::RenderTime, build}, {LogKind::OutputFailed, notWritten}},
          {reason},
          {reason},
          {build, reason}},
         {"not loaded",
          {"a.ptcop", TuneStatus::Unloadable, {}, 0},
-         {unloadable},
+         {{LogKind::Unloadable, unloadable}},
          {unloadable},
          {unloadable},
          {unloadable}},
         {"left alone before its render",
          {"a.ptcop", TuneStatus::Exists, {}, 0},
-         {skipped},
+         {{LogKind::Exists, skipped}},
          {},
          {skipped},
          {skipped}},
         {"left alone when placed",
          {"a.ptcop", TuneStatus::Exists, "a.wav", 0},
-         {build, skipped},
+         {{LogKind::RenderTime, build}, {LogKind::Exists, skipped}},
          {},
          {skipped},
          {build, skipped}},
@@ -67,6 +67,35 @@ TEST(BatchReport, EachLevelShowsItsLinesOfATune) {
         EXPECT_EQ(ReportedLines(c.result, c.lines, Verbosity::Quiet), c.quiet);
         EXPECT_EQ(ReportedLines(c.result, c.lines, Verbosity::Normal), c.normal);
         EXPECT_EQ(ReportedLines(c.result, c.lines, Verbosity::Verbose), c.verbose);
+    }
+}
+
+// The report goes by what each line says, not by where the engine put it:
+// the normal report leaves out exactly the render time and the file written,
+// and the system's reason goes on the line of the output that failed.
+TEST(BatchReport, PicksLinesByTheirKindWhateverTheirOrder) {
+    const LogLine time{LogKind::RenderTime, "time"};
+    const LogLine written{LogKind::Converted, "written"};
+    const LogLine noLoop{LogKind::NoLoop, "no loop"};
+    const LogLine cut{LogKind::Truncated, "cut"};
+    const LogLine notWritten{LogKind::OutputFailed, "not written"};
+    const QString reason = "not written（" + QString::fromLocal8Bit(std::strerror(ENOSPC)) + "）";
+    const TuneResult converted{"a.ptcop", TuneStatus::Converted, "a.wav", 0};
+    const TuneResult failed{"a.ptcop", TuneStatus::Failed, "a.wav", ENOSPC};
+    const struct {
+        const char* what;
+        TuneResult result;
+        LogLineList lines;
+        QStringList normal;
+    } cases[] = {
+        {"written first", converted, {written, time, noLoop, cut}, {"no loop", "cut"}},
+        {"notes between", converted, {time, noLoop, written, cut}, {"no loop", "cut"}},
+        {"notes only", converted, {noLoop, cut}, {"no loop", "cut"}},
+        {"failed output first", failed, {notWritten, time, noLoop}, {reason, "no loop"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReportedLines(c.result, c.lines, Verbosity::Normal), c.normal);
     }
 }
 

@@ -44,7 +44,7 @@ class AbortAfter : public BatchDisplay, public AbortFlag {
 public:
     explicit AbortAfter(int tunes) : tunes(tunes) {}
     void TuneProgress(int, int) override {}
-    void TuneDone(int, const TuneResult&, const QStringList&) override { ++done; }
+    void TuneDone(int, const TuneResult&, const LogLineList&) override { ++done; }
     bool IsAborted() const override { return done >= tunes; }
 
 private:
@@ -57,7 +57,7 @@ class WhenDone : public BatchDisplay {
 public:
     explicit WhenDone(std::function<void(int index)> run) : run(std::move(run)) {}
     void TuneProgress(int, int) override {}
-    void TuneDone(int index, const TuneResult&, const QStringList&) override { run(index); }
+    void TuneDone(int index, const TuneResult&, const LogLineList&) override { run(index); }
 
 private:
     std::function<void(int index)> run;
@@ -185,7 +185,7 @@ TEST_F(BatchRunner, BothExecutorsGiveTheSameFilesLogAndResults) {
                                "Converted <dir>/5-b.pttune <dir>/Song (1).wav"}));
         EXPECT_EQ(batch.tunes[3].error, EFBIG);
         EXPECT_EQ(
-            Normalized(batch.log, dir.path()),
+            Normalized(LogTexts(batch.log), dir.path()),
             QStringList({"「<dir>/1-a.ptcop」のビルド .. #秒", "「<dir>/Song.wav」に出力しました。",
                          "「<dir>/2-missing.ptcop」が見つからなかったため、"
                          "このファイルをスキップしました。",
@@ -300,7 +300,7 @@ TEST_F(BatchRunner, WorkersKilledWithTunesAheadLoseNoneAndConvertNoneTwice) {
             const TuneResult& tune = batch.tunes[static_cast<size_t>(i)];
             if (tune.status == TuneStatus::Failed) {
                 ++failed;
-                EXPECT_EQ(batch.tuneLines[static_cast<size_t>(i)].last(),
+                EXPECT_EQ(batch.tuneLines[static_cast<size_t>(i)].last().text,
                           "「" + paths[i] +
                               "」を変換できませんでした。（変換プロセスが途中で終了しました）");
                 continue;
@@ -404,7 +404,7 @@ TEST_F(BatchRunner, SkippingARerunConvertsOnlyTheTunesAddedWithEveryExecutor) {
                 FakeHost host;
                 AbortAfter never(5);
                 const std::unique_ptr<BatchExecutor> executor = executors[e].make(host, never);
-                return Normalized(RunBatch(*executor, paths, [&] { return options; }).log,
+                return Normalized(LogTexts(RunBatch(*executor, paths, [&] { return options; }).log),
                                   dir.path());
             };
             logs[e][0] = run();
@@ -458,7 +458,7 @@ TEST_F(BatchRunner, EachTuneHasTheOptionsReadForIt) {
         AbortAfter never(5);
         const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
         const BatchResult batch = RunBatch(*executor, paths, source);
-        ASSERT_TRUE(batch.AllConverted()) << batch.log.join("\n").toStdString();
+        ASSERT_TRUE(batch.AllConverted()) << LogTexts(batch.log).join("\n").toStdString();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("%1.wav").arg(i))).size(),
                       44 + 17640 * (i < 2 ? 1 : 2))
@@ -491,12 +491,31 @@ TEST_F(BatchRunner, LongNamesConvertIntoOneFolderRunAfterRun) {
             AbortAfter never(4);
             const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
             const BatchResult batch = RunBatch(*executor, paths, [&] { return options; });
-            EXPECT_TRUE(batch.AllConverted()) << batch.log.join("\n").toStdString();
+            EXPECT_TRUE(batch.AllConverted()) << LogTexts(batch.log).join("\n").toStdString();
         }
         QStringList files = Files(dir.path()).keys();
         files.removeIf([](const QString& name) { return name.endsWith(".ptcop"); });
         EXPECT_EQ(files, expected);
     }
+}
+
+// The summary names each tune that was not converted by the line that says
+// how it ended, wherever the tune's notes and render time stand around it.
+TEST(BatchSummary, NamesEachTuneNotConvertedByItsOutcomeLine) {
+    BatchResult batch;
+    const auto add = [&batch](TuneStatus status, const LogLineList& lines) {
+        batch.tunes.push_back({"t.ptcop", status, {}, 0});
+        batch.tuneLines.push_back(lines);
+    };
+    add(TuneStatus::Converted, {{LogKind::RenderTime, "time"}, {LogKind::Converted, "written"}});
+    add(TuneStatus::Failed, {{LogKind::OutputFailed, "not written"},
+                             {LogKind::RenderTime, "time"},
+                             {LogKind::NoLoop, "no loop"}});
+    add(TuneStatus::NoLength,
+        {{LogKind::StreamNotSplit, "not split"}, {LogKind::NoLength, "nothing to play"}});
+    add(TuneStatus::Missing, {{LogKind::Missing, "missing"}});
+    EXPECT_EQ(BatchSummary(batch, 2), "変換 1 曲、スキップ 2 曲、失敗 1 曲\r\n\r\n"
+                                      "not written\r\nnothing to play\r\nほか 1 曲");
 }
 
 } // namespace
@@ -511,7 +530,7 @@ TEST_F(BatchRunner, AWorkersTuneGaugeRisesAndNeverShowsTheTuneBefore) {
             EXPECT_GE(index, done) << "progress of a tune that is done";
             EXPECT_GE(percent, std::exchange(shown[index], percent)) << "tune " << index;
         }
-        void TuneDone(int index, const TuneResult&, const QStringList&) override {
+        void TuneDone(int index, const TuneResult&, const LogLineList&) override {
             done = index + 1;
         }
 
@@ -538,6 +557,6 @@ TEST_F(BatchRunner, AWorkersTuneGaugeRisesAndNeverShowsTheTuneBefore) {
         const std::unique_ptr<BatchExecutor> executor = c.make(host, never);
         const BatchResult batch = RunBatch(
             *executor, paths, [&] { return options; }, &gauges);
-        EXPECT_TRUE(batch.AllConverted()) << batch.log.join("\n").toStdString();
+        EXPECT_TRUE(batch.AllConverted()) << LogTexts(batch.log).join("\n").toStdString();
     }
 }

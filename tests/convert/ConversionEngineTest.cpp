@@ -265,15 +265,15 @@ TEST_F(Engine, ControlCharactersInAPathShowAsEscapes) {
     Describe(1);
     ConversionOptions options;
     options.sampleRate = 8820;
-    QStringList log;
+    LogLineList log;
     engine.Output(options, &log, Source("tab\tand\x1b.ptcop"), 0, 0);
     EXPECT_EQ(engine.Load(Out("line\nbreak.ptcop"), &log), TuneStatus::Missing);
     const QString escaped = dir.path() + QStringLiteral("/tab\\tand\\x1B");
-    EXPECT_EQ(log, QStringList({"「" + escaped + ".ptcop」のビルド .. 0.00秒",
-                                "「" + escaped + ".wav」に出力しました。",
-                                "「" + dir.path() +
-                                    "/line\\nbreak.ptcop」が見つからなかったため、"
-                                    "このファイルをスキップしました。"}));
+    EXPECT_EQ(LogTexts(log), QStringList({"「" + escaped + ".ptcop」のビルド .. 0.00秒",
+                                          "「" + escaped + ".wav」に出力しました。",
+                                          "「" + dir.path() +
+                                              "/line\\nbreak.ptcop」が見つからなかったため、"
+                                              "このファイルをスキップしました。"}));
     EXPECT_TRUE(QFileInfo(Out("tab\tand\x1b.wav")).isFile());
 }
 
@@ -288,15 +288,15 @@ TEST_F(Engine, ProgressGaugesStatusAndLogLines) {
     ConversionOptions options;
     options.sampleRate = 8820;
     options.decimalSeparator = u',';
-    QStringList log;
+    LogLineList log;
     const QString source = Source("tune.ptcop");
     engine.Output(options, &log, source, 2, 1);
 
     EXPECT_EQ(host.gauges, (std::vector<std::pair<int, int>>{{50, 50}, {100, 67}}));
     EXPECT_EQ(host.statusTexts,
               QStringList({"tune.ptcopを変換中..", "「tune.wav」に出力しています..", "OK."}));
-    EXPECT_EQ(log, QStringList({"「" + source + "」のビルド .. 1,23秒",
-                                "「" + Out("tune.wav") + "」に出力しました。"}));
+    EXPECT_EQ(LogTexts(log), QStringList({"「" + source + "」のビルド .. 1,23秒",
+                                          "「" + Out("tune.wav") + "」に出力しました。"}));
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
@@ -322,7 +322,7 @@ TEST_F(Engine, AbortedRenderIsSavedWithWhatWasRendered) {
     host.onProcessMessages = [this] { host.aborted = Chunks() == 2; };
     ConversionOptions options;
     options.sampleRate = 8820;
-    QStringList log;
+    LogLineList log;
     engine.Output(options, &log, Source("tune.ptcop"), 0, 0);
 
     EXPECT_EQ(RenderCalls(library.log()), Repeat("Vomit(8820)", 2));
@@ -331,7 +331,7 @@ TEST_F(Engine, AbortedRenderIsSavedWithWhatWasRendered) {
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->data, Samples(2 * 8820, 2, 16));
     ASSERT_EQ(log.size(), 2);
-    EXPECT_EQ(log[1], "「" + Out("tune.wav") + "」に出力しました。");
+    EXPECT_EQ(log[1].text, "「" + Out("tune.wav") + "」に出力しました。");
 }
 
 // An aborted render is saved shorter than planned, so it does not end where
@@ -382,14 +382,14 @@ TEST_F(Engine, OverlongLoopCountIsCutAtTheWaveLimitWithALogLine) {
     options.bitsPerSample = 8;
     options.lengthMode = LengthMode::LoopTimes;
     options.loopCount = 2236962;
-    QStringList log;
+    LogLineList log;
     const QString source = Source("tune.ptcop");
     engine.Output(options, &log, source, 0, 0);
 
     ASSERT_EQ(log.size(), 3);
-    EXPECT_EQ(log[0],
+    EXPECT_EQ(log[0].text,
               "「" + source + "」はWAVEファイルの上限を超えるため、486957.74秒で打ち切りました。");
-    EXPECT_EQ(log[2], "「" + Out("tune.wav") + "」に出力しました。");
+    EXPECT_EQ(log[2].text, "「" + Out("tune.wav") + "」に出力しました。");
     EXPECT_EQ(host.gauges.front().first, 0); // 8820 of 4294967259 frames
 }
 
@@ -404,7 +404,7 @@ TEST_F(Engine, FileAppearingAfterTheNameWasChosenIsNeverOverwritten) {
             racer.write("racer");
         }
     };
-    QStringList log;
+    LogLineList log;
     engine.Output(ConversionOptions(), &log, Source("tune.ptcop"), 0, 0);
 
     QFile racer(Out("tune.wav"));
@@ -413,7 +413,7 @@ TEST_F(Engine, FileAppearingAfterTheNameWasChosenIsNeverOverwritten) {
     EXPECT_TRUE(ReadWave(Out("tune (1).wav")));
     EXPECT_EQ(host.statusTexts.mid(1), QStringList({"「tune.wav」に出力しています..",
                                                     "「tune (1).wav」に出力しています..", "OK."}));
-    EXPECT_EQ(log.last(), "「" + Out("tune (1).wav") + "」に出力しました。");
+    EXPECT_EQ(log.last().text, "「" + Out("tune (1).wav") + "」に出力しました。");
 }
 
 TEST_F(Engine, FolderOrDanglingLinkAtTheNameSendsTheFileToTheNextName) {
@@ -432,9 +432,9 @@ TEST_F(Engine, FolderOrDanglingLinkAtTheNameSendsTheFileToTheNextName) {
         QFile::remove(Out("tune.wav"));
         QFile::remove(Out("tune (1).wav"));
         ASSERT_TRUE(c.make());
-        QStringList log;
+        LogLineList log;
         engine.Output(ConversionOptions(), &log, source, 0, 0);
-        EXPECT_EQ(log.last(), "「" + Out("tune (1).wav") + "」に出力しました。");
+        EXPECT_EQ(log.last().text, "「" + Out("tune (1).wav") + "」に出力しました。");
         EXPECT_TRUE(ReadWave(Out("tune (1).wav")));
         EXPECT_TRUE(host.messages.isEmpty());
     }
@@ -459,7 +459,7 @@ TEST_F(Engine, FailedSaveIsReportedAndLeavesNoFile) {
         ConversionOptions options;
         options.naming.useOutputFolder = true;
         options.naming.outputFolder = c.folder;
-        QStringList log;
+        LogLineList log;
         TuneResult result;
         {
             FileSizeLimit limit(c.sizeLimit);
@@ -470,7 +470,7 @@ TEST_F(Engine, FailedSaveIsReportedAndLeavesNoFile) {
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(host.messages, QStringList{message});
         ASSERT_EQ(log.size(), 2);
-        EXPECT_EQ(log[1], message);
+        EXPECT_EQ(log[1].text, message);
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_NE(host.statusTexts.last(), "OK.");
     }
@@ -536,7 +536,7 @@ TEST_F(Engine, FileAtTheOutputsNameFollowsTheRuleForExistingFiles) {
         library.clear();
         ConversionOptions options;
         options.naming.existing = c.rule;
-        QStringList log;
+        LogLineList log;
         TuneResult result;
         {
             FileSizeLimit limit(c.sizeLimit);
@@ -546,8 +546,9 @@ TEST_F(Engine, FileAtTheOutputsNameFollowsTheRuleForExistingFiles) {
         EXPECT_EQ(result.outputPath, c.output.isEmpty() ? QString() : Out(c.output));
         EXPECT_EQ(RenderCalls(library.log()).isEmpty(), !c.rendered);
         if (c.rule == ExistingFiles::Skip) {
-            EXPECT_EQ(log, QStringList{"「" + source + "」は出力先の「" + Out("tune.wav") +
-                                       "」が既にあるため、スキップしました。"});
+            EXPECT_EQ(LogTexts(log),
+                      QStringList{"「" + source + "」は出力先の「" + Out("tune.wav") +
+                                  "」が既にあるため、スキップしました。"});
         }
         if (c.status == TuneStatus::Converted) {
             EXPECT_TRUE(ReadWave(result.outputPath));
@@ -566,14 +567,14 @@ TEST_F(Engine, UnchosenFormatFailsTheTuneWithTheRefusalsWords) {
     ConversionOptions options;
     options.sampleRate = 0;
     Describe(8, 120.0f);
-    QStringList log;
+    LogLineList log;
     const QString source = Source("tune.ptcop");
     const TuneResult result = engine.Output(options, &log, source, 0, 0);
     const QString line =
         "「" + source +
         "」を変換できませんでした。（出力形式が選ばれていません。続行できません。）";
     EXPECT_EQ(result.status, TuneStatus::Failed);
-    EXPECT_EQ(log, QStringList{line});
+    EXPECT_EQ(LogTexts(log), QStringList{line});
     EXPECT_EQ(host.messages, QStringList{line});
     EXPECT_TRUE(RenderCalls(library.log()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Out("tune.wav")));
@@ -592,10 +593,10 @@ TEST_F(Engine, PlanWithoutFramesRendersNothingAndSaysWhy) {
     for (const Case& c : cases) {
         library.clear();
         Describe(c.playMeas, c.tempo);
-        QStringList log;
+        LogLineList log;
         const QString source = Source("tune.ptcop");
         engine.Output(ConversionOptions(), &log, source, 0, 0);
-        EXPECT_EQ(log, QStringList{"「" + source + "」" + c.line});
+        EXPECT_EQ(LogTexts(log), QStringList{"「" + source + "」" + c.line});
         EXPECT_TRUE(RenderCalls(library.log()).isEmpty());
         EXPECT_TRUE(library.calls("pxtone_Tune_GetName(").isEmpty());
         EXPECT_TRUE(host.messages.isEmpty());
@@ -642,7 +643,7 @@ TEST_F(Batch, MissingFileIsSkippedWithALogLineBetweenTheOthers) {
     const QString first = Source("first.ptcop");
     const QString missing = Out("missing.ptcop");
     const QString third = Source("third.pttune");
-    const QStringList log = Run({first, missing, third}, ReadOptions()).log;
+    const QStringList log = LogTexts(Run({first, missing, third}, ReadOptions()).log);
 
     EXPECT_EQ(library.log(), TuneCalls(first) + TuneCalls(third));
     EXPECT_EQ(optionReads, 2);
@@ -665,7 +666,7 @@ TEST_F(Batch, AbortDuringTheSecondTuneSavesItAndNeverLoadsTheThird) {
     const QString second = Source("second.ptcop");
     const QString third = Source("third.ptcop");
     host.onProcessMessages = [this] { host.aborted = Chunks() == 3; };
-    const QStringList log = Run({first, second, third}, ReadOptions()).log;
+    const QStringList log = LogTexts(Run({first, second, third}, ReadOptions()).log);
 
     EXPECT_TRUE(library.calls("pxtone_Tune_Load(0x0,null,\"" + third).isEmpty());
     EXPECT_EQ(log.size(), 5);
@@ -740,8 +741,9 @@ TEST_F(Batch, FailedTuneLeavesNoFileAndTheNextIsConverted) {
         EXPECT_FALSE(batch.AllConverted());
         const QString failedLine = "「" + (c.throws ? Out("") : folder) + c.line;
         EXPECT_EQ(host.messages, QStringList{failedLine});
-        EXPECT_TRUE(batch.log.contains(failedLine)) << batch.log.join("\n").toStdString();
-        EXPECT_EQ(batch.log.last(), "「" + Out("second.wav") + "」に出力しました。");
+        EXPECT_TRUE(LogTexts(batch.log).contains(failedLine))
+            << LogTexts(batch.log).join("\n").toStdString();
+        EXPECT_EQ(batch.log.last().text, "「" + Out("second.wav") + "」に出力しました。");
         EXPECT_FALSE(QFileInfo::exists(folder + "first.wav"));
         EXPECT_TRUE(TemporaryFiles(folder).isEmpty());
         EXPECT_TRUE(TemporaryFiles(Out("")).isEmpty());

@@ -142,7 +142,7 @@ protected:
 
     // Converts the loaded tune and returns the file's path.
     QString Convert(OutputFormat format, int32_t rate, int32_t loops, bool loopPoints,
-                    QStringList* log = nullptr, bool split = false) {
+                    LogLineList* log = nullptr, bool split = false) {
         ConversionOptions options;
         options.sampleRate = rate;
         options.format = format;
@@ -214,7 +214,7 @@ TEST_P(LoopPoints, IntroAndLoopJoinedAreTheLoopedFile) {
             const Decoded whole = Decode(Convert(format, 22050, 1, true), dir.path());
             ASSERT_TRUE(whole.wave);
             ASSERT_TRUE(whole.loop);
-            QStringList log;
+            LogLineList log;
             const QString loopPath = Convert(format, 22050, 1, true, &log, true);
             const QString extension = QFileInfo(loopPath).suffix();
             EXPECT_EQ(loopPath, dir.filePath("tune (loop)." + extension));
@@ -226,9 +226,9 @@ TEST_P(LoopPoints, IntroAndLoopJoinedAreTheLoopedFile) {
                 ASSERT_TRUE(intro.wave);
                 EXPECT_EQ(intro.loop, std::nullopt);
                 joined = intro.wave->data;
-                EXPECT_EQ(log.last(), "「" + introPath + "」と「" + loopPath +
-                                          "」に出力しました。" +
-                                          (format == OutputFormat::Wave ? "" : "（FLAC）"));
+                EXPECT_EQ(log.last().text, "「" + introPath + "」と「" + loopPath +
+                                               "」に出力しました。" +
+                                               (format == OutputFormat::Wave ? "" : "（FLAC）"));
             }
             const Decoded loop = Decode(loopPath, dir.path());
             ASSERT_TRUE(loop.wave);
@@ -272,12 +272,13 @@ TEST(LoopPointsOfALibraryThatNeverRepeats, GetNoLoopAndALogLine) {
             options.lengthMode = loops > 0 ? LengthMode::LoopTimes : LengthMode::WholeTune;
             options.loopCount = loops;
             options.loopPoints = true;
-            QStringList log;
+            LogLineList log;
             const TuneResult result = engine.Output(options, &log, source, 0, 0);
             ASSERT_EQ(result.status, TuneStatus::Converted);
-            EXPECT_EQ(log.first(), "「" + source +
-                                       "」はライブラリの出力がループ開始小節から繰り返さないため、"
-                                       "ループ位置を書き込みませんでした。");
+            EXPECT_EQ(log.first().text,
+                      "「" + source +
+                          "」はライブラリの出力がループ開始小節から繰り返さないため、"
+                          "ループ位置を書き込みませんでした。");
             const Decoded file = Decode(result.outputPath, dir.path());
             ASSERT_TRUE(file.wave);
             EXPECT_EQ(file.loop, std::nullopt);
