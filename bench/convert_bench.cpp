@@ -103,7 +103,7 @@ double RunBaseline(TPxtoneInterface& pxtone, int minutes, const QString& tune,
     pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(tune).constData());
     pxtone.pxtone_Tune_SetLoop(-1);
     pxtone.pxtone_Tune_SetVolume(1.0f);
-    pxtone.pxtone_Reset(pxtone.OwnerWindow, 2, Rate, 16, 0.0f, 0, nullptr);
+    pxtone.pxtone_Reset(pxtone.GetOutput().OwnerWindow, 2, Rate, 16, 0.0f, 0, nullptr);
     pxtone.TuneStart(0, 0);
     const long long frames = minutes * 60LL * Rate;
     // The 44-byte header of PCM stereo 16-bit at Rate, its sizes filled in last.
@@ -160,7 +160,7 @@ long long PeakRise(TPxtoneInterface& pxtone, const QString& tune, const QString&
 
 // The library beside the benchmark, loaded; reports why when it cannot be.
 bool LoadLibrary(TPxtoneInterface& pxtone) {
-    if (pxtone.GetLoadStatus() != 0) {
+    if (pxtone.GetLoadStatus() != LoadStatus::Ready) {
         std::fprintf(stderr, "cannot load pxtone.dll beside the benchmark\n");
         return false;
     }

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TPxtoneInterface pxtone(nullptr, QStringLiteral("pxtone.dll"),
                             QCoreApplication::applicationDirPath());
-    if (pxtone.GetLoadStatus() != 0) {
+    if (pxtone.GetLoadStatus() != LoadStatus::Ready) {
         std::fprintf(stderr, "cannot load pxtone.dll beside the benchmark\n");
         return 2;
     }

@@ -508,12 +508,8 @@ TuneResult ConversionEngine::Fail(LogLineList* log, const QString& sourcePath, c
 }
 
 void SetRenderFormat(TPxtoneInterface& pxtone, const ConversionOptions& options) {
-    pxtone.ChannelCount = options.channels;
-    pxtone.SampleRate = options.sampleRate;
-    pxtone.BitsPerSample = options.bitsPerSample;
-    pxtone.BufferSeconds = 0.0f;
-    pxtone.ExtraFlag = 0;
-    pxtone.ExtraPointer = nullptr;
+    pxtone.SetOutput({pxtone.GetOutput().OwnerWindow, options.channels, options.sampleRate,
+                      options.bitsPerSample, 0.0f, 0, nullptr});
 }
 
 void ConversionEngine::Configure(const ConversionOptions& options) {

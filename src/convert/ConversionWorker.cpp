@@ -216,7 +216,7 @@ int RunConversionWorker(pid_t batch, const QString& libraryPath) {
     // A library that crashes as it loads takes only this worker down, and
     // the batch loaded it in a trial of its own already.
     TPxtoneInterface pxtone(nullptr, libraryPath, QString(), FirstLoad::Here);
-    if (pxtone.GetLoadStatus() != 0)
+    if (pxtone.GetLoadStatus() != LoadStatus::Ready)
         return 1;
     pxtone.ReadVersion();
     pxtone.Ready();

@@ -11,11 +11,11 @@ std::unique_ptr<TPxtoneInterface> OpenProgramLibrary(void* ownerWindow, const QS
 
 QString LibraryStatusMessage(const TPxtoneInterface& binding) {
     switch (binding.GetLoadStatus()) {
-    case 0:
+    case LoadStatus::Ready:
         return QString();
-    case 2:
+    case LoadStatus::MissingEntryPoint:
         return ResString::DllUnsupportedMessage();
-    default:
+    case LoadStatus::NotLoaded:
         break;
     }
     QString message = ResString::DllNotFoundMessage();

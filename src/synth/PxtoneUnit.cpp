@@ -15,7 +15,7 @@
 
 namespace {
 
-template <typename Pointer> bool Resolve(void* library, const char* name, Pointer& field) {
+template <typename Pointer> bool ResolveEntry(void* library, const char* name, Pointer& field) {
     field = reinterpret_cast<Pointer>(dlsym(library, name));
     return field != nullptr;
 }
@@ -64,46 +64,69 @@ TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath
     : LibraryPath(libraryPath) {
     if (libraryPath.isEmpty())
         return;
-    const bool bareName = !libraryPath.contains(QLatin1Char('/'));
-    QString loadPath = libraryPath;
-    if (bareName) {
-        const QString folder =
-            programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-        const QString beside = folder + QLatin1Char('/') + libraryPath;
-        if (QFileInfo(beside).isFile())
-            loadPath = beside;
-        else if (const QString found = FindOnLoaderSearchPath(libraryPath); !found.isEmpty())
-            loadPath = found;
-    }
-    const bool searched = bareName && loadPath == libraryPath; // by dlopen's own search
-    if (!searched) {
-        FilePath = loadPath;
-        // A file that the loader would crash or hang on counts as one that
-        // failed to load.
-        LoadFd = OpenLoadableLibrary(loadPath);
-        if (LoadFd < 0)
-            return;
-        LoadName = "/proc/self/fd/" + QByteArray::number(LoadFd);
-    } else {
+    bool searched = false;
+    const QString loadPath = Locate(libraryPath, programFolder, searched);
+    if (searched)
         LoadName = QFile::encodeName(loadPath);
-    }
-    if (firstLoad == FirstLoad::InChild) {
-        if (const LoadTrial trial = TryLoadInChild(LoadName); !trial.survived) {
-            LoadFailure = trial.failure;
-            return;
-        }
-    }
+    else if (!Check(loadPath))
+        return;
+    if (firstLoad == FirstLoad::InChild && !Probe())
+        return;
+    if (!LoadHere(searched))
+        return;
+    Output = {ownerWindow, 2, 44100, 16, 0.1f, -1, nullptr};
+}
+
+QString TPxtoneInterface::Locate(const QString& libraryPath, const QString& programFolder,
+                                 bool& searched) const {
+    searched = false;
+    if (libraryPath.contains(QLatin1Char('/')))
+        return libraryPath;
+    const QString folder =
+        programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    const QString beside = folder + QLatin1Char('/') + libraryPath;
+    if (QFileInfo(beside).isFile())
+        return beside;
+    if (const QString found = FindOnLoaderSearchPath(libraryPath); !found.isEmpty())
+        return found;
+    searched = true;
+    return libraryPath;
+}
+
+bool TPxtoneInterface::Check(const QString& loadPath) {
+    FilePath = loadPath;
+    // A file that the loader would crash or hang on counts as one that
+    // failed to load.
+    LoadFd = OpenLoadableLibrary(loadPath);
+    if (LoadFd < 0)
+        return false;
+    LoadName = "/proc/self/fd/" + QByteArray::number(LoadFd);
+    return true;
+}
+
+bool TPxtoneInterface::Probe() {
+    const LoadTrial trial = TryLoadInChild(LoadName);
+    if (!trial.survived)
+        LoadFailure = trial.failure;
+    return trial.survived;
+}
+
+bool TPxtoneInterface::LoadHere(bool searched) {
     LibraryHandle = dlopen(LoadName.constData(), RTLD_NOW | RTLD_LOCAL);
     if (LibraryHandle == nullptr) {
         // A bare name found nowhere needs no more words than the status.
         if (!searched)
             LoadFailure = QString::fromLocal8Bit(dlerror());
-        return;
+        return false;
     }
     if (searched)
         FilePath = LoadedFilePath(LibraryHandle);
+    LoadStatus = Resolve() ? ::LoadStatus::Ready : ::LoadStatus::MissingEntryPoint;
+    return true;
+}
 
-#define PXTONE_RESOLVE(name) Resolve(LibraryHandle, #name, name)
+bool TPxtoneInterface::Resolve() {
+#define PXTONE_RESOLVE(name) ResolveEntry(LibraryHandle, #name, name)
     const bool found[] = {
         PXTONE_RESOLVE(pxtone_Ready),
         PXTONE_RESOLVE(pxtone_Reset),
@@ -127,21 +150,13 @@ TPxtoneInterface::TPxtoneInterface(void* ownerWindow, const QString& libraryPath
         PXTONE_RESOLVE(pxtone_Tune_IsStreaming),
     };
 #undef PXTONE_RESOLVE
-    LoadStatus = std::all_of(std::begin(found), std::end(found), [](bool f) { return f; }) ? 0 : 2;
-
-    OwnerWindow = ownerWindow;
-    ChannelCount = 2;
-    SampleRate = 44100;
-    BitsPerSample = 16;
-    BufferSeconds = 0.1f;
-    ExtraFlag = -1;
-    ExtraPointer = nullptr;
+    return std::all_of(std::begin(found), std::end(found), [](bool f) { return f; });
 }
 
 // Stops, releases and unloads the library; entry points that were not found
 // are skipped. A library that never loaded is left alone.
 TPxtoneInterface::~TPxtoneInterface() {
-    if (LoadStatus != 1) {
+    if (LoadStatus != ::LoadStatus::NotLoaded) {
         if (pxtone_Tune_IsStreaming && pxtone_Tune_IsStreaming() != 0 && pxtone_Tune_Stop)
             pxtone_Tune_Stop();
         if (pxtone_Tune_Release)
@@ -188,11 +203,13 @@ int32_t TPxtoneInterface::TuneStart(int32_t position, int32_t fadeInMs) {
 }
 
 int32_t TPxtoneInterface::Ready() {
-    return pxtone_Ready(OwnerWindow, ChannelCount, SampleRate, BitsPerSample, BufferSeconds,
-                        ExtraFlag, ExtraPointer);
+    return pxtone_Ready(Output.OwnerWindow, Output.ChannelCount, Output.SampleRate,
+                        Output.BitsPerSample, Output.BufferSeconds, Output.ExtraFlag,
+                        Output.ExtraPointer);
 }
 
 int32_t TPxtoneInterface::Reset() {
-    return pxtone_Reset(OwnerWindow, ChannelCount, SampleRate, BitsPerSample, BufferSeconds,
-                        ExtraFlag, ExtraPointer);
+    return pxtone_Reset(Output.OwnerWindow, Output.ChannelCount, Output.SampleRate,
+                        Output.BitsPerSample, Output.BufferSeconds, Output.ExtraFlag,
+                        Output.ExtraPointer);
 }

@@ -15,13 +15,32 @@
 // worker, whose batch tried the load already).
 enum class FirstLoad { InChild, Here };
 
+// What became of the load, with the values the status has always had.
+enum class LoadStatus : uint8_t {
+    Ready = 0,             // loaded, every entry point found
+    NotLoaded = 1,         // the file failed to load (or was never found)
+    MissingEntryPoint = 2, // loaded, but an entry point is missing
+};
+
+// The seven configuration values that Ready and Reset pass on, in the order
+// of their arguments. All zero until a library has loaded.
+struct PxtoneOutput {
+    void* OwnerWindow = nullptr;
+    int32_t ChannelCount = 0;
+    int32_t SampleRate = 0;
+    int32_t BitsPerSample = 0;
+    float BufferSeconds = 0.0f;
+    int32_t ExtraFlag = 0;
+    void* ExtraPointer = nullptr;
+};
+
 class TPxtoneInterface {
 public:
     // Never fails: the outcome is in LoadStatus. `libraryPath` is a path with
     // a "/" in it, or a bare file name, which is looked for in `programFolder`
     // first (empty: the application's folder) and then by dlopen's own search.
     // Loaded in a child process first, a library that crashes or hangs there
-    // gives status 1 and is never loaded here.
+    // is NotLoaded and never loaded here.
     // `ownerWindow` is handed to the library as the first configuration value.
     TPxtoneInterface(void* ownerWindow, const QString& libraryPath,
                      const QString& programFolder = QString(),
@@ -30,8 +49,7 @@ public:
     TPxtoneInterface(const TPxtoneInterface&) = delete;
     TPxtoneInterface& operator=(const TPxtoneInterface&) = delete;
 
-    // 0 = ready; 1 = the file failed to load; 2 = loaded, a name is missing.
-    uint8_t GetLoadStatus() const { return LoadStatus; }
+    ::LoadStatus GetLoadStatus() const { return LoadStatus; }
     // Reads the file version of the loaded file (of LibraryPath when nothing
     // loaded) into VersionNumber: unchanged without a version note, all bits
     // set for a malformed one.
@@ -39,18 +57,14 @@ public:
     uint32_t GetVersion() const { return VersionNumber; }
     // Starts the loaded tune, with the third argument 100.0 from version 918 on.
     int32_t TuneStart(int32_t position, int32_t fadeInMs);
-    // pxtone_Ready and pxtone_Reset with the seven configuration values below.
+    // pxtone_Ready and pxtone_Reset with the configuration values.
     int32_t Ready();
     int32_t Reset();
 
-    // The seven configuration values, in the order of Ready's arguments.
-    void* OwnerWindow = nullptr;
-    int32_t ChannelCount = 0;
-    int32_t SampleRate = 0;
-    int32_t BitsPerSample = 0;
-    float BufferSeconds = 0.0f;
-    int32_t ExtraFlag = 0;
-    void* ExtraPointer = nullptr;
+    // The configuration values that the next Ready or Reset passes on: the
+    // library's defaults once it has loaded, then what the caller sets.
+    const PxtoneOutput& GetOutput() const { return Output; }
+    void SetOutput(const PxtoneOutput& output) { Output = output; }
 
     pxtone_Ready_t pxtone_Ready = nullptr;
     pxtone_Reset_t pxtone_Reset = nullptr;
@@ -74,7 +88,7 @@ public:
     pxtone_Tune_IsStreaming_t pxtone_Tune_IsStreaming = nullptr;
 
     void* LibraryHandle = nullptr;
-    uint8_t LoadStatus = 1;
+    ::LoadStatus LoadStatus = ::LoadStatus::NotLoaded;
     uint32_t VersionNumber = 0;
     QString LibraryPath;
     // The file that was loaded, or that a load was tried from; empty when a
@@ -87,6 +101,21 @@ public:
     QString LoadFailure;
 
 private:
+    // The steps of a load, in order; each returns false when the load ends
+    // there. The file that `libraryPath` names: a path as it is, a bare name
+    // in `programFolder` or on the loader's search path, or left to dlopen's
+    // own search (`searched`).
+    QString Locate(const QString& libraryPath, const QString& programFolder, bool& searched) const;
+    // Checks the file and keeps the descriptor the loader will load it by.
+    bool Check(const QString& loadPath);
+    // Loads the file in a child process first.
+    bool Probe();
+    // Loads it here and resolves the entry points: MissingEntryPoint when
+    // one is not there.
+    bool LoadHere(bool searched);
+    bool Resolve();
+
+    PxtoneOutput Output;
     // The descriptor of the checked file that the loader loaded, by the name
     // LoadName; -1 for a library found by dlopen's own search.
     int LoadFd = -1;

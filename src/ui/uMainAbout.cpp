@@ -58,8 +58,10 @@ void TfrmSorvMain::txtUrlClick() {
 // of the file list's menu.
 void TfrmSorvMain::imgAppNameMouseDown() {
     TPxtoneInterface& pxtone = *Pxtone;
-    const float bufferSeconds = pxtone.BufferSeconds;
-    pxtone.BufferSeconds = 0.1f;
+    const PxtoneOutput conversion = pxtone.GetOutput();
+    PxtoneOutput check = conversion;
+    check.BufferSeconds = 0.1f;
+    pxtone.SetOutput(check);
     pxtone.Reset();
     // The program's own module: the library finds the tune among its symbols.
     void* program = dlopen(nullptr, RTLD_NOW);
@@ -70,6 +72,6 @@ void TfrmSorvMain::imgAppNameMouseDown() {
     pxtone.pxtone_Tune_Release();
     if (program)
         dlclose(program);
-    pxtone.BufferSeconds = bufferSeconds;
+    pxtone.SetOutput(conversion);
     pmiRandomSelect->setVisible(!pmiRandomSelect->isVisible());
 }

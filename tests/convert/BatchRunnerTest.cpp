@@ -105,7 +105,7 @@ protected:
     };
 
     void SetUp() override {
-        ASSERT_EQ(pxtone.GetLoadStatus(), 0);
+        ASSERT_EQ(pxtone.GetLoadStatus(), LoadStatus::Ready);
         pxtone.ReadVersion();
         pxtone.Ready();
         options.channels = 1;

@@ -78,7 +78,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_EQ(binding.GetLoadStatus(), 0);
+        ASSERT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
         ASSERT_TRUE(library.isLoaded());
         ASSERT_TRUE(dir.isValid());
     }
@@ -119,12 +119,12 @@ TEST_F(Engine, OneTuneConfiguresTheLibraryRendersAndSavesAWaveFile) {
                                           "pxtone_Tune_Start(0,0,100.0)"}) +
                                  Repeat("pxtone_Tune_Vomit(ptr,44100)", 16) +
                                  QStringList{"pxtone_Tune_GetName()"});
-    EXPECT_EQ(binding.ChannelCount, 2);
-    EXPECT_EQ(binding.SampleRate, 44100);
-    EXPECT_EQ(binding.BitsPerSample, 16);
-    EXPECT_EQ(binding.BufferSeconds, 0.0f);
-    EXPECT_EQ(binding.ExtraFlag, 0);
-    EXPECT_EQ(binding.ExtraPointer, nullptr);
+    EXPECT_EQ(binding.GetOutput().ChannelCount, 2);
+    EXPECT_EQ(binding.GetOutput().SampleRate, 44100);
+    EXPECT_EQ(binding.GetOutput().BitsPerSample, 16);
+    EXPECT_EQ(binding.GetOutput().BufferSeconds, 0.0f);
+    EXPECT_EQ(binding.GetOutput().ExtraFlag, 0);
+    EXPECT_EQ(binding.GetOutput().ExtraPointer, nullptr);
     EXPECT_EQ(result.outputPath, dir.path() + QStringLiteral("/tune.wav"));
 
     QString error;

@@ -112,7 +112,7 @@ protected:
           engine(binding, host, host, host, host) {}
 
     void SetUp() override {
-        ASSERT_EQ(binding.GetLoadStatus(), 0);
+        ASSERT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
         ASSERT_TRUE(dir.isValid());
     }
 

@@ -20,7 +20,7 @@ TEST(VectorState, IsCleanAtEveryChunkTheLibraryRenders) {
     RecordingLibrary library(path);
     ASSERT_TRUE(library.isLoaded());
     TPxtoneInterface binding(reinterpret_cast<void*>(0x1234), path);
-    ASSERT_EQ(binding.GetLoadStatus(), 0);
+    ASSERT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
     FakeHost host;
     ConversionEngine engine(binding, host, host, host, host);
     const QString source = dir.filePath("tune.ptcop");

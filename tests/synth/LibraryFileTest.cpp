@@ -42,10 +42,10 @@ TEST(LibraryFile, BrokenLibrariesFailToLoadAndBindNothing) {
         }
 
         TPxtoneInterface binding(&kOwner, path);
-        EXPECT_EQ(binding.GetLoadStatus(), 1);
+        EXPECT_EQ(binding.GetLoadStatus(), LoadStatus::NotLoaded);
         EXPECT_EQ(binding.LibraryHandle, nullptr);
         EXPECT_EQ(binding.pxtone_Ready, nullptr);
-        EXPECT_EQ(binding.ChannelCount, 0);
+        EXPECT_EQ(binding.GetOutput().ChannelCount, 0);
         binding.ReadVersion(); // returns: a FIFO is not waited on
     }
 }
@@ -70,7 +70,7 @@ TEST(LibraryFile, WholeLibrariesPassTheCheckAndLoad) {
         EXPECT_TRUE(IsLoadableLibraryImage(c.bytes));
         EXPECT_TRUE(PassesCheck(path));
         TPxtoneInterface binding(&kOwner, path);
-        EXPECT_EQ(binding.GetLoadStatus(), 0);
+        EXPECT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
         binding.ReadVersion();
         EXPECT_EQ(binding.GetVersion(), 918u);
     }

@@ -20,13 +20,13 @@ namespace {
 int kOwner; // any address stands for the owner window
 
 void ExpectConfiguration(const TPxtoneInterface& binding) {
-    EXPECT_EQ(binding.OwnerWindow, &kOwner);
-    EXPECT_EQ(binding.ChannelCount, 2);
-    EXPECT_EQ(binding.SampleRate, 44100);
-    EXPECT_EQ(binding.BitsPerSample, 16);
-    EXPECT_EQ(binding.BufferSeconds, 0.1f);
-    EXPECT_EQ(binding.ExtraFlag, -1);
-    EXPECT_EQ(binding.ExtraPointer, nullptr);
+    EXPECT_EQ(binding.GetOutput().OwnerWindow, &kOwner);
+    EXPECT_EQ(binding.GetOutput().ChannelCount, 2);
+    EXPECT_EQ(binding.GetOutput().SampleRate, 44100);
+    EXPECT_EQ(binding.GetOutput().BitsPerSample, 16);
+    EXPECT_EQ(binding.GetOutput().BufferSeconds, 0.1f);
+    EXPECT_EQ(binding.GetOutput().ExtraFlag, -1);
+    EXPECT_EQ(binding.GetOutput().ExtraPointer, nullptr);
 }
 
 // The 20 entry points in the order the binding resolves them.
@@ -98,7 +98,7 @@ TEST_F(PxtoneUnitTest, VersionNoteChoosesTheNumberAndTheStartCall) {
         ASSERT_TRUE(recording.isLoaded());
 
         TPxtoneInterface binding(&kOwner, path);
-        EXPECT_EQ(binding.GetLoadStatus(), 0);
+        EXPECT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
         EXPECT_EQ(binding.LibraryPath, path);
         EXPECT_EQ(binding.GetVersion(), 0u) << "before ReadVersion";
         binding.ReadVersion();
@@ -114,7 +114,7 @@ TEST_F(PxtoneUnitTest, OneMissingNameGivesStatus2AndTheOthersStayBound) {
     const QString path = Copy(QStringLiteral("recording_no_quality"));
     TPxtoneInterface binding(&kOwner, path);
 
-    EXPECT_EQ(binding.GetLoadStatus(), 2);
+    EXPECT_EQ(binding.GetLoadStatus(), LoadStatus::MissingEntryPoint);
     EXPECT_EQ(binding.pxtone_GetQuality, nullptr);
     const std::vector<const void*> points = EntryPoints(binding);
     EXPECT_EQ(std::count(points.begin(), points.end(), nullptr), 1);
@@ -142,16 +142,16 @@ TEST_F(PxtoneUnitTest, UnloadableFilesGiveStatus1AndAnUntouchedBinding) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TPxtoneInterface binding(&kOwner, c.path, Folder.path());
-        EXPECT_EQ(binding.GetLoadStatus(), 1);
+        EXPECT_EQ(binding.GetLoadStatus(), LoadStatus::NotLoaded);
         EXPECT_EQ(binding.LibraryHandle, nullptr);
         const std::vector<const void*> points = EntryPoints(binding);
         EXPECT_EQ(std::count(points.begin(), points.end(), nullptr), 20);
-        EXPECT_EQ(binding.OwnerWindow, nullptr);
-        EXPECT_EQ(binding.ChannelCount, 0);
-        EXPECT_EQ(binding.SampleRate, 0);
-        EXPECT_EQ(binding.BitsPerSample, 0);
-        EXPECT_EQ(binding.BufferSeconds, 0.0f);
-        EXPECT_EQ(binding.ExtraFlag, 0);
+        EXPECT_EQ(binding.GetOutput().OwnerWindow, nullptr);
+        EXPECT_EQ(binding.GetOutput().ChannelCount, 0);
+        EXPECT_EQ(binding.GetOutput().SampleRate, 0);
+        EXPECT_EQ(binding.GetOutput().BitsPerSample, 0);
+        EXPECT_EQ(binding.GetOutput().BufferSeconds, 0.0f);
+        EXPECT_EQ(binding.GetOutput().ExtraFlag, 0);
         binding.ReadVersion();
         EXPECT_EQ(binding.GetVersion(), 0u);
     }
@@ -161,7 +161,7 @@ TEST_F(PxtoneUnitTest, UnloadableFilesGiveStatus1AndAnUntouchedBinding) {
 // child process that tried the load first, and this one lives on.
 TEST_F(PxtoneUnitTest, ConstructorThatCrashesGivesStatus1WithTheReason) {
     TPxtoneInterface binding(&kOwner, Copy(QStringLiteral("recording_crashing_constructor")));
-    EXPECT_EQ(binding.GetLoadStatus(), 1);
+    EXPECT_EQ(binding.GetLoadStatus(), LoadStatus::NotLoaded);
     EXPECT_EQ(binding.LibraryHandle, nullptr);
     EXPECT_EQ(binding.LoadFailure, QStringLiteral("読み込みの途中で異常終了しました（SIGSEGV）。"));
 }
@@ -175,11 +175,11 @@ TEST_F(PxtoneUnitTest, EachBindingLoadsTheFileItChecked) {
     RecordingLibrary secondLog(second);
     for (int i = 0; i < 3; ++i) {
         TPxtoneInterface binding(&kOwner, first);
-        ASSERT_EQ(binding.GetLoadStatus(), 0);
+        ASSERT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
     }
     firstLog.clear();
     TPxtoneInterface binding(&kOwner, second);
-    ASSERT_EQ(binding.GetLoadStatus(), 0);
+    ASSERT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
     binding.ReadVersion();
     binding.TuneStart(0, 0);
     EXPECT_EQ(firstLog.log(), QStringList());
@@ -204,7 +204,7 @@ TEST_F(PxtoneUnitTest, TeardownStopsOnlyWhileStreamingThenReleasesAndUnloads) {
             RecordingLibrary recording(path);
             {
                 TPxtoneInterface binding(&kOwner, path);
-                ASSERT_EQ(binding.GetLoadStatus(), 0);
+                ASSERT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
                 recording.setStreaming(c.streaming);
             }
             EXPECT_EQ(recording.log(), c.calls);
@@ -219,9 +219,9 @@ TEST_F(PxtoneUnitTest, Status1CallsNothingAndUnloadsNothingAtTeardown) {
     void* handle = nullptr;
     {
         TPxtoneInterface binding(&kOwner, path);
-        ASSERT_EQ(binding.GetLoadStatus(), 0);
+        ASSERT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
         handle = binding.LibraryHandle;
-        binding.LoadStatus = 1;
+        binding.LoadStatus = LoadStatus::NotLoaded;
     }
     EXPECT_TRUE(recording.log().isEmpty());
     dlclose(handle); // the reference that the binding left alone
@@ -234,7 +234,7 @@ TEST_F(PxtoneUnitTest, BareNameIsLookedForInTheProgramFolderFirst) {
     RecordingLibrary recording(beside);
     TPxtoneInterface binding(&kOwner, QStringLiteral("libc.so.6"), Folder.path());
 
-    EXPECT_EQ(binding.GetLoadStatus(), 0);
+    EXPECT_EQ(binding.GetLoadStatus(), LoadStatus::Ready);
     EXPECT_EQ(binding.LibraryPath, QStringLiteral("libc.so.6"));
     binding.ReadVersion();
     EXPECT_EQ(binding.GetVersion(), 918u);
@@ -246,7 +246,7 @@ TEST_F(PxtoneUnitTest, BareNameMissingBesideTheProgramGoesToTheLoadersSearch) {
     // The system's C library lacks all 20 names: status 2; teardown has
     // nothing to call and still unloads it.
     TPxtoneInterface binding(&kOwner, QStringLiteral("libc.so.6"), Folder.path());
-    EXPECT_EQ(binding.GetLoadStatus(), 2);
+    EXPECT_EQ(binding.GetLoadStatus(), LoadStatus::MissingEntryPoint);
     const std::vector<const void*> points = EntryPoints(binding);
     EXPECT_EQ(std::count(points.begin(), points.end(), nullptr), 20);
     EXPECT_TRUE(QFileInfo(binding.FilePath).isAbsolute()) << binding.FilePath.toStdString();

@@ -30,7 +30,7 @@ protected:
         LibraryPath = CopyTestLibrary(name, Folder.path());
         ASSERT_FALSE(LibraryPath.isEmpty());
         Window->Initialize(Folder.path(), {});
-        ASSERT_EQ(Window->Binding()->GetLoadStatus(), 0);
+        ASSERT_EQ(Window->Binding()->GetLoadStatus(), LoadStatus::Ready);
     }
 
     QTemporaryDir Folder;
@@ -122,7 +122,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     RecordingLibrary library(LibraryPath);
     ASSERT_TRUE(library.isLoaded());
     void* program = dlopen(nullptr, RTLD_NOW);
-    const QString owner = RecordedHandle(Window->Binding()->OwnerWindow);
+    const QString owner = RecordedHandle(Window->Binding()->GetOutput().OwnerWindow);
     const auto soundCheck = [&](const QString& format) {
         return QStringList{
             QStringLiteral("pxtone_Reset(%1,%2,0.1,%3)")
@@ -137,7 +137,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     library.clear();
     QTest::mousePress(Window->imgAppName, Qt::LeftButton);
     EXPECT_EQ(library.log(), soundCheck(QStringLiteral("2,44100,16|-1,0x0")));
-    EXPECT_EQ(Window->Binding()->BufferSeconds, 0.1f);
+    EXPECT_EQ(Window->Binding()->GetOutput().BufferSeconds, 0.1f);
     EXPECT_TRUE(Window->pmiRandomSelect->isVisible());
 
     // A conversion in mono at 8820 Hz and 8 bits leaves its format behind.
@@ -151,7 +151,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
     Window->EnableControls();
     Window->btnGoClick(Window->btnGo);
     Window->FinishBatch();
-    const float conversionBuffer = Window->Binding()->BufferSeconds;
+    const float conversionBuffer = Window->Binding()->GetOutput().BufferSeconds;
 
     const Qt::MouseButton buttons[] = {Qt::RightButton, Qt::MiddleButton};
     bool shown = true;
@@ -160,7 +160,7 @@ TEST_F(AboutPageTest, SoundCheckPlaysTheBuiltInTuneWithTheLastFormat) {
         library.clear();
         QTest::mousePress(Window->imgAppName, button);
         EXPECT_EQ(library.log(), soundCheck(QStringLiteral("1,8820,8|0,0x0")));
-        EXPECT_EQ(Window->Binding()->BufferSeconds, conversionBuffer);
+        EXPECT_EQ(Window->Binding()->GetOutput().BufferSeconds, conversionBuffer);
         shown = !shown;
         EXPECT_EQ(Window->pmiRandomSelect->isVisible(), shown);
     }

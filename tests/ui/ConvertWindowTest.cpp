@@ -66,7 +66,7 @@ protected:
         window = std::make_unique<TfrmSorvMain>(dialogs);
         window->Initialize(programFolder, {});
         window->UseLogFile(LogPath());
-        ASSERT_EQ(window->Binding()->GetLoadStatus(), 0);
+        ASSERT_EQ(window->Binding()->GetLoadStatus(), LoadStatus::Ready);
         window->comboChannels->setCurrentIndex(0);
         window->comboHz->setCurrentIndex(0);
         window->comboBps->setCurrentIndex(0);

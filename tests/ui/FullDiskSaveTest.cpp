@@ -41,7 +41,7 @@ public:
     void SetUp() override {
         window = std::make_unique<TfrmSorvMain>(dialogs);
         window->Initialize(QCoreApplication::applicationDirPath(), {});
-        ASSERT_EQ(window->Binding()->GetLoadStatus(), 0);
+        ASSERT_EQ(window->Binding()->GetLoadStatus(), LoadStatus::Ready);
         ASSERT_TRUE(tunes.isValid());
         TuneWriter tune;
         tune.last = 480 * 4; // one measure

@@ -224,7 +224,7 @@ TEST_F(SectionsTest, LoadColoursEveryInputControl) {
     const QString path = Dir.filePath(QStringLiteral("tune.ptcop"));
     ASSERT_TRUE(tune.writeTo(path));
     Window->Initialize(QCoreApplication::applicationDirPath(), {});
-    ASSERT_EQ(Window->Binding()->GetLoadStatus(), 0);
+    ASSERT_EQ(Window->Binding()->GetLoadStatus(), LoadStatus::Ready);
     Window->AddFileToList(path);
     Window->EnableControls();
     int shown = 0;
