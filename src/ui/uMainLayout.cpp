@@ -297,11 +297,20 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
     lengthColumn->addStretch(1);
 }
 
-// Page 2: output folder, the three quality lists, the volume.
+// Page 2: the output folder, the quality lists, the output format with its
+// quality, the loop and tag choices, the volume.
 void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
-    const WindowMetrics& m = b.M;
     tabPrepare = b.page(pcTabs, "tabPrepare", QStringLiteral("出力先 / 音質"));
     auto* prepareColumn = b.layout<QVBoxLayout>(tabPrepare);
+    BuildOutputFolderRows(b, prepareColumn);
+    QGridLayout* const grid = BuildQualityLists(b, prepareColumn);
+    BuildFormatRows(b, prepareColumn, grid);
+    BuildLoopRows(b, prepareColumn);
+    BuildVolumeRows(b, prepareColumn);
+    prepareColumn->addStretch(1);
+}
+
+void TfrmSorvMain::BuildOutputFolderRows(const LayoutBuilder& b, QVBoxLayout* prepareColumn) {
     auto* outdirRow = b.row(prepareColumn);
     chkOutdir = b.check(tabPrepare, "chkOutdir", QStringLiteral("出力先を指定する(&O)"));
     chkOutdir->setToolTip(QStringLiteral("オフの場合は、変換元と同じディレクトリに出力します。"));
@@ -312,13 +321,17 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
     tfOutdir = b.edit(tabPrepare, "tfOutdir", QString());
     prepareColumn->addWidget(tfOutdir);
     txtCalc = b.label(tabPrepare, "txtCalc", QString());
-    txtCalc->setAlignment(m.calcAlignment);
+    txtCalc->setAlignment(b.M.calcAlignment);
     prepareColumn->addWidget(txtCalc);
+}
 
-    // Each quality list with its name on the left and its unit on the right,
-    // one under the other; or, in two rows, the three names in a row above
-    // their lists (each pair packed from the left, so that a long name may
-    // reach over a shorter list beside it).
+// Each quality list with its name on the left and its unit on the right,
+// one under the other, in a grid that the format's row continues (returned);
+// or, in two rows, the three names in a row above their lists (each pair
+// packed from the left, so that a long name may reach over a shorter list
+// beside it), and no grid.
+QGridLayout* TfrmSorvMain::BuildQualityLists(const LayoutBuilder& b, QVBoxLayout* prepareColumn) {
+    const WindowMetrics& m = b.M;
     QGridLayout* grid = nullptr;
     QHBoxLayout* names = nullptr;
     QHBoxLayout* lists = nullptr;
@@ -360,9 +373,15 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
         names->addStretch(1);
         lists->addStretch(1);
     }
+    return grid;
+}
 
-    // The output format and its quality: a list like those above, then the
-    // chosen format's quality field and what its number means.
+// The output format and its quality: a list like those above (in `grid`,
+// when they have one), then the chosen format's quality field and what its
+// number means.
+void TfrmSorvMain::BuildFormatRows(const LayoutBuilder& b, QVBoxLayout* prepareColumn,
+                                   QGridLayout* grid) {
+    const WindowMetrics& m = b.M;
     txtFormat = b.label(tabPrepare, "txtFormat", QStringLiteral("出力形式:"));
     comboFormat = b.combo(tabPrepare, "comboFormat", ChoiceLabels(OutputFormatChoices));
     stackQuality = b.line(new QStackedWidget(tabPrepare), "stackQuality");
@@ -394,6 +413,10 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
         formatRow->addWidget(comboFormat);
         formatRow->addLayout(qualityRow, 1);
     }
+}
+
+// The two ways of giving a game the loop side by side, the tags below.
+void TfrmSorvMain::BuildLoopRows(const LayoutBuilder& b, QVBoxLayout* prepareColumn) {
     chkLoopPoints = b.check(tabPrepare, "chkLoopPoints", QStringLiteral("ループ位置(&E)"));
     chkLoopPoints->setToolTip(
         QStringLiteral("曲全体かループ回数で出力し、フェードアウトがないとき、"
@@ -410,7 +433,6 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
     chkWaveTags->setToolTip(
         QStringLiteral("WAVE ファイルに曲名とソフト名（LIST/INFO）を書き込みます。"
                        "ほかの形式には常に書き込みます。"));
-    // The two ways of giving a game the loop side by side, the tags below.
     auto* loopRow = b.row(prepareColumn);
     loopRow->addWidget(chkLoopPoints);
     loopRow->addWidget(chkSplitLoop);
@@ -418,13 +440,15 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
     auto* tagRow = b.row(prepareColumn);
     tagRow->addWidget(chkWaveTags);
     tagRow->addStretch(1);
+}
 
+void TfrmSorvMain::BuildVolumeRows(const LayoutBuilder& b, QVBoxLayout* prepareColumn) {
     auto* volumeRow = b.row(prepareColumn);
     chkChangeVolume =
         b.check(tabPrepare, "chkChangeVolume", QStringLiteral("ボリュームレベルを変更する(&V)"));
     txtVolume = b.label(tabPrepare, "txtVolume", QString());
     txtVolume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtVolume->setFixedWidth(m.volumeLabelWidth);
+    txtVolume->setFixedWidth(b.M.volumeLabelWidth);
     volumeRow->addWidget(chkChangeVolume);
     volumeRow->addStretch(1);
     volumeRow->addWidget(txtVolume);
@@ -436,7 +460,6 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
     prepareColumn->addWidget(scrollVolume);
     hideKeepingPlace(txtVolume);
     hideKeepingPlace(scrollVolume);
-    prepareColumn->addStretch(1);
 }
 
 // Page 3: buffer size and wait, list and log options.
