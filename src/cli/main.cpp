@@ -1,5 +1,6 @@
-// puchiporo-cli: converts tunes into WAVE files without a window, several at
-// once; see CommandLineHelp for its options.
+// puchiporo-cli: converts tunes into WAVE, FLAC, Ogg Vorbis, Opus or MP3 files
+// without a window, several at once in worker processes; see CommandLineHelp
+// for its options.
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -29,7 +30,7 @@ namespace {
 
 // SIGINT, SIGTERM and SIGHUP abort the batch, and so does a standard output
 // that nobody reads any more (a closed pipe): its jobs stop, their files are
-// removed and nothing more is placed. A WAVE streamed to standard output
+// removed and nothing more is placed. A file streamed to standard output
 // needs no such watch: a reader that goes away fails the job's next write,
 // and one that stops at the end that the header gives (sox, lame) has all of
 // it.

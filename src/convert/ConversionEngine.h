@@ -1,9 +1,10 @@
-// Converts tunes into WAVE files through the synthesizer library: the load of
-// one tune, and its render, streamed into a temporary file in the output
-// folder that is named once it is complete, or into standard output when the
-// options ask for it. Runs on one thread, keeping a
-// user interface alive through the progress sink between chunks; never
-// touches a widget. The batch over a list of tunes is BatchRunner's.
+// Converts tunes through the synthesizer library into files of the options'
+// format (WAVE, FLAC, Ogg Vorbis, Opus or MP3): the load of one tune, and its
+// render, encoded into a temporary file in the output folder that is named
+// once it is complete, or into standard output when the options ask for it.
+// Runs on one thread and reports its progress between chunks through the
+// progress sink; never touches a widget. The batch over a list of tunes is
+// BatchRunner's, which runs an engine in each worker process.
 #pragma once
 
 #include <QString>
@@ -27,7 +28,7 @@ class TPxtoneInterface;
 struct RenderPlan;
 
 enum class TuneStatus {
-    Converted,  // a WAVE file was written (also the part rendered before an abort)
+    Converted,  // its file was written (also the part rendered before an abort)
     Missing,    // no file at the listed path
     Unloadable, // the library could not load it
     NoLength,   // its plan holds no frames, or endless ones: nothing written
@@ -104,8 +105,8 @@ public:
     // Tune. Missing or Unloadable (with its log line), else Converted.
     TuneStatus Load(const QString& path, LogLineList* log);
 
-    // Renders the loaded tune (described by Tune) and saves it as a new WAVE
-    // file. `lastOffset` is the batch's file count - 1 and `position` this
+    // Renders the loaded tune (described by Tune) and saves it as a new file
+    // of the options' format. `lastOffset` is the batch's file count - 1 and `position` this
     // file's place in it; both drive only the batch gauge.
     // `numbers`, when given, is what the batch knows of the names it gave;
     // `folders`, the output folders it prepared (without them, the tune's

@@ -1,6 +1,6 @@
 // Where a render's bytes go. OutputFile: a hidden temporary file in the
 // output folder, created exclusively, written chunk by chunk and at absolute
-// offsets (the WAVE header), then given its final name without replacing an
+// offsets (the format's headers), then given its final name without replacing an
 // existing entry, or in place of one when asked; until then, and on every
 // failure, it is removed again. OutputStream: a descriptor written in order,
 // standard output.
@@ -68,7 +68,7 @@ private:
 };
 
 // A descriptor that the render writes in order, from its first byte on: the
-// WAVE header must come whole, first. The descriptor stays open.
+// format's header must come whole, first. The descriptor stays open.
 class OutputStream : public RenderSink {
 public:
     explicit OutputStream(int fd) : Fd(fd) {}

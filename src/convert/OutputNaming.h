@@ -16,8 +16,8 @@ QString DecodeTuneName(const char* name);
 // False for the empty name, for a name holding any of < > : / ? * " \ |
 // as a character of its own (a double-byte character is one character once
 // decoded, whatever its second byte), for a name that begins with "." (".",
-// "..", a hidden file), and for one whose file name with ".wav" is longer
-// than a file name can be (NAME_MAX bytes in the file system's encoding);
+// "..", a hidden file), and for one whose file name with `extension` is
+// longer than a file name can be (NAME_MAX bytes in the file system's encoding);
 // true otherwise. `extension` is the output format's.
 bool IsUsableTuneName(const QString& name, const QString& extension = QStringLiteral(".wav"));
 
@@ -34,7 +34,7 @@ QString TuneTitle(const QString& tuneName, const NamingOptions& options);
 // own folder. A path without a folder gives the empty folder, the current one.
 QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options);
 
-// The output file's name without ".wav": the tune's name when the options ask
+// The output file's name without its extension: the tune's name when the options ask
 // for it, it is usable and (with ifNoname) differs from nonameText exactly,
 // its control characters and direction marks each made "_"; otherwise the
 // source file's name without its folder and its last extension.
@@ -49,12 +49,13 @@ bool IsTakenName(const QString& path);
 struct OutputName {
     QString folder; // as OutputFolderFor gives it
     QString baseName;
-    QString extension; // ".wav", or that of the output path (from its last "." on)
+    QString
+        extension; // the format's (".wav" ...), or that of the output path (from its last "." on)
 };
 
 // The name of the output of `sourcePath`: the output path, when the options
 // give one, split before the extension of its file name (a leading "." starts
-// none); else the folder and base name above, with ".wav".
+// none); else the folder and base name above, with the format's extension.
 OutputName OutputNameFor(const QString& sourcePath, const QString& tuneName,
                          const NamingOptions& options);
 

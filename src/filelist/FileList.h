@@ -22,7 +22,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // Adds the file at `path`, or every file below the folder at `path`, depth
-    // first in directory enumeration order with hidden entries. `path` is made
+    // first with hidden entries, each folder's entries in the order of their
+    // names with letter case ignored (then of their bytes). `path` is made
     // absolute against the current directory. A file is appended only when it
     // exists as a regular file (a link to one counts), passes the extension
     // rule while `onlyPtfiles` is set, and no entry equals it exactly (letter
