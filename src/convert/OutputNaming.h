@@ -17,8 +17,8 @@ QString DecodeTuneName(const char* name);
 // as a character of its own (a double-byte character is one character once
 // decoded, whatever its second byte), for a name that begins with "." (".",
 // "..", a hidden file), and for one whose file name with `extension` is
-// longer than a file name can be (NAME_MAX bytes in the file system's encoding);
-// true otherwise. `extension` is the output format's.
+// longer than a file name can be (NAME_MAX bytes in the file system's
+// encoding); true otherwise. `extension` is the output format's.
 bool IsUsableTuneName(const QString& name, const QString& extension = QStringLiteral(".wav"));
 
 // Whether the name of a tune's file depends on the tune's own name, which
@@ -34,8 +34,8 @@ QString TuneTitle(const QString& tuneName, const NamingOptions& options);
 // own folder. A path without a folder gives the empty folder, the current one.
 QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options);
 
-// The output file's name without its extension: the tune's name when the options ask
-// for it, it is usable and (with ifNoname) differs from nonameText exactly,
+// The output file's name without its extension: the tune's name when the
+// options ask for it, it is usable and (with ifNoname) differs from nonameText exactly,
 // its control characters and direction marks each made "_"; otherwise the
 // source file's name without its folder and its last extension.
 QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
@@ -49,8 +49,9 @@ bool IsTakenName(const QString& path);
 struct OutputName {
     QString folder; // as OutputFolderFor gives it
     QString baseName;
-    QString
-        extension; // the format's (".wav" ...), or that of the output path (from its last "." on)
+    // The format's (".wav" ...), or that of the output path (from its last
+    // "." on).
+    QString extension;
 };
 
 // The name of the output of `sourcePath`: the output path, when the options
