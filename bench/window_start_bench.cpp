@@ -17,11 +17,14 @@
 // and the process is killed: neither program ends by itself.
 //
 //     bench_window_start                   the comparison, on a display of its own
-//     bench_window_start --once program|bare
+//     bench_window_start --once program|bare|text
 //                                          one start on $DISPLAY, its time printed
 //
 // Prints the best and the median of each and the ratio of the medians; exits
-// with 1 when it is above 1.5, with 2 when it cannot run.
+// with 1 when it is above 1.5, with 2 when it cannot run. For information it
+// also times the bare dialog with one line of Japanese text in it, the floor
+// of any window that shows text (the font database read, a Japanese font
+// loaded), and sets both beside it.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -170,11 +173,14 @@ struct Subject {
     const char* name;
     QStringList files; // the first is the executable
     bool ownFolder;
+    QList<QByteArray> arguments = {};
 };
 
 const Subject Program{
     "puchiporo", {QStringLiteral("puchiporo"), QStringLiteral("pxtone.dll")}, true};
 const Subject Bare{"bare QDialog", {QStringLiteral("bare_dialog")}, false};
+// Shown for information: the floor of any window that shows text.
+const Subject Text{"one-line QDialog", {QStringLiteral("bare_dialog")}, false, {"--text"}};
 
 // The subject's executable for the run: linked (copied where links fail) into
 // the run's folder when it needs a folder of its own.
@@ -333,7 +339,8 @@ std::optional<double> TimeStart(const Subject& subject, Watcher& watcher,
     watcher.sync();
     Child child;
     const Clock::time_point started = Clock::now();
-    if (!child.start({executable}, folders.environment(display), folders.path("work")))
+    if (!child.start(QList<QByteArray>{executable} + subject.arguments,
+                     folders.environment(display), folders.path("work")))
         return std::nullopt;
     const std::optional<double> time = watcher.timeFirstIdle(child, started);
     child.stop();
@@ -385,7 +392,9 @@ int Once(const char* which) {
         std::fprintf(stderr, "window start: no display\n");
         return 2;
     }
-    const Subject& subject = std::strcmp(which, "bare") == 0 ? Bare : Program;
+    const Subject& subject = std::strcmp(which, "bare") == 0   ? Bare
+                             : std::strcmp(which, "text") == 0 ? Text
+                                                               : Program;
     const std::optional<double> time = TimeStart(subject, watcher, display);
     if (!time)
         return 2;
@@ -421,10 +430,10 @@ int main(int argc, char** argv) {
                 "%s; load %s\n",
                 managed ? "with openbox" : "without a window manager", qPrintable(LoadAverage()));
 
-    std::vector<double> times[2];
-    const Subject* subjects[2] = {&Program, &Bare};
+    std::vector<double> times[3];
+    const Subject* subjects[3] = {&Program, &Bare, &Text};
     for (int run = 0; run < WarmUps + Runs; ++run) {
-        for (int s = 0; s < 2; ++s) {
+        for (int s = 0; s < 3; ++s) {
             const std::optional<double> time = TimeStart(*subjects[s], watcher, display.name());
             if (!time) {
                 std::fprintf(stderr, "window start: %s did not show its window\n",
@@ -435,10 +444,13 @@ int main(int argc, char** argv) {
                 times[s].push_back(*time);
         }
     }
-    for (int s = 0; s < 2; ++s)
-        std::printf("  %-14s best %6.1f ms, median %6.1f ms\n", subjects[s]->name,
+    for (int s = 0; s < 3; ++s)
+        std::printf("  %-16s best %6.1f ms, median %6.1f ms\n", subjects[s]->name,
                     *std::min_element(times[s].begin(), times[s].end()), Median(times[s]));
     const double ratio = Median(times[0]) / Median(times[1]);
-    std::printf("  ratio of the medians %.2f (bound %.1f)\n", ratio, Bound);
+    std::printf("  ratio of the medians %.2f (bound %.1f); the one-line dialog's to the bare "
+                "one %.2f, the program's to the one-line dialog's %.2f (shown only)\n",
+                ratio, Bound, Median(times[2]) / Median(times[1]),
+                Median(times[0]) / Median(times[2]));
     return ratio <= Bound ? 0 : 1;
 }
