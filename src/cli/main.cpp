@@ -92,99 +92,91 @@ int UsageError(const QString& reason) {
     return 2;
 }
 
+// The program's arguments, from the system's encoding.
+QStringList ArgumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Whether the library can convert; says why not, with its path when one was
+// found.
+bool LibraryUsable(const TPxtoneInterface& pxtone) {
+    QString failure = LibraryStatusMessage(pxtone);
+    if (failure.isEmpty())
+        return true;
+    failure.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (!pxtone.FilePath.isEmpty())
+        failure += QStringLiteral("\n%1").arg(EscapedControls(pxtone.FilePath));
+    Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(failure));
+    return false;
+}
+
+// --version: the program's version and the library's, on standard output.
+int PrintVersion(TPxtoneInterface& pxtone) {
+    const QString program = ProgramVersionResource()
+                                .Query(VersionResource::JapanesePath(QStringLiteral("FileVersion")))
+                                .value_or(QString());
+    return PrintStandardOutput("puchiporo-cli",
+                               QStringLiteral("puchiporo-cli %1\n%2 %3\n")
+                                   .arg(program, QLatin1String(ResString::DllFileName),
+                                        VersionNumberText(pxtone.GetVersion())))
+               ? 0
+               : 1;
+}
+
+// The paths that the inputs list, and how many files they left out.
+struct ListedInputs {
+    QStringList paths;
+    int unreadable = 0; // files whose names are not UTF-8
+    int notTunes = 0;   // named files that the rules leave out
+};
+
 // The listed paths of the inputs: what each adds to the list by the window's
 // rules, or the input itself when nothing exists there, so that the batch
 // reports it as missing. A named file that the rules leave out is reported
-// and counted in `notTunes`.
-QStringList ListInputs(const QStringList& inputs, bool onlyPtfiles, int& unreadable,
-                       int& notTunes) {
+// and counted, and so, once, are the files left out for their names.
+ListedInputs ListInputs(const QStringList& inputs, bool onlyPtfiles) {
     FileList list;
-    QStringList paths;
+    ListedInputs listed;
     for (const QString& input : inputs) {
         const QFileInfo info(input);
         if (!info.exists()) {
-            paths << input;
+            listed.paths << input;
             continue;
         }
         const int before = list.count();
-        const int unreadableBefore = unreadable;
-        unreadable += list.add(input, onlyPtfiles);
-        paths += list.entries().mid(before);
+        const int unreadableBefore = listed.unreadable;
+        listed.unreadable += list.add(input, onlyPtfiles);
+        listed.paths += list.entries().mid(before);
         // Named twice is no fault; a folder may hold no tune.
-        if (list.count() == before && unreadable == unreadableBefore && !info.isDir() &&
+        if (list.count() == before && listed.unreadable == unreadableBefore && !info.isDir() &&
             !list.entries().contains(QDir::cleanPath(info.absoluteFilePath()))) {
             Print(stderr, QStringLiteral("puchiporo-cli: 「%1」は曲（*.ptcop, *.pttune）では"
                                          "ないため、変換しませんでした。\n")
                               .arg(EscapedControls(input)));
-            ++notTunes;
+            ++listed.notTunes;
         }
     }
-    return paths;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    SetUpProcess(EndStopped);
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const CliParse parse = ParseCommandLine(
-        arguments, ProgramFilesIn(QFileInfo(executable).absolutePath()).settingsPath,
-        QThread::idealThreadCount(), SystemDecimalSeparator());
-    if (!parse.request)
-        return UsageError(parse.error);
-    const CliRequest& request = *parse.request;
-    if (request.help)
-        return PrintStandardOutput("puchiporo-cli", CommandLineHelp()) ? 0 : 1;
-
-    const std::unique_ptr<TPxtoneInterface> binding = OpenProgramLibrary(
-        nullptr, QLatin1String(ResString::DllFileName), QFileInfo(executable).absolutePath());
-    TPxtoneInterface& pxtone = *binding;
-    if (QString failure = LibraryStatusMessage(pxtone); !failure.isEmpty()) {
-        failure.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        if (!pxtone.FilePath.isEmpty())
-            failure += QStringLiteral("\n%1").arg(EscapedControls(pxtone.FilePath));
-        Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(failure));
-        return 1;
-    }
-    if (request.version) {
-        const QString program =
-            ProgramVersionResource()
-                .Query(VersionResource::JapanesePath(QStringLiteral("FileVersion")))
-                .value_or(QString());
-        return PrintStandardOutput("puchiporo-cli",
-                                   QStringLiteral("puchiporo-cli %1\n%2 %3\n")
-                                       .arg(program, QLatin1String(ResString::DllFileName),
-                                            VersionNumberText(pxtone.GetVersion())))
-                   ? 0
-                   : 1;
-    }
-
-    if (!request.warning.isEmpty())
-        Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(request.warning));
-    int unreadable = 0;
-    int notTunes = 0;
-    const QStringList paths = ListInputs(request.inputs, request.onlyPtfiles, unreadable, notTunes);
-    if (unreadable > 0)
+    if (listed.unreadable > 0)
         Print(stderr, QStringLiteral("puchiporo-cli: 名前を UTF-8 として読めないファイル %1 個を"
                                      "リストに加えませんでした。\n")
-                          .arg(unreadable));
-    if (paths.isEmpty()) {
-        // Inputs that hold no tune were asked for and skipped: say so.
-        Print(stderr, QStringLiteral("puchiporo-cli: 変換する曲（*.ptcop, *.pttune）が"
-                                     "見つかりませんでした。\n"));
-        return 1;
-    }
-    const QString& outputFile = request.options.naming.outputFile;
-    if (!outputFile.isEmpty() && paths.size() > 1)
-        return UsageError(QStringLiteral("-o は曲が 1 つのときだけ使えます（%1 曲あります）。")
-                              .arg(paths.size()));
-    const bool streamed = OutputIsStreamed(request.options.naming);
-    if (streamed && !StreamInto(outputFile))
-        return 1;
-    pxtone.Ready();
+                          .arg(listed.unreadable));
+    return listed;
+}
+
+// The status 1 of inputs that hold no tune: they were asked for and skipped.
+int NoTunesFound() {
+    Print(stderr, QStringLiteral("puchiporo-cli: 変換する曲（*.ptcop, *.pttune）が"
+                                 "見つかりませんでした。\n"));
+    return 1;
+}
+
+// Converts `paths` in the request's worker processes, showing the batch on
+// standard error, then the lines of an abort.
+BatchResult RunReportedBatch(TPxtoneInterface& pxtone, const CliRequest& request,
+                             const QStringList& paths, bool streamed) {
     // A tune streamed as it renders, too, renders in a job: a stop ends it
     // however the library answers signals.
     const StopFlag stop(!streamed);
@@ -198,16 +190,59 @@ int main(int argc, char** argv) {
     for (const LogLine& line : batch.log)
         if (line.kind == LogKind::Aborted)
             Print(stderr, line.text + u'\n');
+    return batch;
+}
 
-    bool logWritten = true;
-    if (!request.logPath.isEmpty()) {
-        QString error;
-        logWritten = WriteCrLfLines(request.logPath, LogTexts(batch.log), error);
-        if (!logWritten)
-            Print(stderr, QStringLiteral("puchiporo-cli: ログを出力できませんでした。%1: %2\n")
-                              .arg(EscapedControls(request.logPath), error));
-    }
+// Writes the batch's log into the file at `path`; says why it cannot.
+bool WriteLog(const QString& path, const LogLineList& log) {
+    QString error;
+    if (WriteCrLfLines(path, LogTexts(log), error))
+        return true;
+    Print(stderr, QStringLiteral("puchiporo-cli: ログを出力できませんでした。%1: %2\n")
+                      .arg(EscapedControls(path), error));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SetUpProcess(EndStopped);
+    const QString programFolder =
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    const CliParse parse =
+        ParseCommandLine(ArgumentsOf(argc, argv), ProgramFilesIn(programFolder).settingsPath,
+                         QThread::idealThreadCount(), SystemDecimalSeparator());
+    if (!parse.request)
+        return UsageError(parse.error);
+    const CliRequest& request = *parse.request;
+    if (request.help)
+        return PrintStandardOutput("puchiporo-cli", CommandLineHelp()) ? 0 : 1;
+
+    const std::unique_ptr<TPxtoneInterface> binding =
+        OpenProgramLibrary(nullptr, QLatin1String(ResString::DllFileName), programFolder);
+    TPxtoneInterface& pxtone = *binding;
+    if (!LibraryUsable(pxtone))
+        return 1;
+    if (request.version)
+        return PrintVersion(pxtone);
+
+    if (!request.warning.isEmpty())
+        Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(request.warning));
+    const ListedInputs inputs = ListInputs(request.inputs, request.onlyPtfiles);
+    if (inputs.paths.isEmpty())
+        return NoTunesFound();
+    const QString& outputFile = request.options.naming.outputFile;
+    if (!outputFile.isEmpty() && inputs.paths.size() > 1)
+        return UsageError(QStringLiteral("-o は曲が 1 つのときだけ使えます（%1 曲あります）。")
+                              .arg(inputs.paths.size()));
+    const bool streamed = OutputIsStreamed(request.options.naming);
+    if (streamed && !StreamInto(outputFile))
+        return 1;
+    pxtone.Ready();
+    const BatchResult batch = RunReportedBatch(pxtone, request, inputs.paths, streamed);
+    const bool logWritten = request.logPath.isEmpty() || WriteLog(request.logPath, batch.log);
     if (StopRequested())
         return StopExitStatus();
-    return batch.AllConverted() && unreadable == 0 && notTunes == 0 && logWritten ? 0 : 1;
+    return batch.AllConverted() && inputs.unreadable == 0 && inputs.notTunes == 0 && logWritten ? 0
+                                                                                                : 1;
 }
