@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "common/Common.h"
@@ -100,44 +101,65 @@ QString ShortenedLines(const QString& text, qsizetype length) {
 constexpr int SummaryNamedTunes = 10;
 constexpr qsizetype SummaryLineLength = 120;
 
+// The rows of the list that a start converts, first to last.
+struct BatchRows {
+    int first = 0;
+    int last = 0;
+};
+
+// The rows that `sender` starts: the selected one for 選択のみ (none when no
+// row is selected), every row for 全曲 (none of an empty list gives an empty
+// batch); none for any other sender.
+std::optional<BatchRows> RowsToConvert(const TfrmSorvMain& window, const QObject* sender) {
+    if (sender == window.btnOnlySelected || sender == window.pmiOnlySelected) {
+        const int row = window.SelectedFileIndex();
+        if (row < 0)
+            return std::nullopt;
+        return BatchRows{row, row};
+    }
+    if (sender == window.btnGo)
+        return BatchRows{0, window.fileList().count() - 1};
+    return std::nullopt;
+}
+
+// Whether the window's options refuse a batch; if so, says why and shows the
+// output page, where both settings live. Only a stored index outside its
+// list leaves a format list with no entry chosen; converting then would
+// write files of rate or bit depth 0.
+bool RefusedWithReason(TfrmSorvMain& window) {
+    const BatchRefusal refusal = RefuseBatch(window.ReadConversionOptions());
+    if (refusal == BatchRefusal::None)
+        return false;
+    window.dialogs().message(&window, BatchRefusalMessage(refusal), QString(), MessageIcon::None);
+    window.TreeViewTabIndex(2);
+    return true;
+}
+
+// The progress panel as a batch starts: no status, no 完了, empty gauges.
+void ClearProgress(TfrmSorvMain& window) {
+    window.txtPfn->clear();
+    window.txtCompleted->hide();
+    window.gaugeFile->setValue(0);
+    window.gaugeProgress->setValue(0);
+}
+
 } // namespace
 
 void TfrmSorvMain::btnGoClick(QObject* sender) {
     // A start while a batch runs (a click from code) waits for no second one.
-    if (BatchRunning)
+    if (BatchRunning || RefusedWithReason(*this))
         return;
-    // Both settings live on the output page, which is shown with the reason.
-    // Only a stored index outside its list leaves a format list with no entry
-    // chosen; converting then would write files of rate or bit depth 0.
-    if (const BatchRefusal refusal = RefuseBatch(ReadConversionOptions());
-        refusal != BatchRefusal::None) {
-        Dlg.message(this, BatchRefusalMessage(refusal), QString(), MessageIcon::None);
-        TreeViewTabIndex(2);
+    const std::optional<BatchRows> rows = RowsToConvert(*this, sender);
+    if (!rows)
         return;
-    }
-
-    int first = 0;
-    int last = 0;
-    if (sender == btnOnlySelected || sender == pmiOnlySelected) {
-        first = last = SelectedFileIndex();
-        if (first < 0)
-            return;
-    } else if (sender == btnGo) {
-        last = Files.count() - 1;
-    } else {
-        return;
-    }
 
     SetBatchState(*this, true);
     BatchRunning = true;
     Aborted = false;
-    BatchOfOne = first == last;
-    txtPfn->clear();
-    txtCompleted->hide();
-    gaugeFile->setValue(0);
-    gaugeProgress->setValue(0);
+    BatchOfOne = rows->first == rows->last;
+    ClearProgress(*this);
 
-    const QStringList paths = Files.entries().mid(first, last - first + 1);
+    const QStringList paths = Files.entries().mid(rows->first, rows->last - rows->first + 1);
     if (!BatchScreen)
         BatchScreen = std::make_unique<WindowBatchView>(*this);
     Batch.reset();
