@@ -1,6 +1,7 @@
 #include "cli/BatchReport.h"
 
 #include "common/Common.h"
+#include "convert/ProgressThrottle.h"
 
 QStringList ReportedLines(const TuneResult& result, const LogLineList& lines, Verbosity verbosity) {
     const bool failed =
@@ -50,7 +51,7 @@ void BatchReport::DrawBar(bool force) {
     if (!Terminal || Shown == Verbosity::Quiet)
         return;
     const uint32_t now = Time.Milliseconds();
-    if (!force && Drawn && now - LastDraw < 33)
+    if (!force && Drawn && now - LastDraw < ProgressThrottle::MinimumGapMs)
         return;
     LastDraw = now;
     Drawn = true;

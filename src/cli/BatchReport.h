@@ -1,8 +1,9 @@
 // What puchiporo-cli shows of a running batch, all of it on standard error
 // (standard output carries only a file streamed there): the failures, each
-// with the system's reason when there is one; the warnings and the progress, a bar
-// when standard error is a terminal (redrawn at most about 30 times a second),
-// else one line per tune; with -v also the log lines of the tunes converted.
+// with the system's reason when there is one; the warnings and the progress, a
+// bar when standard error is a terminal (redrawn at most every
+// ProgressThrottle::MinimumGapMs, about 30 times a second), else one line per
+// tune; with -v also the log lines of the tunes converted.
 #pragma once
 
 #include <QStringList>
