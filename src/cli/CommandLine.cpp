@@ -16,36 +16,85 @@ namespace {
 // The options of the run itself, after those of a settings section.
 struct RunOption {
     const char* name;
-    const char* shortName; // a one-letter alias, or null
-    const char* valueName; // null for a flag
-    const char* help;
+    const char* shortName = nullptr; // a one-letter alias, or null
+    const char* valueName = nullptr; // null for a flag
+    const char* help = nullptr;      // UTF-8
+    QString (*makeHelp)() = nullptr; // the help where it is made from other tables
 };
+
+// The help of --quality: each format that has a quality, by its --format
+// word, with its range and its default.
+QString QualityHelp();
+
 constexpr RunOption kRunOptions[] = {
-    {"section", nullptr, "N",
-     "設定ファイルのセクション N の設定を使う\n（ほかのオプションが優先）"},
-    {"settings", nullptr, "FILE", "--section で読む設定ファイル"},
-    {"output", "o", "FILE",
-     "曲が 1 つのとき、その出力ファイル（- で標準出力）\n"
-     "（--output-folder と --song-name は使わない）"},
-    {"existing", nullptr, "increment|skip|overwrite",
-     "出力ファイルと同じ名前のファイルがあるとき:\n"
-     "increment 番号を付けた名前にする（既定）\n"
-     "skip その曲を変換しない\n"
-     "overwrite 書き終えてから置き換える"},
-    {"quality", nullptr, "Q",
-     "出力形式の品質:\n"
-     "flac 圧縮レベル 0〜8（既定 5）\n"
-     "ogg 品質 -1〜10（既定 5）\n"
-     "opus ビットレート 6〜512 kbit/s（既定 128）\n"
-     "mp3 VBR 品質 0〜9（既定 2、0 が最高）"},
-    {"log", nullptr, "FILE", "ログをファイルに書く"},
-    {"j", nullptr, "N",
-     "同時に変換する曲の数（既定 CPU の数。--section ではその並列数、0 なら CPU の数）"},
-    {"quiet", "q", nullptr, "失敗だけを表示する"},
-    {"verbose", "v", nullptr, "変換できた曲のログ行も表示する"},
-    {"help", "h", nullptr, "この説明を表示する"},
-    {"version", nullptr, nullptr, "プログラムと合成ライブラリのバージョンを表示する"},
+    {.name = "section",
+     .valueName = "N",
+     .help = "設定ファイルのセクション N の設定を使う\n（ほかのオプションが優先）"},
+    {.name = "settings", .valueName = "FILE", .help = "--section で読む設定ファイル"},
+    {.name = "output",
+     .shortName = "o",
+     .valueName = "FILE",
+     .help = "曲が 1 つのとき、その出力ファイル（- で標準出力）\n"
+             "（--output-folder と --song-name は使わない）"},
+    {.name = "existing",
+     .valueName = "increment|skip|overwrite",
+     .help = "出力ファイルと同じ名前のファイルがあるとき:\n"
+             "increment 番号を付けた名前にする（既定）\n"
+             "skip その曲を変換しない\n"
+             "overwrite 書き終えてから置き換える"},
+    {.name = "quality", .valueName = "Q", .makeHelp = QualityHelp},
+    {.name = "log", .valueName = "FILE", .help = "ログをファイルに書く"},
+    {.name = "j",
+     .valueName = "N",
+     .help = "同時に変換する曲の数（既定 CPU の数。--section ではその並列数、0 なら CPU の数）"},
+    {.name = "quiet", .shortName = "q", .help = "失敗だけを表示する"},
+    {.name = "verbose", .shortName = "v", .help = "変換できた曲のログ行も表示する"},
+    {.name = "help", .shortName = "h", .help = "この説明を表示する"},
+    {.name = "version", .help = "プログラムと合成ライブラリのバージョンを表示する"},
 };
+
+// What the help says of each format's quality besides its range: what the
+// number is, its unit after the range and a note after the default.
+struct QualityWords {
+    OutputFormat format;
+    const char* what;
+    const char* unit = "";
+    const char* note = "";
+};
+constexpr QualityWords kQualityWords[] = {
+    {.format = OutputFormat::Flac, .what = "圧縮レベル"},
+    {.format = OutputFormat::Vorbis, .what = "品質"},
+    {.format = OutputFormat::Opus, .what = "ビットレート", .unit = " kbit/s"},
+    {.format = OutputFormat::Mp3, .what = "VBR 品質", .note = "、0 が最高"},
+};
+
+// The words of the quality of `format`; the row's label alone for a format
+// that the list above lacks.
+QualityWords WordsOf(OutputFormat format, const OptionRow& row) {
+    for (const QualityWords& words : kQualityWords)
+        if (words.format == format)
+            return words;
+    return {.format = format, .what = row.label};
+}
+
+QString QualityHelp() {
+    QString help = QStringLiteral("出力形式の品質:");
+    for (const OutputFormatInfo& info : OutputFormats) {
+        const OptionRow* row = QualityRowOf(info.format);
+        if (!row)
+            continue;
+        const QualityWords words = WordsOf(info.format, *row);
+        const auto byDefault = std::get<std::int32_t>(ValueOf(SettingsFields{}, *row));
+        help += QStringLiteral("\n%1 %2 %3〜%4%5（既定 %6%7）")
+                    .arg(QLatin1String(info.cliName), QString::fromUtf8(words.what))
+                    .arg(row->low)
+                    .arg(row->high)
+                    .arg(QString::fromUtf8(words.unit))
+                    .arg(byDefault)
+                    .arg(QString::fromUtf8(words.note));
+    }
+    return help;
+}
 
 // The words of --existing, in the order of ExistingFiles.
 constexpr const char* kExistingWords[] = {"increment", "skip", "overwrite"};
@@ -93,9 +142,23 @@ std::vector<HelpLine> HelpLines() {
         lines.push_back(
             {DashedNames(option) +
                  (option.valueName ? u' ' + QString::fromUtf8(option.valueName) : QString()),
-             QString::fromUtf8(option.help)});
+             option.makeHelp ? option.makeHelp() : QString::fromUtf8(option.help)});
     return lines;
 }
+
+} // namespace
+
+QStringList RunOptionNames() {
+    QStringList names;
+    for (const RunOption& option : kRunOptions) {
+        if (option.shortName)
+            names << Dashed(QString::fromUtf8(option.shortName));
+        names << Dashed(QString::fromUtf8(option.name));
+    }
+    return names;
+}
+
+namespace {
 
 QString Bad(const QString& option, const QString& value, const QString& expected) {
     return QStringLiteral("%1 の値「%2」は使えません（%3）。").arg(option, value, expected);
@@ -308,12 +371,16 @@ QString CommandLineHelp() {
                                          : left + u'\n' + QString(kColumn, u' ');
         options += left + QString(line.help).replace(u'\n', u'\n' + QString(kColumn, u' ')) + u'\n';
     }
-    return QStringLiteral(
-               "使い方: puchiporo-cli [オプション] 曲ファイルまたはフォルダ ...\n"
-               "        puchiporo-cli [オプション] -o 出力ファイル 曲ファイル\n"
-               "\n"
-               "曲 (*.ptcop, *.pttune) を WAVE、FLAC、Ogg Vorbis、Opus、MP3 "
-               "ファイルに変換します。\n"
+    QStringList formats;
+    for (const OutputFormatInfo& info : OutputFormats)
+        formats << QString::fromUtf8(info.label);
+    return QStringLiteral("使い方: puchiporo-cli [オプション] 曲ファイルまたはフォルダ ...\n"
+                          "        puchiporo-cli [オプション] -o 出力ファイル 曲ファイル\n"
+                          "\n"
+                          "曲 (*.ptcop, *.pttune) を ") +
+           formats.join(u'、') +
+           QStringLiteral(
+               " ファイルに変換します。\n"
                "フォルダはその下の曲をすべて変換します。ウィンドウは開きません。標準出力には\n"
                "-o - のファイルだけを出し、進み具合、警告、失敗（システムの理由つき）は\n"
                "標準エラー出力に出します。\n"

@@ -44,5 +44,9 @@ std::optional<int> DescriptorNamed(const QString& path);
 CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsPath, int cores,
                           QChar decimalSeparator);
 
-// The text of --help.
+// The text of --help: the options of the settings section's table
+// (SectionOptionRows), then those of the run.
 QString CommandLineHelp();
+// The options of the run, which are not in the table, as they are written
+// ("-o", "--output", "--existing", ...), in the order of the help.
+QStringList RunOptionNames();

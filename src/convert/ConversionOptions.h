@@ -19,11 +19,12 @@ struct FormatChoice {
     int32_t value;
     const char* label; // UTF-8, as the drop-down shows it
 };
-inline constexpr std::array<FormatChoice, 2> ChannelChoices{{{1, "モノラル"}, {2, "ステレオ"}}};
+inline constexpr auto ChannelChoices =
+    std::to_array<FormatChoice>({{1, "モノラル"}, {2, "ステレオ"}});
 // 48000 comes last, so that the stored indexes of the others keep their rates.
-inline constexpr std::array<FormatChoice, 5> SampleRateChoices{
-    {{8820, "8820"}, {11025, "11025"}, {22050, "22050"}, {44100, "44100"}, {48000, "48000"}}};
-inline constexpr std::array<FormatChoice, 2> BitsChoices{{{8, "8"}, {16, "16"}}};
+inline constexpr auto SampleRateChoices = std::to_array<FormatChoice>(
+    {{8820, "8820"}, {11025, "11025"}, {22050, "22050"}, {44100, "44100"}, {48000, "48000"}});
+inline constexpr auto BitsChoices = std::to_array<FormatChoice>({{8, "8"}, {16, "16"}});
 // The output formats by their index in OutputFormats.
 inline constexpr std::array<FormatChoice, OutputFormats.size()> OutputFormatChoices = [] {
     std::array<FormatChoice, OutputFormats.size()> choices{};
@@ -87,6 +88,8 @@ struct NamingOptions {
     bool outputStreamed = false;
     ExistingFiles existing = ExistingFiles::Increment;
     QString extension = QStringLiteral(".wav"); // of the output format
+
+    bool operator==(const NamingOptions&) const = default;
 };
 
 // Whether the output goes out as a stream (standard output, or a device or
@@ -101,6 +104,8 @@ struct FormatQualities {
     int32_t vorbisQuality = 5; // -1 .. 10
     int32_t opusBitrate = 128; // kbit/s
     int32_t mp3Quality = 2;    // VBR 0 best .. 9
+
+    bool operator==(const FormatQualities&) const = default;
 };
 // The quality of `format` in the encoder's terms (0 for WAVE).
 int32_t QualityOf(const FormatQualities& qualities, OutputFormat format);
@@ -128,6 +133,9 @@ struct ConversionOptions {
     bool loopPoints = false; // say in the file where its loop is, when it has one
     bool splitLoop = false;  // write the intro and the loop as two files, when it has one
     bool waveTags = false;   // a WAVE file holds the title and program too
+
+    // Every member, so that two front ends' options compare whole.
+    bool operator==(const ConversionOptions&) const = default;
 };
 
 // What keeps a batch with these options from starting, checked in this order.

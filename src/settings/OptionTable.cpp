@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/NumberText.h"
@@ -102,13 +103,36 @@ QString CliFadeOut(const QString& text, SettingsFields& fields) {
 }
 
 QString CliFormat(const QString& text, SettingsFields& fields) {
-    for (size_t i = 0; i < OutputFormats.size(); ++i)
+    QStringList words;
+    for (size_t i = 0; i < OutputFormats.size(); ++i) {
         if (text == QLatin1String(OutputFormats[i].cliName)) {
             fields.OutputFormat = static_cast<std::int32_t>(i);
             return {};
         }
-    return QStringLiteral("wav, flac, ogg, opus, mp3 のどれか");
+        words << QLatin1String(OutputFormats[i].cliName);
+    }
+    return words.join(QStringLiteral(", ")) + QStringLiteral(" のどれか");
 }
+
+// The words of --format as the help shows them, "wav|flac|ogg|opus|mp3", in
+// the order of OutputFormats.
+constexpr size_t kFormatWordsSize = [] {
+    size_t size = 0; // each word with the "|" or the final null after it
+    for (const OutputFormatInfo& info : OutputFormats)
+        size += std::char_traits<char>::length(info.cliName) + 1;
+    return size;
+}();
+constexpr std::array<char, kFormatWordsSize> kFormatWords = [] {
+    std::array<char, kFormatWordsSize> text{};
+    size_t at = 0;
+    for (const OutputFormatInfo& info : OutputFormats) {
+        if (at > 0)
+            text[at++] = '|';
+        for (const char* c = info.cliName; *c; ++c)
+            text[at++] = *c;
+    }
+    return text;
+}();
 
 // The settings key of each format's quality, in the order of OutputFormats.
 constexpr std::array<const char*, OutputFormats.size()> QualityKeys{
@@ -119,292 +143,275 @@ constexpr std::array<const char*, OutputFormats.size()> QualityKeys{
 template <std::int32_t S::*Field, std::int32_t FormatQualities::*Quality, OutputFormat Format>
 constexpr OptionRow QualityRow(const char* control, const char* label) {
     const OutputFormatInfo& info = OutputFormats[static_cast<size_t>(Format)];
-    return {QualityKeys[static_cast<size_t>(Format)],
-            Field,
-            OptionKind::Integer,
-            control,
-            label,
-            info.qualityLow,
-            info.qualityHigh,
-            SecondsField::None,
-            {},
-            [](const OptionValue& v, Options& o) { o.qualities.*Quality = Int(v); }};
+    return {.key = QualityKeys[static_cast<size_t>(Format)],
+            .field = Field,
+            .kind = OptionKind::Integer,
+            .control = control,
+            .label = label,
+            .low = info.qualityLow,
+            .high = info.qualityHigh,
+            .toOptions = [](const OptionValue& v, Options& o) { o.qualities.*Quality = Int(v); }};
 }
 
-constexpr std::array<LengthMode, 3> kLengthModes{LengthMode::WholeTune, LengthMode::LoopTimes,
-                                                 LengthMode::Seconds};
-constexpr std::array<FadeMode, 3> kFadeModes{FadeMode::None, FadeMode::Before, FadeMode::Later};
+// The modes of the radio groups, by button.
+constexpr auto kLengthModes =
+    std::to_array({LengthMode::WholeTune, LengthMode::LoopTimes, LengthMode::Seconds});
+constexpr auto kFadeModes = std::to_array({FadeMode::None, FadeMode::Before, FadeMode::Later});
 
-// The rows, in the order of the settings file's keys.
-const std::array<OptionRow, 33> kRows{{
-    {"Channels",
-     &S::Channels,
-     OptionKind::ListIndex,
-     "comboChannels",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     ChannelChoices,
-     [](const OptionValue& v, Options& o) { o.channels = ChoiceValue(ChannelChoices, Int(v)); },
-     {"channels", nullptr, "チャンネル数（既定 2）", CliChoice<&S::Channels, ChannelChoices>}},
-    {"Hz",
-     &S::Hz,
-     OptionKind::ListIndex,
-     "comboHz",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     SampleRateChoices,
-     [](const OptionValue& v, Options& o) {
-         o.sampleRate = ChoiceValue(SampleRateChoices, Int(v));
-     },
-     {"rate", nullptr, "サンプリング周波数（既定 44100）", CliChoice<&S::Hz, SampleRateChoices>}},
-    {"Bps",
-     &S::Bps,
-     OptionKind::ListIndex,
-     "comboBps",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     BitsChoices,
-     [](const OptionValue& v, Options& o) { o.bitsPerSample = ChoiceValue(BitsChoices, Int(v)); },
-     {"bits", nullptr, "量子化ビット数（既定 16）", CliChoice<&S::Bps, BitsChoices>}},
-    {"VomitBufferSize",
-     &S::VomitBufferSize,
-     OptionKind::Integer,
-     "tfVomitbuf",
-     "最大バッファサイズ",
-     0,
-     MaxChunkFrames,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.chunkFrames = Int(v); },
-     {"chunk", "FRAMES", "一度に合成するフレーム数（既定 1 秒分）",
-      [](const QString& text, S& f) {
-          const auto n = CliInteger(text, 1, MaxChunkFrames);
-          if (!n)
-              return QStringLiteral("1 以上 %1 以下のフレーム数").arg(MaxChunkFrames);
-          f.VomitBufferSize = *n;
-          return QString();
-      }}},
-    {"SleepTime",
-     &S::SleepTime,
-     OptionKind::Integer,
-     "tfSleep",
-     "ウェイト",
-     0,
-     60000,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.waitMs = Int(v); }},
-    {"Jobs", &S::Jobs, OptionKind::Integer, "tfJobs", "並列数", 0, MaxJobs},
-    {"ClearFileList", &S::ClearFileList, OptionKind::Check, "chkClearDone", nullptr},
-    {"Build",
-     &S::Build,
-     OptionKind::Radio,
-     "gbLength",
-     nullptr,
-     0,
-     3,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) {
-         if (Int(v) >= 0 && Int(v) < 3)
-             o.lengthMode = kLengthModes[static_cast<size_t>(Int(v))];
-     },
-     {"length", "whole|loops:N|seconds:S", "演奏の長さ: 曲全体 / N 回ループ / S 秒", CliLength}},
-    {"BuildLoopTimes",
-     &S::BuildLoopTimes,
-     OptionKind::Integer,
-     "tfLoopTimes",
-     "ループ回数",
-     0,
-     INT32_MAX,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.loopCount = Int(v); }},
-    {"SpecifySecond",
-     &S::SpecifySecond,
-     OptionKind::Seconds,
-     "tfSecond",
-     "演奏時間（秒）",
-     0,
-     0,
-     SecondsField::PlayTime,
-     {},
-     [](const OptionValue& v, Options& o) { o.seconds = Decimal(v); }},
-    {"Fadeout",
-     &S::Fadeout,
-     OptionKind::Radio,
-     "gbFadeout",
-     nullptr,
-     0,
-     3,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) {
-         if (Int(v) >= 0 && Int(v) < 3)
-             o.fadeMode = kFadeModes[static_cast<size_t>(Int(v))];
-     },
-     {"fade-out", "none|before:S|after:DELAY:S",
-      "最後の S 秒でフェードアウト / DELAY 秒後に S 秒追加", CliFadeOut}},
-    {"FadeoutTime",
-     &S::FadeoutTime,
-     OptionKind::Seconds,
-     "tfFadeoutTime",
-     "フェードアウト時間",
-     0,
-     0,
-     SecondsField::FadeOut,
-     {},
-     [](const OptionValue& v, Options& o) { o.fadeSeconds = static_cast<float>(Decimal(v)); }},
-    {"FadeinTime",
-     &S::FadeinTime,
-     OptionKind::Seconds,
-     "tfFadeInTime",
-     "フェードイン時間",
-     0,
-     0,
-     SecondsField::FadeIn,
-     {},
-     [](const OptionValue& v, Options& o) { o.fadeInSeconds = Decimal(v); },
-     {"fade-in", "S", "フェードイン時間（秒）",
-      [](const QString& text, S& f) {
-          const auto s = CliSeconds(text, 0.0L);
-          if (!s)
-              return QStringLiteral("0 以上 1000000000 以下の秒数");
-          f.FadeinTime = *s;
-          return QString();
-      }}},
-    {"FadeoutLater",
-     &S::FadeoutLater,
-     OptionKind::Seconds,
-     "tfFadeoutLater",
-     "フェードアウトまでの時間",
-     0,
-     0,
-     SecondsField::FadeOutDelay,
-     {},
-     [](const OptionValue& v, Options& o) { o.laterSeconds = Decimal(v); }},
-    {"UseOutputDir",
-     &S::UseOutputDir,
-     OptionKind::Check,
-     "chkOutdir",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.naming.useOutputFolder = Flag(v); }},
-    {"OutputDir",
-     &S::OutputDir,
-     OptionKind::Text,
-     "tfOutdir",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.naming.outputFolder = Text(v); },
-     {"output-folder", "DIR", "出力先（既定は曲と同じフォルダ）",
-      [](const QString& text, S& f) {
-          f.UseOutputDir = true;
-          f.OutputDir = text;
-          return QString();
-      }}},
-    {"ChangeVolume",
-     &S::ChangeVolume,
-     OptionKind::Check,
-     "chkChangeVolume",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.changeVolume = Flag(v); }},
-    {"Volume",
-     &S::Volume,
-     OptionKind::Percent,
-     "scrollVolume",
-     nullptr,
-     1,
-     100,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.volumePosition = Int(v); },
-     {"volume", "1..100", "音量（%）",
-      [](const QString& text, S& f) {
-          const auto n = CliInteger(text, 1, 100);
-          if (!n)
-              return QStringLiteral("1 から 100");
-          f.ChangeVolume = true;
-          f.Volume = *n;
-          return QString();
-      }}},
-    {"UseSongName",
-     &S::UseSongName,
-     OptionKind::Check,
-     "chkSongName",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.naming.useSongName = Flag(v); },
-     {"song-name", nullptr, "曲名をファイル名にする",
-      [](const QString&, S& f) {
-          f.UseSongName = true;
-          return QString();
-      }}},
-    {"OnlyPtfiles", &S::OnlyPtfiles, OptionKind::Check, "chkOnlyPtfiles", nullptr},
-    {"SaveLog", &S::SaveLog, OptionKind::Check, "chkLog", nullptr},
-    {"ShowLog", &S::ShowLog, OptionKind::Check, "chkShowLog", nullptr},
-    {"ShowLogAborted", &S::ShowLogAborted, OptionKind::Check, "chkShowLogAborted", nullptr},
-    {"IfNoname",
-     &S::IfNoname,
-     OptionKind::Check,
-     "chkIfNoname",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.naming.ifNoname = Flag(v); }},
-    {"NonameStr",
-     &S::NonameStr,
-     OptionKind::Text,
-     "tfIfNoname",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.naming.nonameText = Text(v); },
-     {"no-name-text", "TEXT", "曲名が TEXT のときは曲ファイル名にする",
-      [](const QString& text, S& f) {
-          f.IfNoname = true;
-          f.NonameStr = text;
-          return QString();
-      }}},
-    {"OutputFormat",
-     &S::OutputFormat,
-     OptionKind::ListIndex,
-     "comboFormat",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     OutputFormatChoices,
-     [](const OptionValue& v, Options& o) {
-         // An index outside the list stays one, so that no format is chosen.
-         o.format = static_cast<OutputFormat>(Int(v));
-         if (ChoiceIndex(OutputFormatChoices, Int(v)) >= 0)
-             o.naming.extension = QString::fromLatin1(FormatInfo(o.format).extension);
-     },
-     {"format", "wav|flac|ogg|opus|mp3", "出力形式（既定 wav）", CliFormat}},
+// The mode of a radio group's button; none for an index outside the group.
+template <typename Mode, size_t N>
+std::optional<Mode> ModeOf(const std::array<Mode, N>& modes, std::int32_t button) {
+    if (button < 0 || static_cast<size_t>(button) >= N)
+        return std::nullopt;
+    return modes[static_cast<size_t>(button)];
+}
+
+// A flag of the command line that sets a check box.
+template <bool S::*Field> QString CliFlag(const QString&, SettingsFields& fields) {
+    fields.*Field = true;
+    return {};
+}
+
+// The rows, in the order of the settings file's keys. A member left out keeps
+// its default: no label, no range, no list, nothing for the conversion
+// options, no command-line option.
+constexpr OptionRow kRows[] = {
+    {.key = "Channels",
+     .field = &S::Channels,
+     .kind = OptionKind::ListIndex,
+     .control = "comboChannels",
+     .list = ChannelChoices,
+     .toOptions = [](const OptionValue& v,
+                     Options& o) { o.channels = ChoiceValue(ChannelChoices, Int(v)); },
+     .cli = {.name = "channels",
+             .help = "チャンネル数（既定 2）",
+             .apply = CliChoice<&S::Channels, ChannelChoices>}},
+    {.key = "Hz",
+     .field = &S::Hz,
+     .kind = OptionKind::ListIndex,
+     .control = "comboHz",
+     .list = SampleRateChoices,
+     .toOptions = [](const OptionValue& v,
+                     Options& o) { o.sampleRate = ChoiceValue(SampleRateChoices, Int(v)); },
+     .cli = {.name = "rate",
+             .help = "サンプリング周波数（既定 44100）",
+             .apply = CliChoice<&S::Hz, SampleRateChoices>}},
+    {.key = "Bps",
+     .field = &S::Bps,
+     .kind = OptionKind::ListIndex,
+     .control = "comboBps",
+     .list = BitsChoices,
+     .toOptions = [](const OptionValue& v,
+                     Options& o) { o.bitsPerSample = ChoiceValue(BitsChoices, Int(v)); },
+     .cli = {.name = "bits",
+             .help = "量子化ビット数（既定 16）",
+             .apply = CliChoice<&S::Bps, BitsChoices>}},
+    {.key = "VomitBufferSize",
+     .field = &S::VomitBufferSize,
+     .kind = OptionKind::Integer,
+     .control = "tfVomitbuf",
+     .label = "最大バッファサイズ",
+     .high = MaxChunkFrames,
+     .toOptions = [](const OptionValue& v, Options& o) { o.chunkFrames = Int(v); },
+     .cli = {.name = "chunk",
+             .valueName = "FRAMES",
+             .help = "一度に合成するフレーム数（既定 1 秒分）",
+             .apply =
+                 [](const QString& text, S& f) {
+                     const auto n = CliInteger(text, 1, MaxChunkFrames);
+                     if (!n)
+                         return QStringLiteral("1 以上 %1 以下のフレーム数").arg(MaxChunkFrames);
+                     f.VomitBufferSize = *n;
+                     return QString();
+                 }}},
+    {.key = "SleepTime",
+     .field = &S::SleepTime,
+     .kind = OptionKind::Integer,
+     .control = "tfSleep",
+     .label = "ウェイト",
+     .high = 60000,
+     .toOptions = [](const OptionValue& v, Options& o) { o.waitMs = Int(v); }},
+    {.key = "Jobs",
+     .field = &S::Jobs,
+     .kind = OptionKind::Integer,
+     .control = "tfJobs",
+     .label = "並列数",
+     .high = MaxJobs},
+    {.key = "ClearFileList",
+     .field = &S::ClearFileList,
+     .kind = OptionKind::Check,
+     .control = "chkClearDone"},
+    {.key = "Build",
+     .field = &S::Build,
+     .kind = OptionKind::Radio,
+     .control = "gbLength",
+     .high = static_cast<std::int32_t>(kLengthModes.size()),
+     .toOptions =
+         [](const OptionValue& v, Options& o) {
+             if (const auto mode = ModeOf(kLengthModes, Int(v)))
+                 o.lengthMode = *mode;
+         },
+     .cli = {.name = "length",
+             .valueName = "whole|loops:N|seconds:S",
+             .help = "演奏の長さ: 曲全体 / N 回ループ / S 秒",
+             .apply = CliLength}},
+    {.key = "BuildLoopTimes",
+     .field = &S::BuildLoopTimes,
+     .kind = OptionKind::Integer,
+     .control = "tfLoopTimes",
+     .label = "ループ回数",
+     .high = INT32_MAX,
+     .toOptions = [](const OptionValue& v, Options& o) { o.loopCount = Int(v); }},
+    {.key = "SpecifySecond",
+     .field = &S::SpecifySecond,
+     .kind = OptionKind::Seconds,
+     .control = "tfSecond",
+     .label = "演奏時間（秒）",
+     .seconds = SecondsField::PlayTime,
+     .toOptions = [](const OptionValue& v, Options& o) { o.seconds = Decimal(v); }},
+    {.key = "Fadeout",
+     .field = &S::Fadeout,
+     .kind = OptionKind::Radio,
+     .control = "gbFadeout",
+     .high = static_cast<std::int32_t>(kFadeModes.size()),
+     .toOptions =
+         [](const OptionValue& v, Options& o) {
+             if (const auto mode = ModeOf(kFadeModes, Int(v)))
+                 o.fadeMode = *mode;
+         },
+     .cli = {.name = "fade-out",
+             .valueName = "none|before:S|after:DELAY:S",
+             .help = "最後の S 秒でフェードアウト / DELAY 秒後に S 秒追加",
+             .apply = CliFadeOut}},
+    {.key = "FadeoutTime",
+     .field = &S::FadeoutTime,
+     .kind = OptionKind::Seconds,
+     .control = "tfFadeoutTime",
+     .label = "フェードアウト時間",
+     .seconds = SecondsField::FadeOut,
+     .toOptions = [](const OptionValue& v,
+                     Options& o) { o.fadeSeconds = static_cast<float>(Decimal(v)); }},
+    {.key = "FadeinTime",
+     .field = &S::FadeinTime,
+     .kind = OptionKind::Seconds,
+     .control = "tfFadeInTime",
+     .label = "フェードイン時間",
+     .seconds = SecondsField::FadeIn,
+     .toOptions = [](const OptionValue& v, Options& o) { o.fadeInSeconds = Decimal(v); },
+     .cli = {.name = "fade-in",
+             .valueName = "S",
+             .help = "フェードイン時間（秒）",
+             .apply =
+                 [](const QString& text, S& f) {
+                     const auto s = CliSeconds(text, 0.0L);
+                     if (!s)
+                         return QStringLiteral("0 以上 1000000000 以下の秒数");
+                     f.FadeinTime = *s;
+                     return QString();
+                 }}},
+    {.key = "FadeoutLater",
+     .field = &S::FadeoutLater,
+     .kind = OptionKind::Seconds,
+     .control = "tfFadeoutLater",
+     .label = "フェードアウトまでの時間",
+     .seconds = SecondsField::FadeOutDelay,
+     .toOptions = [](const OptionValue& v, Options& o) { o.laterSeconds = Decimal(v); }},
+    {.key = "UseOutputDir",
+     .field = &S::UseOutputDir,
+     .kind = OptionKind::Check,
+     .control = "chkOutdir",
+     .toOptions = [](const OptionValue& v, Options& o) { o.naming.useOutputFolder = Flag(v); }},
+    {.key = "OutputDir",
+     .field = &S::OutputDir,
+     .kind = OptionKind::Text,
+     .control = "tfOutdir",
+     .toOptions = [](const OptionValue& v, Options& o) { o.naming.outputFolder = Text(v); },
+     .cli = {.name = "output-folder",
+             .valueName = "DIR",
+             .help = "出力先（既定は曲と同じフォルダ）",
+             .apply =
+                 [](const QString& text, S& f) {
+                     f.UseOutputDir = true;
+                     f.OutputDir = text;
+                     return QString();
+                 }}},
+    {.key = "ChangeVolume",
+     .field = &S::ChangeVolume,
+     .kind = OptionKind::Check,
+     .control = "chkChangeVolume",
+     .toOptions = [](const OptionValue& v, Options& o) { o.changeVolume = Flag(v); }},
+    {.key = "Volume",
+     .field = &S::Volume,
+     .kind = OptionKind::Percent,
+     .control = "scrollVolume",
+     .low = 1,
+     .high = 100,
+     .toOptions = [](const OptionValue& v, Options& o) { o.volumePosition = Int(v); },
+     .cli = {.name = "volume",
+             .valueName = "1..100",
+             .help = "音量（%）",
+             .apply =
+                 [](const QString& text, S& f) {
+                     const auto n = CliInteger(text, 1, 100);
+                     if (!n)
+                         return QStringLiteral("1 から 100");
+                     f.ChangeVolume = true;
+                     f.Volume = *n;
+                     return QString();
+                 }}},
+    {.key = "UseSongName",
+     .field = &S::UseSongName,
+     .kind = OptionKind::Check,
+     .control = "chkSongName",
+     .toOptions = [](const OptionValue& v, Options& o) { o.naming.useSongName = Flag(v); },
+     .cli = {.name = "song-name",
+             .help = "曲名をファイル名にする",
+             .apply = CliFlag<&S::UseSongName>}},
+    {.key = "OnlyPtfiles",
+     .field = &S::OnlyPtfiles,
+     .kind = OptionKind::Check,
+     .control = "chkOnlyPtfiles"},
+    {.key = "SaveLog", .field = &S::SaveLog, .kind = OptionKind::Check, .control = "chkLog"},
+    {.key = "ShowLog", .field = &S::ShowLog, .kind = OptionKind::Check, .control = "chkShowLog"},
+    {.key = "ShowLogAborted",
+     .field = &S::ShowLogAborted,
+     .kind = OptionKind::Check,
+     .control = "chkShowLogAborted"},
+    {.key = "IfNoname",
+     .field = &S::IfNoname,
+     .kind = OptionKind::Check,
+     .control = "chkIfNoname",
+     .toOptions = [](const OptionValue& v, Options& o) { o.naming.ifNoname = Flag(v); }},
+    {.key = "NonameStr",
+     .field = &S::NonameStr,
+     .kind = OptionKind::Text,
+     .control = "tfIfNoname",
+     .toOptions = [](const OptionValue& v, Options& o) { o.naming.nonameText = Text(v); },
+     .cli = {.name = "no-name-text",
+             .valueName = "TEXT",
+             .help = "曲名が TEXT のときは曲ファイル名にする",
+             .apply =
+                 [](const QString& text, S& f) {
+                     f.IfNoname = true;
+                     f.NonameStr = text;
+                     return QString();
+                 }}},
+    {.key = "OutputFormat",
+     .field = &S::OutputFormat,
+     .kind = OptionKind::ListIndex,
+     .control = "comboFormat",
+     .list = OutputFormatChoices,
+     .toOptions =
+         [](const OptionValue& v, Options& o) {
+             // An index outside the list stays one, so that no format is chosen.
+             o.format = static_cast<OutputFormat>(Int(v));
+             if (ChoiceIndex(OutputFormatChoices, Int(v)) >= 0)
+                 o.naming.extension = QString::fromLatin1(FormatInfo(o.format).extension);
+         },
+     .cli = {.name = "format",
+             .valueName = kFormatWords.data(),
+             .help = "出力形式（既定 wav）",
+             .apply = CliFormat}},
     QualityRow<&S::FlacLevel, &FormatQualities::flacLevel, OutputFormat::Flac>("tfFlacLevel",
                                                                                "圧縮レベル"),
     QualityRow<&S::VorbisQuality, &FormatQualities::vorbisQuality, OutputFormat::Vorbis>(
@@ -413,52 +420,31 @@ const std::array<OptionRow, 33> kRows{{
                                                                                    "ビットレート"),
     QualityRow<&S::Mp3Quality, &FormatQualities::mp3Quality, OutputFormat::Mp3>("tfMp3Quality",
                                                                                 "VBR品質"),
-    {"LoopPoints",
-     &S::LoopPoints,
-     OptionKind::Check,
-     "chkLoopPoints",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.loopPoints = Flag(v); },
-     {"loop-points", nullptr, "ループ位置をファイルに書き込む（MP3 を除く）",
-      [](const QString&, S& f) {
-          f.LoopPoints = true;
-          return QString();
-      }}},
-    {"SplitLoop",
-     &S::SplitLoop,
-     OptionKind::Check,
-     "chkSplitLoop",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.splitLoop = Flag(v); },
-     {"split-loop", nullptr, "イントロとループを別々のファイルに書き出す",
-      [](const QString&, S& f) {
-          f.SplitLoop = true;
-          return QString();
-      }}},
-    {"WaveTags",
-     &S::WaveTags,
-     OptionKind::Check,
-     "chkWaveTags",
-     nullptr,
-     0,
-     0,
-     SecondsField::None,
-     {},
-     [](const OptionValue& v, Options& o) { o.waveTags = Flag(v); },
-     {"tags", nullptr, "WAVE にも曲名とソフト名を書き込む（ほかの形式には常に書く）",
-      [](const QString&, S& f) {
-          f.WaveTags = true;
-          return QString();
-      }}},
-}};
+    {.key = "LoopPoints",
+     .field = &S::LoopPoints,
+     .kind = OptionKind::Check,
+     .control = "chkLoopPoints",
+     .toOptions = [](const OptionValue& v, Options& o) { o.loopPoints = Flag(v); },
+     .cli = {.name = "loop-points",
+             .help = "ループ位置をファイルに書き込む（MP3 を除く）",
+             .apply = CliFlag<&S::LoopPoints>}},
+    {.key = "SplitLoop",
+     .field = &S::SplitLoop,
+     .kind = OptionKind::Check,
+     .control = "chkSplitLoop",
+     .toOptions = [](const OptionValue& v, Options& o) { o.splitLoop = Flag(v); },
+     .cli = {.name = "split-loop",
+             .help = "イントロとループを別々のファイルに書き出す",
+             .apply = CliFlag<&S::SplitLoop>}},
+    {.key = "WaveTags",
+     .field = &S::WaveTags,
+     .kind = OptionKind::Check,
+     .control = "chkWaveTags",
+     .toOptions = [](const OptionValue& v, Options& o) { o.waveTags = Flag(v); },
+     .cli = {.name = "tags",
+             .help = "WAVE にも曲名とソフト名を書き込む（ほかの形式には常に書く）",
+             .apply = CliFlag<&S::WaveTags>}},
+};
 
 // The keys in the orders in which the window has always copied the values:
 // setting a check box or a radio group runs its handler, so the order shows.

@@ -3,8 +3,9 @@
 // the rule a value follows once it is in that control, the conversion option
 // it feeds and the command-line option that sets it. The settings store, the
 // window's Load, Save and Init, the conversion options of a section and the
-// command line are all driven by this table; adding an option is one row (and
-// its control).
+// command line are all driven by this table; CODING.md lists what else a new
+// option needs (its fields, its control, its words in the completion and the
+// manual page, the tests' values).
 #pragma once
 
 #include <QChar>
@@ -45,14 +46,16 @@ struct CliOption {
     QString (*apply)(const QString& value, SettingsFields& fields) = nullptr;
 };
 
+// A row is written with designated initializers, its members in this order;
+// a member left out keeps its default.
 struct OptionRow {
     const char* key; // the settings-file key and the SettingsFields member
     std::variant<std::int32_t SettingsFields::*, bool SettingsFields::*,
                  long double SettingsFields::*, QString SettingsFields::*>
         field;
     OptionKind kind;
-    const char* control; // object name of the main window's control
-    const char* label;   // UTF-8 name of a number field in messages; null for others
+    const char* control;         // object name of the main window's control
+    const char* label = nullptr; // UTF-8 name of a number field in messages; null for others
     // The value's rule: an Integer or Percent field's range; a Seconds field's
     // bound; a ListIndex's list; a Radio group's button count.
     std::int32_t low = 0;

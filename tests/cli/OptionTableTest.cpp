@@ -22,6 +22,7 @@
 #include "settings/Settings.h"
 #include "support/EncodeSupport.h"
 #include "support/FakeDialogs.h"
+#include "support/QtPrinters.h"
 #include "ui/uMain.h"
 
 namespace {
@@ -151,41 +152,20 @@ OptionValue Showing(const TfrmSorvMain& window, const OptionRow& row) {
     return {};
 }
 
-// Every field of the options, to compare two of them and see the difference.
-QString Describe(const ConversionOptions& o) {
-    return QStringLiteral("channels %1, rate %2, bits %3, volume %4/%5, fade-in %6, chunk %7, "
-                          "wait %8, fade %9/%10/%11, length %12/%13/%14, "
-                          "folder %15:%16, song name %17, no name %18:%19, "
-                          "format %20%21 at %22/%23/%24/%25, loop points %26, split loop %27, "
-                          "tags %28")
-        .arg(o.channels)
-        .arg(o.sampleRate)
-        .arg(o.bitsPerSample)
-        .arg(o.changeVolume)
-        .arg(o.volumePosition)
-        .arg(FormatGeneral(o.fadeInSeconds, u'.'))
-        .arg(o.chunkFrames)
-        .arg(o.waitMs)
-        .arg(static_cast<int>(o.fadeMode))
-        .arg(FormatGeneral(o.fadeSeconds, u'.'))
-        .arg(FormatGeneral(o.laterSeconds, u'.'))
-        .arg(static_cast<int>(o.lengthMode))
-        .arg(o.loopCount)
-        .arg(FormatGeneral(o.seconds, u'.'))
-        .arg(o.naming.useOutputFolder)
-        .arg(o.naming.outputFolder)
-        .arg(o.naming.useSongName)
-        .arg(o.naming.ifNoname)
-        .arg(o.naming.nonameText)
-        .arg(static_cast<int>(o.format))
-        .arg(o.naming.extension)
-        .arg(o.qualities.flacLevel)
-        .arg(o.qualities.vorbisQuality)
-        .arg(o.qualities.opusBitrate)
-        .arg(o.qualities.mp3Quality)
-        .arg(o.loopPoints)
-        .arg(o.splitLoop)
-        .arg(o.waveTags);
+// The values above are the table's whole: each row's differs from its
+// default, and each row that feeds the conversion options changes them.
+TEST(OptionRows, EveryRowHasAChangedValueThatReachesTheConversionOptions) {
+    const SettingsFields changed = ChangedValues(QStringLiteral("/tmp"));
+    for (const OptionRow& row : SectionOptionRows()) {
+        SCOPED_TRACE(row.key);
+        EXPECT_NE(Shown(ValueOf(changed, row)), Shown(ValueOf(SettingsFields{}, row)))
+            << "ChangedValues keeps the default";
+        if (!row.toOptions)
+            continue;
+        ConversionOptions options;
+        row.toOptions(HeldValue(row, ValueOf(changed, row)), options);
+        EXPECT_NE(options, ConversionOptions{}) << "the value does not reach the options";
+    }
 }
 
 class OptionTable : public testing::TestWithParam<QLocale::Language> {
@@ -257,52 +237,57 @@ TEST_P(OptionTable, EveryOptionAgreesFromTheWindowToTheFileAndBackAndToTheComman
         EXPECT_EQ(Shown(Showing(*loaded, row)), Shown(ValueOf(changed, row))) << "loaded";
     }
 
-    EXPECT_EQ(Describe(loaded->ReadConversionOptions()), Describe(typed));
-    EXPECT_EQ(Describe(SectionConversionOptions(stored, SystemDecimalSeparator())),
-              Describe(typed));
+    EXPECT_EQ(loaded->ReadConversionOptions(), typed);
+    EXPECT_EQ(SectionConversionOptions(stored, SystemDecimalSeparator()), typed);
 
     const QString settings = QStringLiteral("--settings=") + IniPath();
     const CliParse fromSection = ParseCommandLine({settings, QStringLiteral("--section=1"), "a"},
                                                   QString(), 1, SystemDecimalSeparator());
     ASSERT_TRUE(fromSection.request) << fromSection.error.toStdString();
-    EXPECT_EQ(Describe(fromSection.request->options), Describe(typed));
+    EXPECT_EQ(fromSection.request->options, typed);
     EXPECT_EQ(fromSection.request->onlyPtfiles, changed.OnlyPtfiles);
     EXPECT_EQ(fromSection.request->jobs, changed.Jobs) << "the section's 並列数 is -j's default";
 
-    const CliParse explicitOptions = ParseCommandLine({settings,
-                                                       "--section",
-                                                       "0",
-                                                       "--channels",
-                                                       "1",
-                                                       "--rate",
-                                                       "11025",
-                                                       "--bits",
-                                                       "8",
-                                                       "--chunk",
-                                                       "4410",
-                                                       "--length",
-                                                       "seconds:12.5",
-                                                       "--fade-out",
-                                                       "after:0.75:2.25",
-                                                       "--fade-in",
-                                                       "1.5",
-                                                       "--output-folder",
-                                                       Dir.path(),
-                                                       "--volume",
-                                                       "40",
-                                                       "--song-name",
-                                                       "--no-name-text",
-                                                       "名無し",
-                                                       "--format",
-                                                       "ogg",
-                                                       "--quality=-1",
-                                                       "--loop-points",
-                                                       "--split-loop",
-                                                       "--tags",
-                                                       "a"},
-                                                      QString(), 1, SystemDecimalSeparator());
+    const QStringList explicitArguments = {settings,
+                                           "--section",
+                                           "0",
+                                           "--channels",
+                                           "1",
+                                           "--rate",
+                                           "11025",
+                                           "--bits",
+                                           "8",
+                                           "--chunk",
+                                           "4410",
+                                           "--length",
+                                           "seconds:12.5",
+                                           "--fade-out",
+                                           "after:0.75:2.25",
+                                           "--fade-in",
+                                           "1.5",
+                                           "--output-folder",
+                                           Dir.path(),
+                                           "--volume",
+                                           "40",
+                                           "--song-name",
+                                           "--no-name-text",
+                                           "名無し",
+                                           "--format",
+                                           "ogg",
+                                           "--quality=-1",
+                                           "--loop-points",
+                                           "--split-loop",
+                                           "--tags",
+                                           "a"};
+    // Every option of the table is given.
+    for (const OptionRow& row : SectionOptionRows())
+        EXPECT_TRUE(!row.cli.name ||
+                    explicitArguments.contains(QStringLiteral("--") + row.cli.name))
+            << "--" << row.cli.name << " is not given";
+    const CliParse explicitOptions =
+        ParseCommandLine(explicitArguments, QString(), 1, SystemDecimalSeparator());
     ASSERT_TRUE(explicitOptions.request) << explicitOptions.error.toStdString();
-    EXPECT_EQ(Describe(explicitOptions.request->options), Describe(typed));
+    EXPECT_EQ(explicitOptions.request->options, typed);
 }
 
 // A section saved under a locale with the other decimal separator loads with
@@ -330,7 +315,7 @@ TEST_P(OptionTable, SectionSavedUnderTheOtherSeparatorLoadsWithItsValues) {
         ParseCommandLine({QStringLiteral("--settings=") + IniPath(), "--section=1", "a"}, QString(),
                          1, SystemDecimalSeparator());
     ASSERT_TRUE(fromSection.request) << fromSection.error.toStdString();
-    EXPECT_EQ(Describe(fromSection.request->options), Describe(loaded->ReadConversionOptions()));
+    EXPECT_EQ(fromSection.request->options, loaded->ReadConversionOptions());
 }
 
 // A seconds field typed in the locale's form and left, Save, Init, Load, in a
