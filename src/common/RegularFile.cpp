@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "common/Common.h"
+#include "common/SystemCall.h"
 
 bool OpenRegularFile(const QString& path, QFile& file) {
     const QByteArray name = QFile::encodeName(path);
@@ -59,9 +60,8 @@ FileBytes ReadRegularFile(const QString& path, qint64 limit) {
         for (;;) {
             if (size == bytes.size())
                 bytes.resize(std::min<qsizetype>(2 * size, limit + 1));
-            const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = RetryOnInterrupt(
+                [&] { return ::read(fd, bytes.data() + size, bytes.size() - size); });
             if (n < 0) {
                 result.error = SystemErrorText(errno);
                 break;

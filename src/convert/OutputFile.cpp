@@ -11,6 +11,7 @@
 
 #include "common/Common.h"
 #include "common/ProcessSetup.h"
+#include "common/SystemCall.h"
 #include "convert/StaleFiles.h"
 
 namespace {
@@ -23,10 +24,10 @@ QByteArray Native(const QString& path) {
 // an offset below 0 (a pipe).
 bool WriteFully(int fd, const char* data, qint64 size, qint64 offset) {
     while (size > 0) {
-        const ssize_t n = offset < 0 ? ::write(fd, data, static_cast<size_t>(size))
-                                     : ::pwrite(fd, data, static_cast<size_t>(size), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryOnInterrupt([&] {
+            return offset < 0 ? ::write(fd, data, static_cast<size_t>(size))
+                              : ::pwrite(fd, data, static_cast<size_t>(size), offset);
+        });
         if (n <= 0)
             return false;
         data += n;

@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "common/SystemCall.h"
 #include "convert/OutputNaming.h"
 #include "convert/StaleFiles.h"
 #include "convert/WorkerRecords.h"
@@ -477,8 +478,7 @@ void WorkerBatch::Run::Reap(size_t i) {
     Worker& worker = workers[i];
     ::close(worker.fd);
     int status = 0;
-    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    RetryOnInterrupt([&] { return ::waitpid(worker.pid, &status, 0); });
     if (!worker.tunes.empty()) {
         const int tune = worker.tunes.front();
         const QString& path = paths[tune];

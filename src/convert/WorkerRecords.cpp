@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "common/SystemCall.h"
+
 namespace {
 
 // Both ends are this program, built once: a long double travels as its bytes.
@@ -116,10 +118,10 @@ void AppendRecord(QByteArray& records, const QByteArray& payload) {
 
 bool SendAll(int fd, const QByteArray& bytes) {
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::send(fd, bytes.constData() + done,
-                                 static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryOnInterrupt([&] {
+            return ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
+                          MSG_NOSIGNAL);
+        });
         if (n <= 0)
             return false;
         done += n;

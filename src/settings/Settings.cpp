@@ -14,6 +14,7 @@
 #include "common/NumberText.h"
 #include "common/ProgramFiles.h"
 #include "common/RegularFile.h"
+#include "common/SystemCall.h"
 #include "common/TextLines.h"
 #include "settings/OptionTable.h"
 
@@ -104,8 +105,7 @@ public:
     explicit FolderLock(const QString& folder)
         : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd >= 0)
-            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
+            RetryOnInterrupt([&] { return ::flock(fd, LOCK_EX); });
     }
     ~FolderLock() {
         if (fd >= 0)

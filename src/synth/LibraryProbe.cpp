@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "common/ProcessSetup.h"
+#include "common/SystemCall.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ LoadTrial TryLoadInChild(const QByteArray& name) {
     if (!answered)
         ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    RetryOnInterrupt([&] { return ::waitpid(child, &status, 0); });
     if (told)
         return {};
     if (answered)
