@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,6 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
