@@ -9,21 +9,21 @@ namespace {
 
 // A page header holds its segment count at byte 26 and then one lacing value
 // a segment: a value below 255 ends a packet.
-constexpr qsizetype SegmentCountAt = 26;
-constexpr qsizetype LacingAt = 27;
+constexpr qsizetype kSegmentCountAt = 26;
+constexpr qsizetype kLacingAt = 27;
 
 qsizetype HeaderSize(QByteArrayView page) {
-    return LacingAt + static_cast<uchar>(page[SegmentCountAt]);
+    return kLacingAt + static_cast<uchar>(page[kSegmentCountAt]);
 }
 
 // Whether `page` is laid out as an Ogg page: the capture pattern and version
 // 0, its header and the body that its lacing values add up to, nothing more.
 bool WellFormed(QByteArrayView page) {
-    if (page.size() < LacingAt || !page.startsWith("OggS") || page[4] != 0 ||
+    if (page.size() < kLacingAt || !page.startsWith("OggS") || page[4] != 0 ||
         page.size() < HeaderSize(page))
         return false;
     qsizetype size = HeaderSize(page);
-    for (qsizetype i = LacingAt; i < HeaderSize(page); ++i)
+    for (qsizetype i = kLacingAt; i < HeaderSize(page); ++i)
         size += static_cast<uchar>(page[i]);
     return page.size() == size;
 }
@@ -39,7 +39,7 @@ void OggHeaderPages::Keep(qint64 offset, QByteArrayView page) {
         malformed = true;
         return;
     }
-    for (qsizetype i = LacingAt; i < HeaderSize(page); ++i)
+    for (qsizetype i = kLacingAt; i < HeaderSize(page); ++i)
         if (static_cast<uchar>(page[i]) < 255)
             ++packetsEnded;
 }
@@ -60,7 +60,7 @@ void OggHeaderPages::ReplaceComments(ByteSink& sink, qsizetype listStart,
     for (Page& page : pages) {
         const qsizetype headerSize = HeaderSize(page.bytes);
         qsizetype at = headerSize;
-        for (qsizetype i = LacingAt; i < headerSize && packetIndex < 2; ++i) {
+        for (qsizetype i = kLacingAt; i < headerSize && packetIndex < 2; ++i) {
             const auto lacing = static_cast<uchar>(page.bytes[i]);
             if (packetIndex == 1) {
                 if (runs.empty() || runs.back().page != &page)

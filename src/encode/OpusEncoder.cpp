@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t DecodedRate = 48000;
 
 // "OpusTags" comes before the comment packet's comment list.
-constexpr qsizetype CommentListStart = 8;
+constexpr qsizetype kCommentListStart = 8;
 
 struct EncoderDeleter {
     void operator()(OggOpusEnc* encoder) const { ope_encoder_destroy(encoder); }
@@ -106,7 +106,7 @@ public:
         }
         Check(ope_encoder_drain(encoder.get()));
         if (seekable && !sink.Failed())
-            headerPages.UpdateComments(sink, CommentListStart, false, header,
+            headerPages.UpdateComments(sink, kCommentListStart, false, header,
                                        FinishedSettings(ending, framesWritten), DecodedRate);
     }
 

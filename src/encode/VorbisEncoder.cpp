@@ -12,7 +12,7 @@
 namespace {
 
 // The comment packet's type byte and "vorbis" come before its comment list.
-constexpr qsizetype CommentListStart = 7;
+constexpr qsizetype kCommentListStart = 7;
 
 // Why vorbis_encode_init_vbr refused a setup.
 QString InitFailure(int result) {
@@ -118,7 +118,7 @@ public:
         vorbis_analysis_wrote(&dsp, 0);
         WritePages();
         if (seekable && !sink.Failed())
-            headerPages.UpdateComments(sink, CommentListStart, true, header,
+            headerPages.UpdateComments(sink, kCommentListStart, true, header,
                                        FinishedSettings(ending, framesWritten),
                                        header.pcm.sampleRate);
     }

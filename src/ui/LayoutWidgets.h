@@ -243,21 +243,21 @@ public:
 
 // Hidden until a rule shows it; its place in the layout stays reserved, so
 // that nothing moves when it appears.
-inline void hideKeepingPlace(QWidget* widget) {
+inline void HideKeepingPlace(QWidget* widget) {
     QSizePolicy policy = widget->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     widget->setSizePolicy(policy);
     widget->hide();
 }
 
-inline QAction* menuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0) {
+inline QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     item->setData(tag);
     return item;
 }
 
-inline QAction* menuSeparator(QMenu* menu, const char* name) {
+inline QAction* MenuSeparator(QMenu* menu, const char* name) {
     QAction* item = menu->addSeparator();
     item->setObjectName(QLatin1String(name));
     item->setData(0);

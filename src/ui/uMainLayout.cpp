@@ -33,7 +33,7 @@
 namespace {
 
 // The makers' web address that txtUrl shows and opens.
-QString webAddress() {
+QString WebAddress() {
     return QStringLiteral("https://puchiporo.example/");
 }
 
@@ -258,7 +258,7 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
     lengthGrid->addWidget(txtSecond, 2, 2);
     lengthGrid->setColumnStretch(3, 1);
     for (QWidget* w : Widgets{tfLoopTimes, txtLoopTimes, tfSecond, txtSecond})
-        hideKeepingPlace(w);
+        HideKeepingPlace(w);
     lengthColumn->addWidget(gbLength);
 
     auto* fadeInRow = b.row(lengthColumn);
@@ -285,7 +285,7 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
     auto* fadeoutFields = b.row(fadeoutColumn);
     for (QWidget* w : Widgets{tfFadeoutLater, txtFadeoutLater, tfFadeoutTime, txtFadeoutTime}) {
         fadeoutFields->addWidget(w);
-        hideKeepingPlace(w);
+        HideKeepingPlace(w);
     }
     fadeoutFields->addStretch(1);
     lengthColumn->addWidget(gbFadeout);
@@ -458,8 +458,8 @@ void TfrmSorvMain::BuildVolumeRows(const LayoutBuilder& b, QVBoxLayout* prepareC
     scrollVolume->setSingleStep(1);
     scrollVolume->setFocusPolicy(Qt::StrongFocus);
     prepareColumn->addWidget(scrollVolume);
-    hideKeepingPlace(txtVolume);
-    hideKeepingPlace(scrollVolume);
+    HideKeepingPlace(txtVolume);
+    HideKeepingPlace(scrollVolume);
 }
 
 // Page 3: buffer size and wait, list and log options.
@@ -541,7 +541,7 @@ void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
     versionFont.setBold(true);
     txtVer->setFont(versionFont);
     txtCopyright = aboutLabel("txtCopyright", QStringLiteral("---"), QStringLiteral("著作者"));
-    txtUrl = aboutLabel("txtUrl", webAddress(), QStringLiteral("クリックするとURLを開きます。"));
+    txtUrl = aboutLabel("txtUrl", WebAddress(), QStringLiteral("クリックするとURLを開きます。"));
     // A link, underlined in the link colour, on the page's own background.
     QFont urlFont = aboutFont;
     urlFont.setUnderline(true);
@@ -646,22 +646,22 @@ void TfrmSorvMain::BuildSectionBar(const LayoutBuilder& b) {
 // The popup menu of the file list.
 void TfrmSorvMain::BuildFileListMenu(const LayoutBuilder& b) {
     pmFilesList = b.named(new QMenu(this), "pmFilesList");
-    pmiAdd = menuItem(pmFilesList, "pmiAdd", QStringLiteral("追加(&A)"));
-    pmiAddDir = menuItem(pmFilesList, "pmiAddDir", QStringLiteral("まとめて追加(&D)"));
-    pmiRem = menuItem(pmFilesList, "pmiRem", QStringLiteral("削除(&R)"));
-    pmiClear = menuItem(pmFilesList, "pmiClear", QStringLiteral("クリア(&C)"));
-    pms1 = menuSeparator(pmFilesList, "pms1");
-    pmiOnlySelected = menuItem(pmFilesList, "pmiOnlySelected", QStringLiteral("1曲変換(&O)"));
-    pmiProp = menuItem(pmFilesList, "pmiProp", QStringLiteral("プロパティ(&P)"));
-    pms2 = menuSeparator(pmFilesList, "pms2");
-    pmiRandomSelect = menuItem(pmFilesList, "pmiRandomSelect", QStringLiteral("ランダム選択(&X)"));
+    pmiAdd = MenuItem(pmFilesList, "pmiAdd", QStringLiteral("追加(&A)"));
+    pmiAddDir = MenuItem(pmFilesList, "pmiAddDir", QStringLiteral("まとめて追加(&D)"));
+    pmiRem = MenuItem(pmFilesList, "pmiRem", QStringLiteral("削除(&R)"));
+    pmiClear = MenuItem(pmFilesList, "pmiClear", QStringLiteral("クリア(&C)"));
+    pms1 = MenuSeparator(pmFilesList, "pms1");
+    pmiOnlySelected = MenuItem(pmFilesList, "pmiOnlySelected", QStringLiteral("1曲変換(&O)"));
+    pmiProp = MenuItem(pmFilesList, "pmiProp", QStringLiteral("プロパティ(&P)"));
+    pms2 = MenuSeparator(pmFilesList, "pms2");
+    pmiRandomSelect = MenuItem(pmFilesList, "pmiRandomSelect", QStringLiteral("ランダム選択(&X)"));
     pmiRandomSelect->setVisible(false);
     pmiCfs = b.named(new QMenu(QStringLiteral("フォントサイズを一時的に変更(&S)"), pmFilesList),
                      "pmiCfs");
     pmiCfs->menuAction()->setData(0);
     pmFilesList->addMenu(pmiCfs);
-    pmiFs9 = menuItem(pmiCfs, "pmiFs9", QStringLiteral("9(&1)"), 9);
-    pmiFs105 = menuItem(pmiCfs, "pmiFs105", QStringLiteral("10.5(&2)"), -14);
-    pmiFs11 = menuItem(pmiCfs, "pmiFs11", QStringLiteral("11(&3)"), 11);
-    pmiFs14 = menuItem(pmiCfs, "pmiFs14", QStringLiteral("14(&4)"), 14);
+    pmiFs9 = MenuItem(pmiCfs, "pmiFs9", QStringLiteral("9(&1)"), 9);
+    pmiFs105 = MenuItem(pmiCfs, "pmiFs105", QStringLiteral("10.5(&2)"), -14);
+    pmiFs11 = MenuItem(pmiCfs, "pmiFs11", QStringLiteral("11(&3)"), 11);
+    pmiFs14 = MenuItem(pmiCfs, "pmiFs14", QStringLiteral("14(&4)"), 14);
 }
