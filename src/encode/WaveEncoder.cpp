@@ -69,54 +69,54 @@ QByteArray HeaderChunks(const EncodeSettings& settings) {
 class WaveEncoder : public AudioEncoder {
 public:
     WaveEncoder(const EncodeSettings& settings, RenderSink& sink, bool seekable)
-        : Settings(settings), Ending(settings), Sink(sink), Wave(sink), Seekable(seekable),
-          BytesPerFrame(settings.pcm.channels * (settings.pcm.bitsPerSample / 8)) {
-        Wave.Header.ChannelCount = static_cast<quint16>(settings.pcm.channels);
-        Wave.Header.SampleRate = static_cast<quint32>(settings.pcm.sampleRate);
-        Wave.Header.BitsPerSample = static_cast<quint16>(settings.pcm.bitsPerSample);
-        Wave.Chunks = HeaderChunks(settings);
+        : header(settings), ending(settings), sink(sink), wave(sink), seekable(seekable),
+          bytesPerFrame(settings.pcm.channels * (settings.pcm.bitsPerSample / 8)) {
+        wave.Header.ChannelCount = static_cast<quint16>(settings.pcm.channels);
+        wave.Header.SampleRate = static_cast<quint32>(settings.pcm.sampleRate);
+        wave.Header.BitsPerSample = static_cast<quint16>(settings.pcm.bitsPerSample);
+        wave.Chunks = HeaderChunks(settings);
         if (!seekable) {
             // A stream gets the whole header first, sized by the plan.
-            Wave.FillFormatFields();
-            Wave.FillSizeFields(Wave.HeaderSize() + settings.plannedFrames * BytesPerFrame);
+            wave.FillFormatFields();
+            wave.FillSizeFields(wave.HeaderSize() + settings.plannedFrames * bytesPerFrame);
         }
-        Wave.WriteHeader();
+        wave.WriteHeader();
     }
 
     void Write(const void* pcm, int64_t frames) override {
-        Sink.Append(pcm, frames * BytesPerFrame);
-        Frames += frames;
+        sink.Append(pcm, frames * bytesPerFrame);
+        framesWritten += frames;
     }
 
-    bool EndsLate() const override { return Seekable; }
+    bool EndsLate() const override { return seekable; }
 
     void EndWithLoop(std::optional<LoopRegion> loop) override {
-        EndLate(Ending, Frames, loop, Seekable);
+        EndLate(ending, framesWritten, loop, seekable);
     }
 
     void Finish() override {
-        if (!Seekable)
+        if (!seekable)
             return;
-        if (Settings.loop) {
+        if (header.loop) {
             // Only a file that reaches the loop's end says where it is.
-            const std::optional<LoopRegion> loop = FinishedSettings(Ending, Frames).loop;
-            const qsizetype size = SamplerChunk(Settings.pcm.sampleRate, LoopRegion{}).size();
-            Wave.Chunks.replace(
-                0, size, loop ? SamplerChunk(Settings.pcm.sampleRate, *loop) : JunkChunk(size));
-            Wave.WriteChunks();
+            const std::optional<LoopRegion> loop = FinishedSettings(ending, framesWritten).loop;
+            const qsizetype size = SamplerChunk(header.pcm.sampleRate, LoopRegion{}).size();
+            wave.Chunks.replace(
+                0, size, loop ? SamplerChunk(header.pcm.sampleRate, *loop) : JunkChunk(size));
+            wave.WriteChunks();
         }
-        Wave.WriteFormatFields();
-        Wave.WriteSizeFields(Sink.Size());
+        wave.WriteFormatFields();
+        wave.WriteSizeFields(sink.Size());
     }
 
 private:
-    EncodeSettings Settings; // as the header holds them
-    EncodeSettings Ending;   // as the file ends
-    RenderSink& Sink;
-    TWaveFile Wave;
-    bool Seekable;
-    int64_t BytesPerFrame;
-    int64_t Frames = 0;
+    EncodeSettings header; // as the header holds them
+    EncodeSettings ending; // as the file ends
+    RenderSink& sink;
+    TWaveFile wave;
+    bool seekable;
+    int64_t bytesPerFrame;
+    int64_t framesWritten = 0;
 };
 
 } // namespace
