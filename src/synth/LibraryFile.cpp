@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/RegularFile.h"
+#include "synth/ElfBytes.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ constexpr uint16_t kMachine = EM_S390;
 #else
 #error "the ELF machine of this architecture is not known here"
 #endif
-
-// [offset, offset + size) lies within [0, total), without overflow.
-bool Inside(uint64_t offset, uint64_t size, uint64_t total) {
-    return offset <= total && size <= total - offset;
-}
 
 bool FitsThisMachine(const Ehdr& header) {
     return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
@@ -96,10 +92,7 @@ template <typename Read> bool IsLoadable(uint64_t fileSize, Read read) {
 bool IsLoadableLibraryImage(QByteArrayView image) {
     const auto size = static_cast<uint64_t>(image.size());
     return IsLoadable(size, [&](uint64_t offset, void* out, size_t count) {
-        if (!Inside(offset, count, size))
-            return false;
-        std::memcpy(out, image.data() + offset, count);
-        return true;
+        return CopyBytesAt(image, offset, out, count);
     });
 }
 

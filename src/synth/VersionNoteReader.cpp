@@ -1,60 +1,55 @@
 #include "synth/VersionNoteReader.h"
 
 #include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <elf.h>
 #include <optional>
 
 #include "common/RegularFile.h"
+#include "synth/ElfBytes.h"
 #include "synth/VersionNote.h"
 
 namespace {
 
-constexpr uint32_t kSectionTypeNote = 7; // SHT_NOTE
-constexpr uint32_t kSegmentTypeNote = 4; // PT_NOTE
+// The headers of one ELF class.
+struct Elf32 {
+    using Ehdr = Elf32_Ehdr;
+    using Shdr = Elf32_Shdr;
+    using Phdr = Elf32_Phdr;
+    using Nhdr = Elf32_Nhdr;
+};
+struct Elf64 {
+    using Ehdr = Elf64_Ehdr;
+    using Shdr = Elf64_Shdr;
+    using Phdr = Elf64_Phdr;
+    using Nhdr = Elf64_Nhdr;
+};
 
-// The bytes of an ELF file with its class and byte order. Every read is
-// bounds-checked and gives nothing past the end.
+constexpr unsigned char HostByteOrder = Q_BYTE_ORDER == Q_BIG_ENDIAN ? ELFDATA2MSB : ELFDATA2LSB;
+
+// The bytes of an ELF file and whether its byte order is not this machine's.
+// Every read is bounds-checked and gives nothing past the end.
 class ElfImage {
 public:
-    static std::optional<ElfImage> Open(QByteArrayView bytes) {
-        static constexpr char kMagic[] = {0x7f, 'E', 'L', 'F'};
-        if (bytes.size() < 16 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-            return std::nullopt;
-        const auto elfClass = static_cast<uint8_t>(bytes[4]);
-        const auto byteOrder = static_cast<uint8_t>(bytes[5]);
-        if ((elfClass != 1 && elfClass != 2) || (byteOrder != 1 && byteOrder != 2))
-            return std::nullopt;
-        return ElfImage(bytes, elfClass == 2, byteOrder == 2);
-    }
+    ElfImage(QByteArrayView bytes, bool swapped) : Bytes(bytes), Swapped(swapped) {}
 
-    bool is64() const { return Is64; }
-
-    // An unsigned value of `width` bytes (1, 2, 4 or 8) at `offset`.
-    std::optional<uint64_t> read(uint64_t offset, unsigned width) const {
-        if (!contains(offset, width))
-            return std::nullopt;
-        const auto* p = reinterpret_cast<const uint8_t*>(Bytes.data()) + offset;
-        uint64_t value = 0;
-        for (unsigned i = 0; i < width; ++i)
-            value |= uint64_t(p[BigEndian ? width - 1 - i : i]) << (8 * i);
-        return value;
+    // A value read out of the file, in this machine's byte order.
+    template <typename T> T host(T value) const { return Swapped ? qbswap(value) : value; }
+    template <typename T> std::optional<T> read(uint64_t offset) const {
+        return ReadHeaderAt<T>(Bytes, offset);
     }
-    // A word of the file's class: 8 bytes in ELF64, 4 in ELF32.
-    std::optional<uint64_t> readWord(uint64_t offset) const { return read(offset, Is64 ? 8 : 4); }
 
     bool contains(uint64_t offset, uint64_t size) const {
-        const auto total = static_cast<uint64_t>(Bytes.size());
-        return offset <= total && size <= total - offset;
+        return Inside(offset, size, static_cast<uint64_t>(Bytes.size()));
     }
     const char* at(uint64_t offset) const { return Bytes.data() + offset; }
 
 private:
-    ElfImage(QByteArrayView bytes, bool is64, bool bigEndian)
-        : Bytes(bytes), Is64(is64), BigEndian(bigEndian) {}
-
     QByteArrayView Bytes;
-    bool Is64;
-    bool BigEndian;
+    bool Swapped;
 };
 
 uint64_t AlignUp(uint64_t value, uint64_t alignment) {
@@ -70,28 +65,31 @@ bool IsOurOwner(const char* name, uint32_t size) {
 // Walks the notes in [offset, offset + size). The description and the next
 // note start on 4-byte boundaries, or 8-byte ones in a region that asks for
 // it. A note that runs past the region ends the walk.
+template <typename Elf>
 VersionNoteReading ScanNotes(const ElfImage& elf, uint64_t offset, uint64_t size,
                              uint64_t alignment) {
+    using Nhdr = typename Elf::Nhdr;
     const uint64_t align = alignment == 8 ? 8 : 4;
     if (!elf.contains(offset, size))
         return {};
     const uint64_t end = offset + size;
     uint64_t pos = offset;
-    while (end - pos >= 12) {
-        const uint32_t nameSize = uint32_t(*elf.read(pos, 4));
-        const uint32_t descSize = uint32_t(*elf.read(pos + 4, 4));
-        const uint32_t type = uint32_t(*elf.read(pos + 8, 4));
-        const uint64_t namePos = pos + 12;
-        const uint64_t descPos = pos + AlignUp(12 + uint64_t(nameSize), align);
+    while (end - pos >= sizeof(Nhdr)) {
+        const Nhdr note = *elf.read<Nhdr>(pos);
+        const uint32_t nameSize = elf.host(note.n_namesz);
+        const uint32_t descSize = elf.host(note.n_descsz);
+        const uint64_t namePos = pos + sizeof note;
+        const uint64_t descPos = pos + AlignUp(sizeof note + uint64_t(nameSize), align);
         const uint64_t next = pos + AlignUp(descPos - pos + descSize, align);
         if (descPos + descSize > end)
             break;
-        if (type == PXTONE_VERSION_NOTE_TYPE && IsOurOwner(elf.at(namePos), nameSize)) {
+        if (elf.host(note.n_type) == PXTONE_VERSION_NOTE_TYPE &&
+            IsOurOwner(elf.at(namePos), nameSize)) {
             if (descSize != 8)
                 return {VersionNoteReading::Kind::Malformed, {}};
             VersionNoteReading found{VersionNoteReading::Kind::Present, {}};
             for (unsigned i = 0; i < 4; ++i)
-                found.words[i] = uint16_t(*elf.read(descPos + 2 * i, 2));
+                found.words[i] = elf.host(*elf.read<uint16_t>(descPos + 2 * i));
             return found;
         }
         if (next >= end)
@@ -101,77 +99,107 @@ VersionNoteReading ScanNotes(const ElfImage& elf, uint64_t offset, uint64_t size
     return {};
 }
 
-struct HeaderTable {
-    uint64_t offset;
-    uint64_t entrySize;
-    uint64_t count;
-};
-
-// Walks a header table; `scan` looks at one entry and tells whether the
-// search is over. Entries that lie outside the file end the walk.
-template <typename Scan>
-VersionNoteReading WalkTable(const ElfImage& elf, const HeaderTable& table, uint64_t minEntrySize,
-                             Scan scan) {
-    if (table.offset == 0 || table.entrySize < minEntrySize)
+// Walks a table of `count` headers of type Header, `entrySize` bytes apart
+// from `offset` on; `scan` looks at one and tells whether the search is over.
+// Headers that lie outside the file end the walk.
+template <typename Header, typename Scan>
+VersionNoteReading WalkTable(const ElfImage& elf, uint64_t offset, uint64_t entrySize,
+                             uint64_t count, Scan scan) {
+    if (offset == 0 || entrySize < sizeof(Header))
         return {};
-    for (uint64_t i = 0; i < table.count; ++i) {
-        const uint64_t entry = table.offset + i * table.entrySize;
-        if (!elf.contains(entry, minEntrySize))
+    for (uint64_t i = 0; i < count; ++i) {
+        const std::optional<Header> entry = elf.read<Header>(offset + i * entrySize);
+        if (!entry)
             break;
-        const VersionNoteReading found = scan(entry);
+        const VersionNoteReading found = scan(*entry);
         if (found.kind != VersionNoteReading::Kind::Absent)
             return found;
     }
     return {};
 }
 
-VersionNoteReading ScanSections(const ElfImage& elf) {
-    const bool is64 = elf.is64();
-    const auto offset = elf.readWord(is64 ? 0x28 : 0x20);
-    const auto entrySize = elf.read(is64 ? 0x3A : 0x2E, 2);
-    auto count = elf.read(is64 ? 0x3C : 0x30, 2);
-    if (!offset || !entrySize || !count)
+// The file's ELF header as far as the file holds it (zero past its end), and
+// how many of its bytes the file holds: a field is read only when it is there.
+template <typename Elf> struct HeaderPrefix {
+    typename Elf::Ehdr header{};
+    uint64_t held = 0;
+
+    explicit HeaderPrefix(QByteArrayView bytes)
+        : held(std::min<uint64_t>(static_cast<uint64_t>(bytes.size()), sizeof header)) {
+        std::memcpy(&header, bytes.data(), held);
+    }
+    bool holdsUpTo(size_t fieldOffset, size_t fieldSize) const {
+        return held >= fieldOffset + fieldSize;
+    }
+};
+
+template <typename Elf>
+VersionNoteReading ScanSections(const ElfImage& elf, const HeaderPrefix<Elf>& prefix) {
+    using Ehdr = typename Elf::Ehdr;
+    using Shdr = typename Elf::Shdr;
+    const Ehdr& header = prefix.header;
+    if (!prefix.holdsUpTo(offsetof(Ehdr, e_shnum), sizeof header.e_shnum))
         return {};
+    const uint64_t offset = elf.host(header.e_shoff);
+    uint64_t count = elf.host(header.e_shnum);
     // With many sections the count is kept in the first section's size.
-    if (*count == 0 && *offset != 0)
-        count = elf.readWord(*offset + (is64 ? 32 : 20));
-    if (!count)
-        return {};
-    return WalkTable(elf, {*offset, *entrySize, *count}, is64 ? 64 : 40, [&](uint64_t entry) {
-        if (*elf.read(entry + 4, 4) != kSectionTypeNote)
-            return VersionNoteReading{};
-        return ScanNotes(elf, *elf.readWord(entry + (is64 ? 24 : 16)),
-                         *elf.readWord(entry + (is64 ? 32 : 20)),
-                         *elf.readWord(entry + (is64 ? 48 : 32)));
-    });
+    if (count == 0 && offset != 0) {
+        const std::optional<Shdr> first = elf.read<Shdr>(offset);
+        if (!first)
+            return {};
+        count = elf.host(first->sh_size);
+    }
+    return WalkTable<Shdr>(
+        elf, offset, elf.host(header.e_shentsize), count, [&](const Shdr& section) {
+            if (elf.host(section.sh_type) != SHT_NOTE)
+                return VersionNoteReading{};
+            return ScanNotes<Elf>(elf, elf.host(section.sh_offset), elf.host(section.sh_size),
+                                  elf.host(section.sh_addralign));
+        });
 }
 
-VersionNoteReading ScanSegments(const ElfImage& elf) {
-    const bool is64 = elf.is64();
-    const auto offset = elf.readWord(is64 ? 0x20 : 0x1C);
-    const auto entrySize = elf.read(is64 ? 0x36 : 0x2A, 2);
-    const auto count = elf.read(is64 ? 0x38 : 0x2C, 2);
-    if (!offset || !entrySize || !count)
+template <typename Elf>
+VersionNoteReading ScanSegments(const ElfImage& elf, const HeaderPrefix<Elf>& prefix) {
+    using Ehdr = typename Elf::Ehdr;
+    using Phdr = typename Elf::Phdr;
+    const Ehdr& header = prefix.header;
+    if (!prefix.holdsUpTo(offsetof(Ehdr, e_phnum), sizeof header.e_phnum))
         return {};
-    return WalkTable(elf, {*offset, *entrySize, *count}, is64 ? 56 : 32, [&](uint64_t entry) {
-        if (*elf.read(entry, 4) != kSegmentTypeNote)
-            return VersionNoteReading{};
-        return ScanNotes(elf, *elf.readWord(entry + (is64 ? 8 : 4)),
-                         *elf.readWord(entry + (is64 ? 32 : 16)),
-                         *elf.readWord(entry + (is64 ? 48 : 28)));
-    });
+    return WalkTable<Phdr>(elf, elf.host(header.e_phoff), elf.host(header.e_phentsize),
+                           elf.host(header.e_phnum), [&](const Phdr& segment) {
+                               if (elf.host(segment.p_type) != PT_NOTE)
+                                   return VersionNoteReading{};
+                               return ScanNotes<Elf>(elf, elf.host(segment.p_offset),
+                                                     elf.host(segment.p_filesz),
+                                                     elf.host(segment.p_align));
+                           });
+}
+
+// The note sections first, then the note segments.
+template <typename Elf> VersionNoteReading ReadNoteOfClass(QByteArrayView bytes, bool swapped) {
+    const ElfImage elf(bytes, swapped);
+    const HeaderPrefix<Elf> prefix(bytes);
+    const VersionNoteReading fromSections = ScanSections(elf, prefix);
+    if (fromSections.kind != VersionNoteReading::Kind::Absent)
+        return fromSections;
+    return ScanSegments(elf, prefix);
 }
 
 } // namespace
 
 VersionNoteReading ReadVersionNote(QByteArrayView file) {
-    const std::optional<ElfImage> elf = ElfImage::Open(file);
-    if (!elf)
+    if (file.size() < EI_NIDENT || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0)
         return {};
-    const VersionNoteReading fromSections = ScanSections(*elf);
-    if (fromSections.kind != VersionNoteReading::Kind::Absent)
-        return fromSections;
-    return ScanSegments(*elf);
+    const auto elfClass = static_cast<unsigned char>(file[EI_CLASS]);
+    const auto byteOrder = static_cast<unsigned char>(file[EI_DATA]);
+    if (byteOrder != ELFDATA2LSB && byteOrder != ELFDATA2MSB)
+        return {};
+    const bool swapped = byteOrder != HostByteOrder;
+    if (elfClass == ELFCLASS32)
+        return ReadNoteOfClass<Elf32>(file, swapped);
+    if (elfClass == ELFCLASS64)
+        return ReadNoteOfClass<Elf64>(file, swapped);
+    return {};
 }
 
 VersionNoteReading ReadVersionNoteFile(const QString& path) {
