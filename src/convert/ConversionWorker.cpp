@@ -202,24 +202,26 @@ void RunJob(ConversionEngine& engine, JobHost& host, BatchGauges& progress, cons
 
 } // namespace
 
-int RunConversionWorker(pid_t batch, const QString& libraryPath) {
+namespace {
+
+// What every worker does first: end with its batch, die of a crash by its
+// signal, whatever handler a tool put there, so that the batch can name it,
+// and take SIGUSR1 as the word to finish.
+bool PrepareWorker(pid_t batch) {
     if (!FollowParent(batch, SIGTERM))
-        return 1;
-    // A crash ends the worker by its signal, whatever handler a tool put
-    // there, so that the batch can name it.
+        return false;
     for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         std::signal(signal, SIG_DFL);
     struct sigaction finish = {};
     finish.sa_handler = FinishNow;
     sigemptyset(&finish.sa_mask);
     ::sigaction(SIGUSR1, &finish, nullptr);
-    // A library that crashes as it loads takes only this worker down, and
-    // the batch loaded it in a trial of its own already.
-    TPxtoneInterface pxtone(nullptr, libraryPath, QString(), FirstLoad::Here);
-    if (pxtone.GetLoadStatus() != LoadStatus::Ready)
-        return 1;
-    pxtone.ReadVersion();
-    pxtone.Ready();
+    return true;
+}
+
+// The tunes the batch sends, converted with the loaded library until the
+// batch closes its end.
+int ServeBatch(TPxtoneInterface& pxtone) {
     const int fd = WorkerDescriptor;
     JobHost host(fd);
     BatchGauges progress(host);
@@ -231,4 +233,26 @@ int RunConversionWorker(pid_t batch, const QString& libraryPath) {
     while (!finishing && stream.NextTune(tune))
         RunJob(engine, host, progress, tune, folders, fd, stream);
     return StopRequested() ? 1 : 0;
+}
+
+} // namespace
+
+int RunConversionWorker(pid_t batch, const QString& libraryPath) {
+    if (!PrepareWorker(batch))
+        return 1;
+    // A library that crashes as it loads takes only this worker down, and
+    // the batch loaded it in a trial of its own already.
+    TPxtoneInterface pxtone(nullptr, libraryPath, QString(), FirstLoad::Here);
+    if (pxtone.GetLoadStatus() != LoadStatus::Ready)
+        return 1;
+    pxtone.ReadVersion();
+    pxtone.Ready();
+    return ServeBatch(pxtone);
+}
+
+int RunForkedWorker(pid_t batch, TPxtoneInterface& pxtone) {
+    if (!PrepareWorker(batch))
+        return 1;
+    HandleStopSignals(RemoveOwnTemporaryFilesNow);
+    return ServeBatch(pxtone);
 }

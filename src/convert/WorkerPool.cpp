@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "common/SystemCall.h"
+#include "convert/ConversionWorker.h"
 #include "convert/OutputNaming.h"
 #include "convert/StaleFiles.h"
 #include "convert/WorkerRecords.h"
@@ -146,8 +147,10 @@ private:
     // those that hold half of what they may, one tune to each in turn, so
     // that a short batch is spread over the jobs.
     void HandOut();
-    // Starts a worker.
+    // Starts a worker: the worker program, or a copy of this process when
+    // the setup names none.
     bool Start();
+    bool Fork(const int fds[2]);
     // Sends `tunes` to a worker, their folders prepared; one that cannot
     // take them is gone, as if it had died with them.
     void Send(size_t i, const std::vector<int>& tunes);
@@ -221,6 +224,8 @@ bool WorkerBatch::Run::Start() {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return false;
+    if (setup.program.isEmpty())
+        return Fork(fds);
     // A descriptor that is the worker's number already would keep its
     // close-on-exec flag through the move.
     if (fds[1] == WorkerDescriptor) {
@@ -265,6 +270,36 @@ bool WorkerBatch::Run::Start() {
     if (fds[1] >= 0)
         ::close(fds[1]);
     if (error != 0) {
+        ::close(fds[0]);
+        return false;
+    }
+    workers.push_back({pid, fds[0], {}, {}});
+    return true;
+}
+
+bool WorkerBatch::Run::Fork(const int fds[2]) {
+    const pid_t batch = ::getpid();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The copy keeps its socket, standard input, output and error, and
+        // nothing else of this process's: not the other workers' sockets.
+        if (fds[1] != WorkerDescriptor)
+            ::dup2(fds[1], WorkerDescriptor);
+        ::close_range(WorkerDescriptor + 1, ~0U, 0);
+        // As a started worker: no signal blocked, the stop signals taken
+        // afresh, in a process group of its own.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
+            std::signal(signal, SIG_DFL);
+        ::setpgid(0, 0);
+        ::_exit(RunForkedWorker(batch, setup.pxtone));
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
         ::close(fds[0]);
         return false;
     }
@@ -650,7 +685,7 @@ WorkerPool::WorkerPool(const WorkerSetup& setup, const AbortFlag& aborted)
     : setup(setup), aborted(aborted) {}
 
 WorkerPool::WorkerPool(TPxtoneInterface& pxtone, int jobs, const AbortFlag& aborted)
-    : WorkerPool(WorkerSetup{pxtone, jobs, WorkerProgramBeside()}, aborted) {}
+    : WorkerPool(WorkerSetup{pxtone, jobs, QString()}, aborted) {}
 
 bool WorkerPool::Run(const QStringList& paths, const OptionsSource& options, BatchDisplay& done) {
     WorkerBatch batch(setup, paths, options, aborted, done);

@@ -1,11 +1,10 @@
 // The batch's tunes converted in up to `jobs` worker processes, each a
 // program of its own (puchiporo-worker, see ConversionWorker.h) started by
-// exec with its own copy of the library: a worker is sent a few tunes ahead,
-// each with the options read for it as it is sent, so that a change during a
-// batch applies to the tunes not yet sent; it loads and renders them one at a
-// time into unnamed temporary files and hands each back over a socket pair as
-// it is done. This process prepares each output folder once, before it sends
-// the first tune for it, and names and places the files in the order of the
+// exec with its own copy of the library, or a copy of this process: a worker is sent a few tunes
+// ahead, each with the options read for it as it is sent, so that a change during a batch applies
+// to the tunes not yet sent; it loads and renders them one at a time into unnamed temporary files
+// and hands each back over a socket pair as it is done. This process prepares each output folder
+// once, before it sends the first tune for it, and names and places the files in the order of the
 // list, so that the files and their names are exactly those of a sequential
 // run, whatever the number of jobs. With existing files skipped, this process
 // decides which tunes to leave alone: before it sends them, or, when their
@@ -30,7 +29,10 @@ struct WorkerSetup {
     TPxtoneInterface& pxtone; // its file is the one each worker loads
     int jobs = 1;             // at least 1
     // The worker program: puchiporo-worker beside this process's executable
-    // unless a test gives another.
+    // unless a test gives another. Empty: each worker is a copy of this
+    // process (fork) with the library as it is loaded here, which saves the
+    // program's start and the library's load; only for a process that has
+    // no other threads and no display connection (puchiporo-cli).
     QString program;
     // How long stopped workers have to end by themselves before they are
     // killed (a library call that never returns).
@@ -103,6 +105,7 @@ public:
     // are removed and nothing more is placed. A worker stops on SIGTERM,
     // SIGHUP or SIGINT. The setup's references must outlive the pool.
     WorkerPool(const WorkerSetup& setup, const AbortFlag& aborted);
+    // Copies of this process as workers, with `pxtone` loaded and readied.
     WorkerPool(TPxtoneInterface& pxtone, int jobs, const AbortFlag& aborted);
 
     bool Run(const QStringList& paths, const OptionsSource& options, BatchDisplay& done) override;
