@@ -184,179 +184,236 @@ std::optional<int> DescriptorNamed(const QString& path) {
     return std::nullopt;
 }
 
-CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsPath, int cores,
-                          QChar decimalSeparator) {
+namespace {
+
+// The options that the command line knows, with the names of those that
+// take a value.
+struct KnownOptions {
     QCommandLineParser parser;
-    QStringList valued; // the names of the options that take a value
-    const auto add = [&](const QStringList& names, bool takesValue) {
-        parser.addOption(
-            QCommandLineOption(names, QString(), takesValue ? QStringLiteral("value") : QString()));
-        if (takesValue)
-            valued << names;
-    };
-    for (const OptionRow& row : SectionOptionRows())
-        if (row.cli.name)
-            add({QString::fromUtf8(row.cli.name)}, row.cli.valueName || !row.list.empty());
-    for (const RunOption& option : kRunOptions) {
-        QStringList names{QString::fromUtf8(option.name)};
-        if (option.shortName)
-            names << QString::fromUtf8(option.shortName);
-        add(names, option.valueName);
-    }
-    if (!parser.parse(QStringList{QStringLiteral("puchiporo-cli")} + arguments)) {
-        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
-            return Error(
-                QStringLiteral("不明なオプション「%1」です。").arg(Dashed(unknown.front())));
-        // A value missing after an option, or given to a flag: the parser
-        // quotes the option as it was written.
-        const QString text = parser.errorText();
-        const qsizetype open = text.indexOf(u'\'');
-        const QString written = text.mid(open + 1, text.indexOf(u'\'', open + 1) - open - 1);
-        QString name = written;
-        while (name.startsWith(u'-'))
-            name.remove(0, 1);
-        return Error(!valued.contains(name.section(u'=', 0, 0)) || written.contains(u'=')
-                         ? QStringLiteral("%1 は値をとりません。").arg(written.section(u'=', 0, 0))
-                         : QStringLiteral("%1 には値が必要です。").arg(written));
-    }
+    QStringList valued;
 
-    CliRequest request;
-    request.inputs = parser.positionalArguments();
-    request.help = parser.isSet(QStringLiteral("help"));
-    request.version = parser.isSet(QStringLiteral("version"));
-
-    // The section first, so that every explicit option overrides it; each
-    // option's last value counts.
-    SettingsFields fields;
-    if (parser.isSet(QStringLiteral("section"))) {
-        const QString text = parser.values(QStringLiteral("section")).last();
-        const auto section = ParseInteger(text);
-        if (!section)
-            return Error(Bad(QStringLiteral("--section"), text, QStringLiteral("セクション番号")));
-        const QString file = parser.isSet(QStringLiteral("settings"))
-                                 ? parser.values(QStringLiteral("settings")).last()
-                                 : settingsPath;
-        TSettings settings(file);
-        if (!QFileInfo::exists(file))
-            return Error(QStringLiteral("--section %1: 設定ファイル「%2」がありません。")
-                             .arg(*section)
-                             .arg(file));
-        if (!settings.ReadFailure().isEmpty())
-            return Error(QStringLiteral("--section %1: %2")
-                             .arg(*section)
-                             .arg(QString(settings.ReadFailure())
-                                      .replace(QLatin1String("\r\n"), QLatin1String("\n"))));
-        if (!settings.LoadSection(*section))
-            return Error(QStringLiteral("--section %1: 「%2」にそのセクションは存在しません。")
-                             .arg(*section)
-                             .arg(file));
-        fields = LoadedValues(settings, fields);
+    KnownOptions() {
+        const auto add = [&](const QStringList& names, bool takesValue) {
+            parser.addOption(QCommandLineOption(names, QString(),
+                                                takesValue ? QStringLiteral("value") : QString()));
+            if (takesValue)
+                valued << names;
+        };
+        for (const OptionRow& row : SectionOptionRows())
+            if (row.cli.name)
+                add({QString::fromUtf8(row.cli.name)}, row.cli.valueName || !row.list.empty());
+        for (const RunOption& option : kRunOptions) {
+            QStringList names{QString::fromUtf8(option.name)};
+            if (option.shortName)
+                names << QString::fromUtf8(option.shortName);
+            add(names, option.valueName);
+        }
     }
+    bool IsSet(const char* name) const { return parser.isSet(QLatin1String(name)); }
+    // The option's last value: each option's last value counts.
+    QString Last(const char* name) const { return parser.values(QLatin1String(name)).last(); }
+};
+
+// Reads `arguments`; the message when one is an unknown option, or a value
+// is missing or given to a flag, as the parser quotes the option written.
+QString ReadArguments(KnownOptions& known, const QStringList& arguments) {
+    QCommandLineParser& parser = known.parser;
+    if (parser.parse(QStringList{QStringLiteral("puchiporo-cli")} + arguments))
+        return {};
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+        return QStringLiteral("不明なオプション「%1」です。").arg(Dashed(unknown.front()));
+    const QString text = parser.errorText();
+    const qsizetype open = text.indexOf(u'\'');
+    const QString written = text.mid(open + 1, text.indexOf(u'\'', open + 1) - open - 1);
+    QString name = written;
+    while (name.startsWith(u'-'))
+        name.remove(0, 1);
+    return !known.valued.contains(name.section(u'=', 0, 0)) || written.contains(u'=')
+               ? QStringLiteral("%1 は値をとりません。").arg(written.section(u'=', 0, 0))
+               : QStringLiteral("%1 には値が必要です。").arg(written);
+}
+
+// The section that --section names, from --settings or `settingsPath`, into
+// `fields`, as the window loads it; the message when it cannot be read.
+QString ReadSection(const KnownOptions& known, const QString& settingsPath,
+                    SettingsFields& fields) {
+    if (!known.IsSet("section"))
+        return {};
+    const QString text = known.Last("section");
+    const auto section = ParseInteger(text);
+    if (!section)
+        return Bad(QStringLiteral("--section"), text, QStringLiteral("セクション番号"));
+    const QString file = known.IsSet("settings") ? known.Last("settings") : settingsPath;
+    TSettings settings(file);
+    if (!QFileInfo::exists(file))
+        return QStringLiteral("--section %1: 設定ファイル「%2」がありません。")
+            .arg(*section)
+            .arg(file);
+    if (!settings.ReadFailure().isEmpty())
+        return QStringLiteral("--section %1: %2")
+            .arg(*section)
+            .arg(QString(settings.ReadFailure())
+                     .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (!settings.LoadSection(*section))
+        return QStringLiteral("--section %1: 「%2」にそのセクションは存在しません。")
+            .arg(*section)
+            .arg(file);
+    fields = LoadedValues(settings, fields);
+    return {};
+}
+
+// The options of the table, then the format that -o's extension names and
+// the format's quality, over the section's values.
+QString ApplySectionOptions(const KnownOptions& known, SettingsFields& fields) {
     for (const OptionRow& row : SectionOptionRows()) {
         if (!row.cli.name)
             continue;
         const QString name = QString::fromUtf8(row.cli.name);
-        if (!parser.isSet(name))
+        if (!known.parser.isSet(name))
             continue;
-        const QString value = valued.contains(name) ? parser.values(name).last() : QString();
+        const QString value =
+            known.valued.contains(name) ? known.parser.values(name).last() : QString();
         if (const QString expected = row.cli.apply(value, fields); !expected.isEmpty())
-            return Error(Bad(Dashed(name), value, expected));
+            return Bad(Dashed(name), value, expected);
     }
     // Like the audio tools: -o names the format by its extension unless
     // --format says otherwise.
-    if (parser.isSet(QStringLiteral("output")) && !parser.isSet(QStringLiteral("format"))) {
-        const QString file = parser.values(QStringLiteral("output")).last();
+    if (known.IsSet("output") && !known.IsSet("format")) {
+        const QString file = known.Last("output");
         for (size_t i = 0; i < OutputFormats.size(); ++i)
             if (file.endsWith(QLatin1String(OutputFormats[i].extension), Qt::CaseInsensitive))
                 fields.OutputFormat = static_cast<std::int32_t>(i);
     }
-    if (parser.isSet(QStringLiteral("quality"))) {
-        const QString text = parser.values(QStringLiteral("quality")).last();
+    if (known.IsSet("quality")) {
+        const QString text = known.Last("quality");
         const OptionRow* row = QualityRowOf(static_cast<OutputFormat>(fields.OutputFormat));
         if (!row)
-            return Error(QStringLiteral("--quality: この出力形式には品質の設定がありません。"));
+            return QStringLiteral("--quality: この出力形式には品質の設定がありません。");
         const auto quality = ParseInteger(text);
         if (!quality || *quality < row->low || *quality > row->high)
-            return Error(Bad(QStringLiteral("--quality"), text,
-                             QStringLiteral("%1 から %2").arg(row->low).arg(row->high)));
+            return Bad(QStringLiteral("--quality"), text,
+                       QStringLiteral("%1 から %2").arg(row->low).arg(row->high));
         SetValue(fields, *row, *quality);
     }
+    return {};
+}
+
+// -q and -v; --existing.
+QString ApplyReportOptions(const KnownOptions& known, CliRequest& request) {
+    if (known.IsSet("quiet") && known.IsSet("verbose"))
+        return QStringLiteral("-q と -v は同時に使えません。");
+    if (known.IsSet("quiet"))
+        request.verbosity = Verbosity::Quiet;
+    if (known.IsSet("verbose"))
+        request.verbosity = Verbosity::Verbose;
+    if (known.IsSet("existing")) {
+        const QString text = known.Last("existing");
+        const auto* word = std::find(std::begin(kExistingWords), std::end(kExistingWords), text);
+        if (word == std::end(kExistingWords))
+            return Bad(QStringLiteral("--existing"), text,
+                       QStringLiteral("increment, skip, overwrite のどれか"));
+        request.options.naming.existing =
+            static_cast<ExistingFiles>(word - std::begin(kExistingWords));
+    }
+    return {};
+}
+
+// -o: the file named as given, the folder options having no say, or a
+// stream into a device, a pipe or an open descriptor, as sox and flac write
+// into one; nothing else but a regular file can take the output.
+QString ApplyOutputFile(const KnownOptions& known, NamingOptions& naming) {
+    if (!known.IsSet("output"))
+        return {};
+    naming.outputFile = known.Last("output");
+    naming.useOutputFolder = false;
+    if (naming.outputFile.isEmpty())
+        return Bad(QStringLiteral("-o"), {}, QStringLiteral("ファイル名、または -"));
+    if (QFileInfo(naming.outputFile).isDir())
+        return QStringLiteral("-o の「%1」はフォルダです（フォルダは --output-folder "
+                              "で指定します）。")
+            .arg(naming.outputFile);
+    struct stat node {};
+    if (DescriptorNamed(naming.outputFile)) {
+        naming.outputStreamed = true;
+    } else if (naming.outputFile != StandardOutputPath &&
+               ::stat(QFile::encodeName(naming.outputFile).constData(), &node) == 0) {
+        if (S_ISCHR(node.st_mode) || S_ISFIFO(node.st_mode))
+            naming.outputStreamed = true;
+        else if (!S_ISREG(node.st_mode))
+            return QStringLiteral("-o の「%1」はファイル、デバイス、パイプのどれでもない"
+                                  "ため、出力できません。")
+                .arg(naming.outputFile);
+    }
+    return {};
+}
+
+// -j, over the section's 並列数 where it names one, else one job a core.
+QString ApplyJobs(const KnownOptions& known, int sectionJobs, int cores, int& jobs) {
+    jobs = sectionJobs > 0 ? std::min(sectionJobs, MaxJobs) : std::max(1, cores);
+    if (!known.IsSet("j"))
+        return {};
+    const QString text = known.Last("j");
+    const auto given = ParseInteger(text);
+    if (!given || *given < 1 || *given > 1024)
+        return Bad(QStringLiteral("-j"), text, QStringLiteral("1 以上のジョブ数"));
+    jobs = *given;
+    return {};
+}
+
+// What the window checks before a batch starts, in its words (a missing
+// folder named on a line of its own), and that there is something to convert.
+QString RefusedBatch(const CliRequest& request) {
+    const BatchRefusal refusal = RefuseBatch(request.options);
+    const QString& folder = request.options.naming.outputFolder;
+    if (refusal == BatchRefusal::OutputFolderMissing && QFileInfo::exists(folder))
+        return QStringLiteral("出力先の「%1」はフォルダではありません。続行できません。")
+            .arg(folder);
+    if (refusal != BatchRefusal::None)
+        return BatchRefusalMessage(refusal) +
+               (refusal == BatchRefusal::OutputFolderMissing ? u'\n' + folder : QString());
+    if (request.inputs.isEmpty())
+        return QStringLiteral("変換する曲ファイルまたはフォルダを指定してください。");
+    return {};
+}
+
+} // namespace
+
+CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsPath, int cores,
+                          QChar decimalSeparator) {
+    KnownOptions known;
+    if (const QString error = ReadArguments(known, arguments); !error.isEmpty())
+        return Error(error);
+    CliRequest request;
+    request.inputs = known.parser.positionalArguments();
+    request.help = known.IsSet("help");
+    request.version = known.IsSet("version");
+
+    // The section first, so that every explicit option overrides it.
+    SettingsFields fields;
+    if (const QString error = ReadSection(known, settingsPath, fields); !error.isEmpty())
+        return Error(error);
+    if (const QString error = ApplySectionOptions(known, fields); !error.isEmpty())
+        return Error(error);
     // Only a section can hold a value that the options do not take.
     if (const QStringList held = HeldValueNotes(fields); !held.isEmpty())
         request.warning = QStringLiteral("--section %1: 範囲外の値は範囲内の最も近い値で変換します"
                                          "（%2）。")
-                              .arg(parser.values(QStringLiteral("section")).last(),
-                                   held.join(QStringLiteral("、")));
+                              .arg(known.Last("section"), held.join(QStringLiteral("、")));
     request.onlyPtfiles = fields.OnlyPtfiles;
     request.options.decimalSeparator = decimalSeparator;
     ApplyOptionValues(fields, request.options);
-    if (parser.isSet(QStringLiteral("log")))
-        request.logPath = parser.values(QStringLiteral("log")).last();
-    if (parser.isSet(QStringLiteral("quiet")) && parser.isSet(QStringLiteral("verbose")))
-        return Error(QStringLiteral("-q と -v は同時に使えません。"));
-    if (parser.isSet(QStringLiteral("quiet")))
-        request.verbosity = Verbosity::Quiet;
-    if (parser.isSet(QStringLiteral("verbose")))
-        request.verbosity = Verbosity::Verbose;
-    NamingOptions& naming = request.options.naming;
-    if (parser.isSet(QStringLiteral("existing"))) {
-        const QString text = parser.values(QStringLiteral("existing")).last();
-        const auto* word = std::find(std::begin(kExistingWords), std::end(kExistingWords), text);
-        if (word == std::end(kExistingWords))
-            return Error(Bad(QStringLiteral("--existing"), text,
-                             QStringLiteral("increment, skip, overwrite のどれか")));
-        naming.existing = static_cast<ExistingFiles>(word - std::begin(kExistingWords));
-    }
-    if (parser.isSet(QStringLiteral("output"))) {
-        // The file is named as given; the folder options have no say.
-        naming.outputFile = parser.values(QStringLiteral("output")).last();
-        naming.useOutputFolder = false;
-        if (naming.outputFile.isEmpty())
-            return Error(Bad(QStringLiteral("-o"), {}, QStringLiteral("ファイル名、または -")));
-        if (QFileInfo(naming.outputFile).isDir())
-            return Error(QStringLiteral("-o の「%1」はフォルダです（フォルダは --output-folder "
-                                        "で指定します）。")
-                             .arg(naming.outputFile));
-        // A device, a pipe or an open descriptor is written as a stream, as
-        // sox and flac write into one; nothing else but a regular file can
-        // take the output.
-        struct stat node {};
-        if (DescriptorNamed(naming.outputFile)) {
-            naming.outputStreamed = true;
-        } else if (naming.outputFile != StandardOutputPath &&
-                   ::stat(QFile::encodeName(naming.outputFile).constData(), &node) == 0) {
-            if (S_ISCHR(node.st_mode) || S_ISFIFO(node.st_mode))
-                naming.outputStreamed = true;
-            else if (!S_ISREG(node.st_mode))
-                return Error(QStringLiteral("-o の「%1」はファイル、デバイス、パイプのどれでもない"
-                                            "ため、出力できません。")
-                                 .arg(naming.outputFile));
-        }
-    }
-    // A section's 並列数, where it names one, else one job a core.
-    request.jobs = fields.Jobs > 0 ? std::min(fields.Jobs, MaxJobs) : std::max(1, cores);
-    if (parser.isSet(QStringLiteral("j"))) {
-        const QString text = parser.values(QStringLiteral("j")).last();
-        const auto jobs = ParseInteger(text);
-        if (!jobs || *jobs < 1 || *jobs > 1024)
-            return Error(Bad(QStringLiteral("-j"), text, QStringLiteral("1 以上のジョブ数")));
-        request.jobs = *jobs;
-    }
+    if (known.IsSet("log"))
+        request.logPath = known.Last("log");
+    if (const QString error = ApplyReportOptions(known, request); !error.isEmpty())
+        return Error(error);
+    if (const QString error = ApplyOutputFile(known, request.options.naming); !error.isEmpty())
+        return Error(error);
+    if (const QString error = ApplyJobs(known, fields.Jobs, cores, request.jobs); !error.isEmpty())
+        return Error(error);
     if (request.help || request.version)
         return {request, {}};
-
-    // What the window checks before a batch starts, in its words; a missing
-    // folder is named on a line of its own.
-    const BatchRefusal refusal = RefuseBatch(request.options);
-    if (refusal == BatchRefusal::OutputFolderMissing && QFileInfo::exists(naming.outputFolder))
-        return Error(QStringLiteral("出力先の「%1」はフォルダではありません。続行できません。")
-                         .arg(naming.outputFolder));
-    if (refusal != BatchRefusal::None)
-        return Error(BatchRefusalMessage(refusal) + (refusal == BatchRefusal::OutputFolderMissing
-                                                         ? u'\n' + naming.outputFolder
-                                                         : QString()));
-    if (request.inputs.isEmpty())
-        return Error(QStringLiteral("変換する曲ファイルまたはフォルダを指定してください。"));
+    if (const QString error = RefusedBatch(request); !error.isEmpty())
+        return Error(error);
     return {request, {}};
 }
 
