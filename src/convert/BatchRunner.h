@@ -1,8 +1,9 @@
 // The batch over a list of tunes, the same for every front end: the tunes in
 // the order of the list, the options that a source gives for each, one
 // failure policy, the abort line and the results. How the tunes are converted
-// is up to an executor: one after another in this process (InProcessExecutor,
-// the window's) or in worker processes (WorkerPool, puchiporo-cli's).
+// is up to an executor: in worker processes (WorkerPool for puchiporo-cli,
+// EventLoopBatch for the window), or one after another in this process
+// (InProcessExecutor, which the tests set beside them).
 #pragma once
 
 #include <QString>
