@@ -8,7 +8,7 @@ set -euo pipefail
 
 build=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev
   libasound2-dev
   libflac-dev libvorbis-dev libogg-dev libopusenc-dev libopus-dev libmp3lame-dev
   librsvg2-bin dpkg-dev file

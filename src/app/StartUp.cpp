@@ -11,6 +11,7 @@
 
 #include "common/ProcessSetup.h"
 #include "common/Random.h"
+#include "common/Translation.h"
 #include "convert/ConversionHost.h"
 #include "settings/Settings.h"
 #include "synth/ProgramLibrary.h"
@@ -112,7 +113,10 @@ int RunProgram(const StartUpContext& context) {
     // caption of every other window and dialog.
     QApplication::setApplicationName(kApplicationTitle);
     SetUpHintTiming();
-    InstallJapaneseQtTranslations();
+    // Qt's own texts in Japanese, as the program's, unless the program
+    // speaks another language.
+    if (InstallProgramTranslation().isEmpty())
+        InstallJapaneseQtTranslations();
     SeedProgramRandom(SystemClock().Milliseconds());
 
     TSettings settings(context.settingsPath);

@@ -14,6 +14,7 @@
 #include "common/Common.h"
 #include "common/NumberText.h"
 #include "common/ProcessSetup.h"
+#include "common/Translation.h"
 #include "common/ProgramFiles.h"
 #include "common/ResString.h"
 #include "common/TextLines.h"
@@ -207,6 +208,7 @@ bool WriteLog(const QString& path, const LogLineList& log) {
 
 int main(int argc, char** argv) {
     SetUpProcess(EndStopped);
+    InstallProgramTranslation();
     const QString programFolder =
         QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
     const CliParse parse =

@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include "common/ProcessSetup.h"
+#include "common/Translation.h"
 #include "convert/ConversionWorker.h"
 #include "convert/StaleFiles.h"
 
 int main(int argc, char** argv) {
     SetUpProcess(RemoveOwnTemporaryFilesNow);
+    // The log lines of its tunes in the language of the batch, whose
+    // environment it has.
+    InstallProgramTranslation();
     if (argc != 3)
         return 2;
     // What the library leaves at exit is no concern of a worker's.

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Brings the translation files (translations/<part>_<language>.ts) up to date
+# with the texts of the code: lupdate reads every call to Translate (and to
+# Qt's tr) in the folders of each part, adds the new texts as unfinished and
+# drops those that are gone. Translate the unfinished ones (Qt Linguist, or
+# by hand: each <translation> element), then build.
+#
+#   scripts/update_translations.sh           updates the files
+#   scripts/update_translations.sh --check   changes nothing; fails, naming
+#                                            them, when a text of the code has
+#                                            no finished translation or a
+#                                            translation has no text any more
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+check=false
+[ "${1:-}" = "--check" ] && check=true
+
+declare -A parts=(
+  [core]="src/common src/encode src/synth src/filelist src/convert src/settings src/worker"
+  [cli]="src/cli synthlib/tools"
+  [ui]="src/ui src/app"
+)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+for part in "${!parts[@]}"; do
+  for ts in "$root"/translations/"${part}"_*.ts; do
+    [ -e "$ts" ] || continue
+    target="$ts"
+    if $check; then
+      target="$work/$(basename "$ts")"
+      cp "$ts" "$target"
+    fi
+    folders=()
+    for folder in ${parts[$part]}; do folders+=("$root/$folder"); done
+    (cd "$root" && "$lupdate" -silent -locations none -no-obsolete -no-ui-lines \
+       -tr-function-alias translate+=Translate -extensions cpp,h "${folders[@]}" -ts "$target" \
+       2> >(grep -v "Ignoring definition of undeclared qualified class" >&2))
+    if $check; then
+      if ! cmp -s "$ts" "$target"; then
+        echo "translations: $(basename "$ts") is not up to date with the code (run scripts/update_translations.sh):"
+        diff "$ts" "$target" | grep '^[<>] *<source>' | sed 's/^>/  new:/; s/^</  gone:/' || true
+        status=1
+      fi
+      if grep -q 'type="unfinished"' "$target"; then
+        echo "translations: $(basename "$ts") has texts without a translation:"
+        python3 - "$target" <<'PY'
+import sys, xml.etree.ElementTree as ET
+for message in ET.parse(sys.argv[1]).getroot().iter('message'):
+    t = message.find('translation')
+    if t is not None and t.get('type') == 'unfinished':
+        print('  ' + (message.findtext('source') or ''))
+PY
+        status=1
+      fi
+    fi
+  done
+done
+exit "$status"

@@ -1,0 +1,21 @@
+// The program's texts in the language of the process. Every text is written
+// in Japanese in the code; a translation takes its place where one is built
+// in for the user's language (English). Japanese, C, POSIX and every
+// language without a translation keep the Japanese texts.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// The text `source` (UTF-8) of `context` in the process's language: its
+// translation, or the source itself where there is none. The translation
+// tools read these calls as they read QCoreApplication::translate.
+QString Translate(const char* context, const char* source);
+
+// Chooses the translation for the languages of `locale` (the system's: the
+// user's languages as Qt reads them from LANGUAGE, LC_ALL, LC_MESSAGES and
+// LANG), in place of any chosen before, before the first text is
+// translated; the application object, when there is one, gets it too, for
+// Qt's own tr(). Returns the chosen translation's language ("en"), or an
+// empty string for the Japanese texts.
+QString InstallProgramTranslation(const QLocale& locale = QLocale::system());
