@@ -5,16 +5,22 @@
 # drops those that are gone. Translate the unfinished ones (Qt Linguist, or
 # by hand: each <translation> element), then build.
 #
-#   scripts/update_translations.sh           updates the files
-#   scripts/update_translations.sh --check   changes nothing; fails, naming
-#                                            them, when a text of the code has
-#                                            no finished translation or a
-#                                            translation has no text any more
+#   scripts/update_translations.sh [PART]          updates the files (of one
+#                                                  part: core, cli or ui)
+#   scripts/update_translations.sh --check [PART]  changes nothing; fails,
+#                                                  naming them, when a text of
+#                                                  the code has no finished
+#                                                  translation or a translation
+#                                                  has no text any more
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
 check=false
-[ "${1:-}" = "--check" ] && check=true
+if [ "${1:-}" = "--check" ]; then
+  check=true
+  shift
+fi
+only=${1:-}
 
 declare -A parts=(
   [core]="src/common src/encode src/synth src/filelist src/convert src/settings src/worker"
@@ -26,6 +32,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for part in "${!parts[@]}"; do
+  [ -z "$only" ] || [ "$only" = "$part" ] || continue
   for ts in "$root"/translations/"${part}"_*.ts; do
     [ -e "$ts" ] || continue
     target="$ts"
