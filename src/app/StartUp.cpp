@@ -115,7 +115,8 @@ int RunProgram(const StartUpContext& context) {
     SetUpHintTiming();
     // Qt's own texts in Japanese, as the program's, unless the program
     // speaks another language.
-    if (InstallProgramTranslation().isEmpty())
+    if (const QString language = InstallProgramTranslation();
+        language.isEmpty() || language == QLatin1String("ja"))
         InstallJapaneseQtTranslations();
     SeedProgramRandom(SystemClock().Milliseconds());
 

@@ -1,7 +1,8 @@
-// The program's texts in the language of the process. Every text is written
-// in Japanese in the code; a translation takes its place where one is built
-// in for the user's language (English). Japanese, C, POSIX and every
-// language without a translation keep the Japanese texts.
+// The program's texts in the language of the process. The texts are written
+// in Japanese in the code (a few in English); a translation takes their
+// place where one is built in for the user's language (English, and Japanese
+// for those few). C, POSIX and every language without a translation keep
+// the texts as they are written.
 #pragma once
 
 #include <QLocale>
@@ -16,6 +17,6 @@ QString Translate(const char* context, const char* source);
 // user's languages as Qt reads them from LANGUAGE, LC_ALL, LC_MESSAGES and
 // LANG), in place of any chosen before, before the first text is
 // translated; the application object, when there is one, gets it too, for
-// Qt's own tr(). Returns the chosen translation's language ("en"), or an
-// empty string for the Japanese texts.
+// Qt's own tr(). Returns the chosen translation's language ("en"; "ja" for
+// the few texts written in English), or an empty string for none.
 QString InstallProgramTranslation(const QLocale& locale = QLocale::system());
