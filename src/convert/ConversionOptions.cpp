@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/Translation.h"
+
 BatchRefusal RefuseBatch(const ConversionOptions& options) {
     if (options.naming.useOutputFolder && !QFileInfo(options.naming.outputFolder).isDir())
         return BatchRefusal::OutputFolderMissing;
@@ -19,9 +21,9 @@ BatchRefusal RefuseFormat(const ConversionOptions& options) {
 QString BatchRefusalMessage(BatchRefusal refusal) {
     switch (refusal) {
     case BatchRefusal::OutputFolderMissing:
-        return QStringLiteral("出力先が見つかりませんでした。続行できません。");
+        return Translate("ConversionOptions", "出力先が見つかりませんでした。続行できません。");
     case BatchRefusal::FormatNotChosen:
-        return QStringLiteral("出力形式が選ばれていません。続行できません。");
+        return Translate("ConversionOptions", "出力形式が選ばれていません。続行できません。");
     case BatchRefusal::None:
         break;
     }
@@ -40,10 +42,14 @@ int32_t ChoiceIndex(FormatList list, int32_t value) {
     return found == list.end() ? -1 : static_cast<int32_t>(found - list.begin());
 }
 
+QString ChoiceLabel(const FormatChoice& choice) {
+    return Translate("ConversionOptions", choice.label);
+}
+
 QStringList ChoiceLabels(FormatList list) {
     QStringList labels;
     for (const FormatChoice& choice : list)
-        labels << QString::fromUtf8(choice.label);
+        labels << ChoiceLabel(choice);
     return labels;
 }
 
@@ -52,7 +58,7 @@ QString ChoiceValuesText(FormatList list, const QString& separator) {
     for (const FormatChoice& choice : list)
         values << QString::number(choice.value);
     if (values.size() == 2)
-        return values.join(QStringLiteral(" または "));
+        return Translate("ConversionOptions", "%1 または %2").arg(values[0], values[1]);
     return values.join(separator);
 }
 

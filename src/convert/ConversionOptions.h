@@ -17,10 +17,11 @@
 // the chosen index, the presets and the command line name the values.
 struct FormatChoice {
     int32_t value;
-    const char* label; // UTF-8, as the drop-down shows it
+    const char* label; // UTF-8 source text; ChoiceLabel gives it as the drop-down shows it
 };
 inline constexpr auto ChannelChoices =
-    std::to_array<FormatChoice>({{1, "モノラル"}, {2, "ステレオ"}});
+    std::to_array<FormatChoice>({{1, QT_TRANSLATE_NOOP("ConversionOptions", "モノラル")},
+                                 {2, QT_TRANSLATE_NOOP("ConversionOptions", "ステレオ")}});
 // 48000 comes last, so that the stored indexes of the others keep their rates.
 inline constexpr auto SampleRateChoices = std::to_array<FormatChoice>(
     {{8820, "8820"}, {11025, "11025"}, {22050, "22050"}, {44100, "44100"}, {48000, "48000"}});
@@ -39,7 +40,9 @@ using FormatList = std::span<const FormatChoice>;
 int32_t ChoiceValue(FormatList list, int32_t index);
 // The index of `value` in the list, or -1 when it is not there.
 int32_t ChoiceIndex(FormatList list, int32_t value);
-// The labels, in order.
+// The choice's label in the process's language.
+QString ChoiceLabel(const FormatChoice& choice);
+// The labels in the process's language, in order.
 QStringList ChoiceLabels(FormatList list);
 // The values written out for a message or a help text: "8 または 16" for two,
 // else joined by `separator` ("8820, 11025, ...").

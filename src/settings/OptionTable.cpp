@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/NumberText.h"
+#include "common/Translation.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ QString CliChoice(const QString& text, SettingsFields& fields) {
 
 QString CliLength(const QString& text, SettingsFields& fields) {
     const QString expected =
-        QStringLiteral("whole, loops:回数, seconds:秒（秒は 0.01 以上 1000000000 以下）");
+        Translate("OptionTable", "whole, loops:回数, seconds:秒（秒は 0.01 以上 1000000000 以下）");
     if (text == QLatin1String("whole")) {
         fields.Build = 0;
     } else if (text.startsWith(QLatin1String("loops:"))) {
@@ -77,8 +78,9 @@ QString CliLength(const QString& text, SettingsFields& fields) {
 }
 
 QString CliFadeOut(const QString& text, SettingsFields& fields) {
-    const QString expected = QStringLiteral("none, before:秒, after:待ち秒:秒（秒は 0.01 以上、"
-                                            "待ち秒は 0 以上、どちらも 1000000000 以下）");
+    const QString expected =
+        Translate("OptionTable", "none, before:秒, after:待ち秒:秒（秒は 0.01 以上、"
+                                 "待ち秒は 0 以上、どちらも 1000000000 以下）");
     const QStringList parts = text.split(u':');
     if (parts == QStringList{QStringLiteral("none")}) {
         fields.Fadeout = 0;
@@ -111,7 +113,7 @@ QString CliFormat(const QString& text, SettingsFields& fields) {
         }
         words << QLatin1String(OutputFormats[i].cliName);
     }
-    return words.join(QStringLiteral(", ")) + QStringLiteral(" のどれか");
+    return Translate("OptionTable", "%1 のどれか").arg(words.join(QStringLiteral(", ")));
 }
 
 // The words of --format as the help shows them, "wav|flac|ogg|opus|mp3", in
@@ -184,7 +186,7 @@ constexpr OptionRow kRows[] = {
      .toOptions = [](const OptionValue& v,
                      Options& o) { o.channels = ChoiceValue(ChannelChoices, Int(v)); },
      .cli = {.name = "channels",
-             .help = "チャンネル数（既定 2）",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "チャンネル数（既定 2）"),
              .apply = CliChoice<&S::Channels, ChannelChoices>}},
     {.key = "Hz",
      .field = &S::Hz,
@@ -194,7 +196,7 @@ constexpr OptionRow kRows[] = {
      .toOptions = [](const OptionValue& v,
                      Options& o) { o.sampleRate = ChoiceValue(SampleRateChoices, Int(v)); },
      .cli = {.name = "rate",
-             .help = "サンプリング周波数（既定 44100）",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "サンプリング周波数（既定 44100）"),
              .apply = CliChoice<&S::Hz, SampleRateChoices>}},
     {.key = "Bps",
      .field = &S::Bps,
@@ -204,23 +206,24 @@ constexpr OptionRow kRows[] = {
      .toOptions = [](const OptionValue& v,
                      Options& o) { o.bitsPerSample = ChoiceValue(BitsChoices, Int(v)); },
      .cli = {.name = "bits",
-             .help = "量子化ビット数（既定 16）",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "量子化ビット数（既定 16）"),
              .apply = CliChoice<&S::Bps, BitsChoices>}},
     {.key = "VomitBufferSize",
      .field = &S::VomitBufferSize,
      .kind = OptionKind::Integer,
      .control = "tfVomitbuf",
-     .label = "最大バッファサイズ",
+     .label = QT_TRANSLATE_NOOP("OptionTable", "最大バッファサイズ"),
      .high = MaxChunkFrames,
      .toOptions = [](const OptionValue& v, Options& o) { o.chunkFrames = Int(v); },
      .cli = {.name = "chunk",
              .valueName = "FRAMES",
-             .help = "一度に合成するフレーム数（既定 1 秒分）",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "一度に合成するフレーム数（既定 1 秒分）"),
              .apply =
                  [](const QString& text, S& f) {
                      const auto n = CliInteger(text, 1, MaxChunkFrames);
                      if (!n)
-                         return QStringLiteral("1 以上 %1 以下のフレーム数").arg(MaxChunkFrames);
+                         return Translate("OptionTable", "1 以上 %1 以下のフレーム数")
+                             .arg(MaxChunkFrames);
                      f.VomitBufferSize = *n;
                      return QString();
                  }}},
@@ -228,14 +231,14 @@ constexpr OptionRow kRows[] = {
      .field = &S::SleepTime,
      .kind = OptionKind::Integer,
      .control = "tfSleep",
-     .label = "ウェイト",
+     .label = QT_TRANSLATE_NOOP("OptionTable", "ウェイト"),
      .high = 60000,
      .toOptions = [](const OptionValue& v, Options& o) { o.waitMs = Int(v); }},
     {.key = "Jobs",
      .field = &S::Jobs,
      .kind = OptionKind::Integer,
      .control = "tfJobs",
-     .label = "並列数",
+     .label = QT_TRANSLATE_NOOP("OptionTable", "並列数"),
      .high = MaxJobs},
     {.key = "ClearFileList",
      .field = &S::ClearFileList,
@@ -253,20 +256,20 @@ constexpr OptionRow kRows[] = {
          },
      .cli = {.name = "length",
              .valueName = "whole|loops:N|seconds:S",
-             .help = "演奏の長さ: 曲全体 / N 回ループ / S 秒",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "演奏の長さ: 曲全体 / N 回ループ / S 秒"),
              .apply = CliLength}},
     {.key = "BuildLoopTimes",
      .field = &S::BuildLoopTimes,
      .kind = OptionKind::Integer,
      .control = "tfLoopTimes",
-     .label = "ループ回数",
+     .label = QT_TRANSLATE_NOOP("OptionTable", "ループ回数"),
      .high = INT32_MAX,
      .toOptions = [](const OptionValue& v, Options& o) { o.loopCount = Int(v); }},
     {.key = "SpecifySecond",
      .field = &S::SpecifySecond,
      .kind = OptionKind::Seconds,
      .control = "tfSecond",
-     .label = "演奏時間（秒）",
+     .label = QT_TRANSLATE_NOOP("OptionTable", "演奏時間（秒）"),
      .seconds = SecondsField::PlayTime,
      .toOptions = [](const OptionValue& v, Options& o) { o.seconds = Decimal(v); }},
     {.key = "Fadeout",
@@ -281,13 +284,14 @@ constexpr OptionRow kRows[] = {
          },
      .cli = {.name = "fade-out",
              .valueName = "none|before:S|after:DELAY:S",
-             .help = "最後の S 秒でフェードアウト / DELAY 秒後に S 秒追加",
+             .help = QT_TRANSLATE_NOOP("OptionTable",
+                                       "最後の S 秒でフェードアウト / DELAY 秒後に S 秒追加"),
              .apply = CliFadeOut}},
     {.key = "FadeoutTime",
      .field = &S::FadeoutTime,
      .kind = OptionKind::Seconds,
      .control = "tfFadeoutTime",
-     .label = "フェードアウト時間",
+     .label = QT_TRANSLATE_NOOP("OptionTable", "フェードアウト時間"),
      .seconds = SecondsField::FadeOut,
      .toOptions = [](const OptionValue& v,
                      Options& o) { o.fadeSeconds = static_cast<float>(Decimal(v)); }},
@@ -295,17 +299,17 @@ constexpr OptionRow kRows[] = {
      .field = &S::FadeinTime,
      .kind = OptionKind::Seconds,
      .control = "tfFadeInTime",
-     .label = "フェードイン時間",
+     .label = QT_TRANSLATE_NOOP("OptionTable", "フェードイン時間"),
      .seconds = SecondsField::FadeIn,
      .toOptions = [](const OptionValue& v, Options& o) { o.fadeInSeconds = Decimal(v); },
      .cli = {.name = "fade-in",
              .valueName = "S",
-             .help = "フェードイン時間（秒）",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "フェードイン時間（秒）"),
              .apply =
                  [](const QString& text, S& f) {
                      const auto s = CliSeconds(text, 0.0L);
                      if (!s)
-                         return QStringLiteral("0 以上 1000000000 以下の秒数");
+                         return Translate("OptionTable", "0 以上 1000000000 以下の秒数");
                      f.FadeinTime = *s;
                      return QString();
                  }}},
@@ -313,7 +317,7 @@ constexpr OptionRow kRows[] = {
      .field = &S::FadeoutLater,
      .kind = OptionKind::Seconds,
      .control = "tfFadeoutLater",
-     .label = "フェードアウトまでの時間",
+     .label = QT_TRANSLATE_NOOP("OptionTable", "フェードアウトまでの時間"),
      .seconds = SecondsField::FadeOutDelay,
      .toOptions = [](const OptionValue& v, Options& o) { o.laterSeconds = Decimal(v); }},
     {.key = "UseOutputDir",
@@ -328,7 +332,7 @@ constexpr OptionRow kRows[] = {
      .toOptions = [](const OptionValue& v, Options& o) { o.naming.outputFolder = Text(v); },
      .cli = {.name = "output-folder",
              .valueName = "DIR",
-             .help = "出力先（既定は曲と同じフォルダ）",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "出力先（既定は曲と同じフォルダ）"),
              .apply =
                  [](const QString& text, S& f) {
                      f.UseOutputDir = true;
@@ -349,12 +353,12 @@ constexpr OptionRow kRows[] = {
      .toOptions = [](const OptionValue& v, Options& o) { o.volumePosition = Int(v); },
      .cli = {.name = "volume",
              .valueName = "1..100",
-             .help = "音量（%）",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "音量（%）"),
              .apply =
                  [](const QString& text, S& f) {
                      const auto n = CliInteger(text, 1, 100);
                      if (!n)
-                         return QStringLiteral("1 から 100");
+                         return Translate("OptionTable", "1 から 100");
                      f.ChangeVolume = true;
                      f.Volume = *n;
                      return QString();
@@ -365,7 +369,7 @@ constexpr OptionRow kRows[] = {
      .control = "chkSongName",
      .toOptions = [](const OptionValue& v, Options& o) { o.naming.useSongName = Flag(v); },
      .cli = {.name = "song-name",
-             .help = "曲名をファイル名にする",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "曲名をファイル名にする"),
              .apply = CliFlag<&S::UseSongName>}},
     {.key = "OnlyPtfiles",
      .field = &S::OnlyPtfiles,
@@ -389,7 +393,7 @@ constexpr OptionRow kRows[] = {
      .toOptions = [](const OptionValue& v, Options& o) { o.naming.nonameText = Text(v); },
      .cli = {.name = "no-name-text",
              .valueName = "TEXT",
-             .help = "曲名が TEXT のときは曲ファイル名にする",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "曲名が TEXT のときは曲ファイル名にする"),
              .apply =
                  [](const QString& text, S& f) {
                      f.IfNoname = true;
@@ -410,23 +414,24 @@ constexpr OptionRow kRows[] = {
          },
      .cli = {.name = "format",
              .valueName = kFormatWords.data(),
-             .help = "出力形式（既定 wav）",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "出力形式（既定 wav）"),
              .apply = CliFormat}},
-    QualityRow<&S::FlacLevel, &FormatQualities::flacLevel, OutputFormat::Flac>("tfFlacLevel",
-                                                                               "圧縮レベル"),
+    QualityRow<&S::FlacLevel, &FormatQualities::flacLevel, OutputFormat::Flac>(
+        "tfFlacLevel", QT_TRANSLATE_NOOP("OptionTable", "圧縮レベル")),
     QualityRow<&S::VorbisQuality, &FormatQualities::vorbisQuality, OutputFormat::Vorbis>(
-        "tfVorbisQuality", "品質"),
-    QualityRow<&S::OpusBitrate, &FormatQualities::opusBitrate, OutputFormat::Opus>("tfOpusBitrate",
-                                                                                   "ビットレート"),
-    QualityRow<&S::Mp3Quality, &FormatQualities::mp3Quality, OutputFormat::Mp3>("tfMp3Quality",
-                                                                                "VBR品質"),
+        "tfVorbisQuality", QT_TRANSLATE_NOOP("OptionTable", "品質")),
+    QualityRow<&S::OpusBitrate, &FormatQualities::opusBitrate, OutputFormat::Opus>(
+        "tfOpusBitrate", QT_TRANSLATE_NOOP("OptionTable", "ビットレート")),
+    QualityRow<&S::Mp3Quality, &FormatQualities::mp3Quality, OutputFormat::Mp3>(
+        "tfMp3Quality", QT_TRANSLATE_NOOP("OptionTable", "VBR品質")),
     {.key = "LoopPoints",
      .field = &S::LoopPoints,
      .kind = OptionKind::Check,
      .control = "chkLoopPoints",
      .toOptions = [](const OptionValue& v, Options& o) { o.loopPoints = Flag(v); },
      .cli = {.name = "loop-points",
-             .help = "ループ位置をファイルに書き込む（MP3 を除く）",
+             .help =
+                 QT_TRANSLATE_NOOP("OptionTable", "ループ位置をファイルに書き込む（MP3 を除く）"),
              .apply = CliFlag<&S::LoopPoints>}},
     {.key = "SplitLoop",
      .field = &S::SplitLoop,
@@ -434,7 +439,7 @@ constexpr OptionRow kRows[] = {
      .control = "chkSplitLoop",
      .toOptions = [](const OptionValue& v, Options& o) { o.splitLoop = Flag(v); },
      .cli = {.name = "split-loop",
-             .help = "イントロとループを別々のファイルに書き出す",
+             .help = QT_TRANSLATE_NOOP("OptionTable", "イントロとループを別々のファイルに書き出す"),
              .apply = CliFlag<&S::SplitLoop>}},
     {.key = "WaveTags",
      .field = &S::WaveTags,
@@ -442,7 +447,8 @@ constexpr OptionRow kRows[] = {
      .control = "chkWaveTags",
      .toOptions = [](const OptionValue& v, Options& o) { o.waveTags = Flag(v); },
      .cli = {.name = "tags",
-             .help = "WAVE にも曲名とソフト名を書き込む（ほかの形式には常に書く）",
+             .help = QT_TRANSLATE_NOOP(
+                 "OptionTable", "WAVE にも曲名とソフト名を書き込む（ほかの形式には常に書く）"),
              .apply = CliFlag<&S::WaveTags>}},
 };
 
@@ -470,6 +476,14 @@ constexpr const char* kInitOrder =
 
 std::span<const OptionRow> SectionOptionRows() {
     return kRows;
+}
+
+QString LabelText(const OptionRow& row) {
+    return row.label ? Translate("OptionTable", row.label) : QString();
+}
+
+QString HelpText(const CliOption& option) {
+    return option.help ? Translate("OptionTable", option.help) : QString();
 }
 
 const OptionRow& OptionRowOf(const char* key) {

@@ -40,7 +40,7 @@ enum class SecondsField { None, PlayTime, FadeIn, FadeOut, FadeOutDelay };
 struct CliOption {
     const char* name = nullptr;      // without the leading "--"; null for none
     const char* valueName = nullptr; // shown in the help; null for a flag
-    const char* help = nullptr;      // UTF-8
+    const char* help = nullptr;      // UTF-8 source text; HelpText gives it translated
     // Puts `value` into `fields`; returns the accepted forms for the message
     // when the value is not one of them (then `fields` may be half changed).
     QString (*apply)(const QString& value, SettingsFields& fields) = nullptr;
@@ -54,8 +54,10 @@ struct OptionRow {
                  long double SettingsFields::*, QString SettingsFields::*>
         field;
     OptionKind kind;
-    const char* control;         // object name of the main window's control
-    const char* label = nullptr; // UTF-8 name of a number field in messages; null for others
+    const char* control; // object name of the main window's control
+    // UTF-8 source text of a number field's name in messages (LabelText gives
+    // it translated); null for others.
+    const char* label = nullptr;
     // The value's rule: an Integer or Percent field's range; a Seconds field's
     // bound; a ListIndex's list; a Radio group's button count.
     std::int32_t low = 0;
@@ -71,6 +73,12 @@ struct OptionRow {
 // The rows in the order of the settings file's keys.
 std::span<const OptionRow> SectionOptionRows();
 const OptionRow& OptionRowOf(const char* key);
+
+// A number field's name in the process's language, for messages; empty for a
+// row without one.
+QString LabelText(const OptionRow& row);
+// A command-line option's help in the process's language.
+QString HelpText(const CliOption& option);
 // The row of the format's quality; null for a format without one (WAVE) and
 // for an index outside the list.
 const OptionRow* QualityRowOf(OutputFormat format);
