@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString kApplicationTitle = QStringLiteral("ぷちぽろ");
-
 // A hint shows 200 ms after the pointer rests on a control, at once when the
 // pointer moves on to a neighbour while one is showing.
 class HintTimingStyle : public QProxyStyle {
@@ -73,9 +71,9 @@ void SetUpHintTiming() {
 void ApplyMainSection(TfrmSorvMain& window, TSettings& settings, bool compact, Dialogs& dialogs) {
     if (settings.IniVersion > SettingsVersion) {
         dialogs.message(nullptr,
-                        QStringLiteral("新しいバージョンの設定ファイルを読み込みました。\r\n"
-                                       "正常に動作しない可能性があります。"),
-                        QStringLiteral("お知らせ"), MessageIcon::None);
+                        Translate("StartUp", "新しいバージョンの設定ファイルを読み込みました。\r\n"
+                                             "正常に動作しない可能性があります。"),
+                        Translate("StartUp", "お知らせ"), MessageIcon::None);
         window.btnSave->setEnabled(false);
     }
     if (compact) {
@@ -109,15 +107,15 @@ void CloseOnStopSignal(QDialog& window) {
 } // namespace
 
 int RunProgram(const StartUpContext& context) {
-    // The name alone, without a display name, which Qt would append to the
-    // caption of every other window and dialog.
-    QApplication::setApplicationName(kApplicationTitle);
-    SetUpHintTiming();
     // Qt's own texts in Japanese, as the program's, unless the program
     // speaks another language.
     if (const QString language = InstallProgramTranslation();
         language.isEmpty() || language == QLatin1String("ja"))
         InstallJapaneseQtTranslations();
+    // The name alone, without a display name, which Qt would append to the
+    // caption of every other window and dialog.
+    QApplication::setApplicationName(Translate("StartUp", "ぷちぽろ"));
+    SetUpHintTiming();
     SeedProgramRandom(SystemClock().Milliseconds());
 
     TSettings settings(context.settingsPath);

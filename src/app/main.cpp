@@ -9,6 +9,7 @@
 #include "common/ProcessSetup.h"
 #include "common/ProgramFiles.h"
 #include "common/ResString.h"
+#include "common/Translation.h"
 #include "common/VersionResource.h"
 #include "convert/OutputFile.h"
 #include "convert/StaleFiles.h"
@@ -24,20 +25,20 @@ namespace {
 bool PrintHelp() {
     const ProgramFiles files = ProgramFilesIn(QCoreApplication::applicationDirPath());
     const QString text =
-        QStringLiteral(
-            "使い方: puchiporo [曲ファイルまたはフォルダ ...] [/s]\n"
-            "\n"
-            "曲 (*.ptcop, *.pttune) を WAVE、FLAC、Ogg Vorbis、Opus、MP3 ファイルに\n"
-            "変換します。引数のファイルとフォルダの曲を変換リストに加えて、ウィンドウを\n"
-            "開きます。同じ設定ファイルのウィンドウが開いていれば、そのリストに加えます。\n"
-            "  /s         ウィンドウを開く前に、リストの全曲を変換します。\n"
-            "  --help     この説明を表示します。\n"
-            "  --version  バージョンを表示します。\n"
-            "\n"
-            "変換したファイルは曲と同じフォルダ（または設定した出力先）に書き出します。\n"
-            "設定ファイル: %1\n"
-            "ログファイル: %2\n"
-            "合成ライブラリ: %3\n")
+        Translate("main",
+                  "使い方: puchiporo [曲ファイルまたはフォルダ ...] [/s]\n"
+                  "\n"
+                  "曲 (*.ptcop, *.pttune) を WAVE、FLAC、Ogg Vorbis、Opus、MP3 ファイルに\n"
+                  "変換します。引数のファイルとフォルダの曲を変換リストに加えて、ウィンドウを\n"
+                  "開きます。同じ設定ファイルのウィンドウが開いていれば、そのリストに加えます。\n"
+                  "  /s         ウィンドウを開く前に、リストの全曲を変換します。\n"
+                  "  --help     この説明を表示します。\n"
+                  "  --version  バージョンを表示します。\n"
+                  "\n"
+                  "変換したファイルは曲と同じフォルダ（または設定した出力先）に書き出します。\n"
+                  "設定ファイル: %1\n"
+                  "ログファイル: %2\n"
+                  "合成ライブラリ: %3\n")
             .arg(files.settingsPath, files.logPath,
                  QCoreApplication::applicationDirPath() + u'/' +
                      QLatin1String(ResString::DllFileName));
@@ -55,6 +56,7 @@ bool PrintVersion() {
 
 int main(int argc, char** argv) {
     SetUpProcess(RemoveOwnTemporaryFilesNow);
+    InstallProgramTranslation();
     // A file of either name can still be listed as "./--help".
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         QCoreApplication core(argc, argv);
@@ -76,7 +78,11 @@ int main(int argc, char** argv) {
         return 0;
     // Without a display Qt would abort with a long report; say it in a line.
     if (!DisplayAvailable()) {
-        std::fputs("puchiporo: no display available; set DISPLAY to run the program.\n", stderr);
+        std::fputs(Translate("main", "puchiporo: no display available; set DISPLAY to run the "
+                                     "program.\n")
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
         return 1;
     }
     QApplication app(argc, argv);

@@ -5,6 +5,7 @@
 
 #include "common/Common.h"
 #include "common/TextLines.h"
+#include "common/Translation.h"
 
 BatchController::BatchController(const WorkerSetup& setup, const QStringList& paths,
                                  OptionsSource options, BatchView& view)
@@ -36,7 +37,7 @@ void BatchController::TuneProgress(int index, int percent) {
 void BatchController::TuneDone(int index, const TuneResult& done, const LogLineList&) {
     total += 100 - std::exchange(percents[static_cast<size_t>(index)], 100);
     if (done.status == TuneStatus::Failed && done.error != 0 && !pending.isEmpty())
-        pending.last() += QStringLiteral("（%1）").arg(SystemErrorText(done.error));
+        pending.last() += Translate("BatchController", "（%1）").arg(SystemErrorText(done.error));
     queued += std::exchange(pending, {});
     if (done.status == TuneStatus::Converted)
         throttle.SetStatusText(QStringLiteral("OK."));
@@ -52,8 +53,8 @@ void BatchController::ShowFirst() {
         return;
     const int tune = percents[static_cast<size_t>(first)];
     if (tune > 0 && std::exchange(named, first) != first)
-        throttle.SetStatusText(EscapedControls(FileNamePart(paths[first])) +
-                               QStringLiteral("を変換中.."));
+        throttle.SetStatusText(Translate("BatchController", "%1を変換中..")
+                                   .arg(EscapedControls(FileNamePart(paths[first]))));
     throttle.SetGauges(tune, static_cast<int>(total / count));
 }
 

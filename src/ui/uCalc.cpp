@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "common/NumberText.h"
+#include "common/Translation.h"
 #include "convert/PlayTime.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::int32_t IntegerOf(const QLineEdit* field) {
 
 TfrmCalc::TfrmCalc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCalc"));
-    setWindowTitle(QStringLiteral("時間計算マシ～ン"));
+    setWindowTitle(Translate("TfrmCalc", "時間計算マシ～ン"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(336, 304);
@@ -80,15 +81,16 @@ TfrmCalc::TfrmCalc(QWidget* parent) : QDialog(parent) {
         rows->addWidget(label, index, 0);
         rows->addWidget(field, index, 1, Qt::AlignRight);
     };
-    row(0, txt1, "txt1", QStringLiteral("合計小節:"), tfLastMeas, "tfLastMeas", 3);
-    row(1, txt2, "txt2", QStringLiteral("ループ開始小節:"), tfRepeatMeas, "tfRepeatMeas", 3);
-    row(2, txt3, "txt3", QStringLiteral("ループ回数:"), tfLoopTimes, "tfLoopTimes", 3);
-    row(3, txt4, "txt4", QStringLiteral("拍子:"), tfBeats, "tfBeats", 2);
-    row(4, txt5, "txt5", QStringLiteral("テンポ:"), tfTempo, "tfTempo", 3);
-    row(5, txt6, "txt6", QStringLiteral("フェードアウト秒:"), tfFadeoutTime, "tfFadeoutTime", 7);
+    row(0, txt1, "txt1", Translate("TfrmCalc", "合計小節:"), tfLastMeas, "tfLastMeas", 3);
+    row(1, txt2, "txt2", Translate("TfrmCalc", "ループ開始小節:"), tfRepeatMeas, "tfRepeatMeas", 3);
+    row(2, txt3, "txt3", Translate("TfrmCalc", "ループ回数:"), tfLoopTimes, "tfLoopTimes", 3);
+    row(3, txt4, "txt4", Translate("TfrmCalc", "拍子:"), tfBeats, "tfBeats", 2);
+    row(4, txt5, "txt5", Translate("TfrmCalc", "テンポ:"), tfTempo, "tfTempo", 3);
+    row(5, txt6, "txt6", Translate("TfrmCalc", "フェードアウト秒:"), tfFadeoutTime, "tfFadeoutTime",
+        7);
     column->addLayout(rows);
 
-    Label1 = new QLabel(QStringLiteral("* 値を入力して Enter で確定"), this);
+    Label1 = new QLabel(Translate("TfrmCalc", "* 値を入力して Enter で確定"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setContentsMargins(12, 0, 12, 0);
     column->addWidget(Label1);
@@ -96,9 +98,9 @@ TfrmCalc::TfrmCalc(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 0, 12, 0);
-    btnClose = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+    btnClose = new QPushButton(Translate("TfrmCalc", "閉じる(&C)"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnInit = new QPushButton(QStringLiteral("リセット(&R)"), this);
+    btnInit = new QPushButton(Translate("TfrmCalc", "リセット(&R)"), this);
     btnInit->setObjectName(QStringLiteral("btnInit"));
     for (QPushButton* b : {btnClose, btnInit}) {
         // Enter in a field computes; it must not press a button.
@@ -130,7 +132,7 @@ void TfrmCalc::Init() {
     WriteField(tfBeats, QStringLiteral("4"));
     WriteField(tfTempo, QStringLiteral("120"));
     WriteField(tfFadeoutTime, FieldDecimalText(0));
-    pnlResult->setText(QStringLiteral("ここに計算結果が表示されます。"));
+    pnlResult->setText(Translate("TfrmCalc", "ここに計算結果が表示されます。"));
 }
 
 void TfrmCalc::CheckRange(QLineEdit* field, bool isInteger, long double lower, long double upper) {
@@ -176,8 +178,9 @@ void TfrmCalc::tfLastMeasKeyDown(QLineEdit* sender, int key, Qt::KeyboardModifie
     const float total = fadeout + seconds;
     const long double minutes =
         std::clamp(std::ceil(static_cast<long double>(total) / 60), kInt32Min, kInt32Max);
-    pnlResult->setText(FieldDecimalText(total) +
-                       QStringLiteral("秒（約%1分）").arg(static_cast<std::int32_t>(minutes)));
+    pnlResult->setText(
+        Translate("TfrmCalc", "%1秒（約%2分）")
+            .arg(FieldDecimalText(total), QString::number(static_cast<std::int32_t>(minutes))));
 
     if (sender && sender == focusWidget())
         sender->selectAll();

@@ -1,4 +1,5 @@
 #include "ui/uLog.h"
+#include "common/Translation.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -11,7 +12,7 @@ TfrmLog::TfrmLog(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmLog"));
-    setWindowTitle(QStringLiteral("ログ"));
+    setWindowTitle(Translate("TfrmLog", "ログ"));
     resize(488, 387);
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(12);

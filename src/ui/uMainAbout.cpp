@@ -7,6 +7,7 @@
 #include <QThread>
 #include <dlfcn.h>
 
+#include "common/Translation.h"
 #include "common/VersionResource.h"
 #include "settings/Settings.h"
 #include "synth/PxtoneUnit.h"
@@ -17,16 +18,16 @@ namespace {
 // "<caption>: <path>", with the whole path as the hint.
 void ShowFile(QLabel* label, const QString& caption, const QString& path) {
     label->setText(caption + QStringLiteral(": ") +
-                   (path.isEmpty() ? QStringLiteral("なし") : path));
+                   (path.isEmpty() ? Translate("TfrmSorvMain", "なし") : path));
     label->setToolTip(path);
 }
 
 } // namespace
 
 void TfrmSorvMain::UpdateVersionInfo(const VersionResource* resource) {
-    ShowFile(txtIniFile, QStringLiteral("設定ファイル"),
+    ShowFile(txtIniFile, Translate("TfrmSorvMain", "設定ファイル"),
              AppSettings ? AppSettings->FilePath() : QString());
-    ShowFile(txtLogFile, QStringLiteral("ログファイル"), logPath);
+    ShowFile(txtLogFile, Translate("TfrmSorvMain", "ログファイル"), logPath);
     if (!resource)
         return;
     if (const auto version =

@@ -27,6 +27,7 @@
 #include "common/ProcessSetup.h"
 #include "common/ProgramFiles.h"
 #include "common/TextLines.h"
+#include "common/Translation.h"
 #include "convert/ConversionLog.h"
 #include "settings/OptionTable.h"
 #include "ui/BatchController.h"
@@ -75,11 +76,11 @@ void SetBatchState(TfrmSorvMain& window, bool batch) {
 // stopped.
 void ShowBatchEnd(TfrmSorvMain& window, const BatchResult& batch, bool summarized) {
     if (batch.aborted) {
-        window.txtPfn->setText(QStringLiteral("変換を中止しました。"));
+        window.txtPfn->setText(Translate("TfrmSorvMain", "変換を中止しました。"));
         return;
     }
     if (summarized)
-        window.txtPfn->setText(QStringLiteral("変換しなかった曲があります。"));
+        window.txtPfn->setText(Translate("TfrmSorvMain", "変換しなかった曲があります。"));
     window.gaugeFile->setValue(100);
     window.gaugeProgress->setValue(100);
     window.txtCompleted->show();
@@ -226,10 +227,10 @@ void TfrmSorvMain::SaveBatchLog(const QStringList& lines) {
     MakeFolderFor(logPath);
     QString error;
     if (!WriteCrLfLines(logPath, lines, error))
-        Dlg.message(
-            this,
-            QStringLiteral("ログを出力できませんでした。\r\n%1\r\n\r\n%2").arg(logPath, error),
-            QString(), MessageIcon::None);
+        Dlg.message(this,
+                    Translate("TfrmSorvMain", "ログを出力できませんでした。\r\n%1\r\n\r\n%2")
+                        .arg(logPath, error),
+                    QString(), MessageIcon::None);
 }
 
 void TfrmSorvMain::ShowBatchLog(const QStringList& lines) {

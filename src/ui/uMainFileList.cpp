@@ -16,6 +16,7 @@
 #include "common/NumberText.h"
 #include "common/Random.h"
 #include "common/TextLines.h"
+#include "common/Translation.h"
 #include "filelist/TuneHeader.h"
 #include "ui/FolderChooserTitle.h"
 #include "ui/SelectDirectory.h"
@@ -58,8 +59,8 @@ int TfrmSorvMain::AddFilesToList(const QStringList& paths) {
 void TfrmSorvMain::ReportUnreadableNames(int count) {
     if (count > 0)
         Dlg.message(this,
-                    QStringLiteral("名前を読み取れないファイルが%1個あったため、"
-                                   "一覧に追加しませんでした。")
+                    Translate("TfrmSorvMain", "名前を読み取れないファイルが%1個あったため、"
+                                              "一覧に追加しませんでした。")
                         .arg(count),
                     QString(), MessageIcon::None);
 }
@@ -86,8 +87,8 @@ void TfrmSorvMain::OpenFromAnotherStart(const QStringList& paths) {
 }
 
 void TfrmSorvMain::btnAddClick() {
-    OpenDialog.filter =
-        QStringLiteral("ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;");
+    OpenDialog.filter = Translate(
+        "TfrmSorvMain", "ピストンコラージュ ファイル (*.ptcop/*.pttune)|*.ptcop;*.pttune;");
     OpenDialog.multiSelect = true;
     const QStringList chosen = Dlg.openFiles(this, OpenDialog);
     if (chosen.isEmpty())
@@ -126,10 +127,11 @@ void TfrmSorvMain::btnSaveTxtClick() {
     RememberDialogFolder(*path);
     QString error;
     if (!WriteCrLfLines(*path, Files.entries(), error))
-        Dlg.message(this,
-                    QStringLiteral("プレイリストを保存できませんでした。\r\n%1\r\n\r\n%2")
-                        .arg(*path, error),
-                    ApplicationTitle(), MessageIcon::Error);
+        Dlg.message(
+            this,
+            Translate("TfrmSorvMain", "プレイリストを保存できませんでした。\r\n%1\r\n\r\n%2")
+                .arg(*path, error),
+            ApplicationTitle(), MessageIcon::Error);
 }
 
 // A playlist replaces the list as it is, without the rules of AddFileToList,
@@ -143,8 +145,8 @@ void TfrmSorvMain::btnFromTxtClick() {
         return;
     RememberDialogFolder(chosen.front());
     if (Files.count() > 0 &&
-        !Dlg.askYesNo(this, QStringLiteral("ファイル一覧をクリアしてもよろしいですか？"),
-                      QStringLiteral("確認")))
+        !Dlg.askYesNo(this, Translate("TfrmSorvMain", "ファイル一覧をクリアしてもよろしいですか？"),
+                      Translate("TfrmSorvMain", "確認")))
         return;
     QString error;
     std::optional<QStringList> entries = ReadPlaylist(chosen.front(), error);
@@ -159,11 +161,11 @@ void TfrmSorvMain::btnFromTxtClick() {
     }
     EnableControls();
     if (overlong > 0)
-        Dlg.message(
-            this,
-            QStringLiteral("パスとして長すぎる行が%1行あったため、一覧に追加しませんでした。")
-                .arg(overlong),
-            ApplicationTitle(), MessageIcon::None);
+        Dlg.message(this,
+                    Translate("TfrmSorvMain",
+                              "パスとして長すぎる行が%1行あったため、一覧に追加しませんでした。")
+                        .arg(overlong),
+                    ApplicationTitle(), MessageIcon::None);
 }
 
 void TfrmSorvMain::RememberDialogFolder(const QString& chosenFile) {
@@ -224,8 +226,8 @@ void TfrmSorvMain::pmFilesListPopup() {
     if (index < 0)
         return;
     const QString name = FileNamePart(Files.entries().at(index));
-    pmiRem->setText(QStringLiteral("「") + name + QStringLiteral("」を削除(&R)"));
-    pmiOnlySelected->setText(QStringLiteral("「") + name + QStringLiteral("」を変換(&O)"));
+    pmiRem->setText(Translate("TfrmSorvMain", "「%1」を削除(&R)").arg(name));
+    pmiOnlySelected->setText(Translate("TfrmSorvMain", "「%1」を変換(&O)").arg(name));
 }
 
 void TfrmSorvMain::pmiRandomSelectClick() {

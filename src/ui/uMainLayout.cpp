@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Translation.h"
 #include "convert/ConversionOptions.h"
 #include "settings/OptionTable.h"
 #include "ui/LayoutWidgets.h"
@@ -150,30 +151,31 @@ void TfrmSorvMain::BuildNavigationTree(const LayoutBuilder& b) {
         item->setData(0, PageIndexRole, page);
         return item;
     };
-    node(nullptr, QStringLiteral("変換"), 0);
-    node(nullptr, QStringLiteral("演奏時間"), 1);
-    node(nullptr, QStringLiteral("出力先 / 音質"), 2);
-    node(node(nullptr, QStringLiteral("プログラム"), 3), QStringLiteral("ファイル名"), 6);
-    node(nullptr, QStringLiteral("バージョン情報"), 4);
+    node(nullptr, Translate("TfrmSorvMain", "変換"), 0);
+    node(nullptr, Translate("TfrmSorvMain", "演奏時間"), 1);
+    node(nullptr, Translate("TfrmSorvMain", "出力先 / 音質"), 2);
+    node(node(nullptr, Translate("TfrmSorvMain", "プログラム"), 3),
+         Translate("TfrmSorvMain", "ファイル名"), 6);
+    node(nullptr, Translate("TfrmSorvMain", "バージョン情報"), 4);
 }
 
 // Page 0: the file list between its button bars, and the progress panel of a batch.
 void TfrmSorvMain::BuildConversionPage(const LayoutBuilder& b) {
     const WindowMetrics& m = b.M;
-    tabMain = b.page(pcTabs, "tabMain", QStringLiteral("変換"));
+    tabMain = b.page(pcTabs, "tabMain", Translate("TfrmSorvMain", "変換"));
     auto* mainColumn = new QVBoxLayout(tabMain);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     mainColumn->setSpacing(0);
 
     pnlMenu = b.panel(tabMain, "pnlMenu", m.menuBarHeight);
     auto* menuRow = b.layout<QHBoxLayout>(pnlMenu);
-    btnAdd = b.button(pnlMenu, "btnAdd", QStringLiteral("追加(&A)"));
-    btnRem = b.button(pnlMenu, "btnRem", QStringLiteral("削除(&R)"));
-    btnClear = b.button(pnlMenu, "btnClear", QStringLiteral("クリア(&C)"));
+    btnAdd = b.button(pnlMenu, "btnAdd", Translate("TfrmSorvMain", "追加(&A)"));
+    btnRem = b.button(pnlMenu, "btnRem", Translate("TfrmSorvMain", "削除(&R)"));
+    btnClear = b.button(pnlMenu, "btnClear", Translate("TfrmSorvMain", "クリア(&C)"));
     btnFromTxt = b.button(pnlMenu, "btnFromTxt", QStringLiteral("P&L"));
-    btnFromTxt->setToolTip(QStringLiteral("プレイリストを読み込みます。"));
+    btnFromTxt->setToolTip(Translate("TfrmSorvMain", "プレイリストを読み込みます。"));
     btnSaveTxt = b.button(pnlMenu, "btnSaveTxt", QStringLiteral("P&S"));
-    btnSaveTxt->setToolTip(QStringLiteral("プレイリストを保存します。"));
+    btnSaveTxt->setToolTip(Translate("TfrmSorvMain", "プレイリストを保存します。"));
     btnMoveDown = b.button(pnlMenu, "btnMoveDown", QStringLiteral("↓"));
     btnMoveUp = b.button(pnlMenu, "btnMoveUp", QStringLiteral("↑"));
     for (QPushButton* narrow : {btnMoveDown, btnMoveUp})
@@ -195,20 +197,24 @@ void TfrmSorvMain::BuildConversionPage(const LayoutBuilder& b) {
 
     pnlOutput = b.panel(tabMain, "pnlOutput", m.outputBarHeight);
     auto* outputRow = b.layout<QHBoxLayout>(pnlOutput);
-    btnGo = b.button(pnlOutput, "btnGo", QStringLiteral("全曲変換(&G)"));
-    btnGo->setToolTip(QStringLiteral("ファイル一覧に登録されているファイルをすべて変換します。"));
-    btnOnlySelected = b.button(pnlOutput, "btnOnlySelected", QStringLiteral("1曲変換(&O)"));
-    btnOnlySelected->setToolTip(QStringLiteral("ファイル一覧で選択中のファイルのみ変換します。"));
-    btnAbort = b.button(pnlOutput, "btnAbort", QStringLiteral("中止(&X)"));
-    btnAbort->setToolTip(QStringLiteral("変換処理を中止します。"));
+    btnGo = b.button(pnlOutput, "btnGo", Translate("TfrmSorvMain", "全曲変換(&G)"));
+    btnGo->setToolTip(
+        Translate("TfrmSorvMain", "ファイル一覧に登録されているファイルをすべて変換します。"));
+    btnOnlySelected =
+        b.button(pnlOutput, "btnOnlySelected", Translate("TfrmSorvMain", "1曲変換(&O)"));
+    btnOnlySelected->setToolTip(
+        Translate("TfrmSorvMain", "ファイル一覧で選択中のファイルのみ変換します。"));
+    btnAbort = b.button(pnlOutput, "btnAbort", Translate("TfrmSorvMain", "中止(&X)"));
+    btnAbort->setToolTip(Translate("TfrmSorvMain", "変換処理を中止します。"));
     btnAbort->setEnabled(false);
     txtFilesCount = b.label(pnlOutput, "txtFilesCount", QStringLiteral("---"));
-    txtFilesCount->setToolTip(QStringLiteral("一覧に登録されているファイルの個数です。"));
+    txtFilesCount->setToolTip(
+        Translate("TfrmSorvMain", "一覧に登録されているファイルの個数です。"));
     txtFilesCount->setAlignment(Qt::AlignCenter);
     // Room for a count of seven digits, which a long playlist reaches.
-    txtFilesCount->setFixedWidth(
-        std::max(m.filesCountWidth,
-                 b.textWidth(txtFilesCount, QStringLiteral("0000000個")) + m.buttonPadding));
+    txtFilesCount->setFixedWidth(std::max(
+        m.filesCountWidth,
+        b.textWidth(txtFilesCount, Translate("TfrmSorvMain", "0000000個")) + m.buttonPadding));
     for (QPushButton* w : {btnGo, btnOnlySelected, btnAbort})
         outputRow->addWidget(w);
     outputRow->addStretch(1);
@@ -228,7 +234,7 @@ void TfrmSorvMain::BuildConversionPage(const LayoutBuilder& b) {
         gauge->setValue(0);
         gaugeRow->addWidget(gauge, 1);
     }
-    txtCompleted = b.label(pnlProgress, "txtCompleted", QStringLiteral("完了"));
+    txtCompleted = b.label(pnlProgress, "txtCompleted", Translate("TfrmSorvMain", "完了"));
     gaugeRow->addWidget(txtCompleted);
     pnlProgress->hide();
     mainColumn->addWidget(pnlProgress);
@@ -236,19 +242,21 @@ void TfrmSorvMain::BuildConversionPage(const LayoutBuilder& b) {
 
 // Page 1: play length, fade-in and fade-out, and the calculator's button.
 void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
-    tabLength = b.page(pcTabs, "tabLength", QStringLiteral("演奏時間"));
+    tabLength = b.page(pcTabs, "tabLength", Translate("TfrmSorvMain", "演奏時間"));
     auto* lengthColumn = b.layout<QVBoxLayout>(tabLength);
 
-    gbLength = b.named(new QGroupBox(QStringLiteral(" 演奏時間 "), tabLength), "gbLength");
+    gbLength =
+        b.named(new QGroupBox(Translate("TfrmSorvMain", " 演奏時間 "), tabLength), "gbLength");
     auto* lengthGrid = b.layout<QGridLayout>(gbLength);
-    radioLenNoLoop = b.radio(gbLength, "radioLenNoLoop", QStringLiteral("最初から最後まで"));
+    radioLenNoLoop =
+        b.radio(gbLength, "radioLenNoLoop", Translate("TfrmSorvMain", "最初から最後まで"));
     radioLenLoopTimes =
-        b.radio(gbLength, "radioLenLoopTimes", QStringLiteral("ループ回数で指定する"));
+        b.radio(gbLength, "radioLenLoopTimes", Translate("TfrmSorvMain", "ループ回数で指定する"));
     tfLoopTimes = b.numberEdit(gbLength, "tfLoopTimes", QString());
-    txtLoopTimes = b.label(gbLength, "txtLoopTimes", QStringLiteral("回"));
-    radioLenSecond = b.radio(gbLength, "radioLenSecond", QStringLiteral("直接指定する"));
+    txtLoopTimes = b.label(gbLength, "txtLoopTimes", Translate("TfrmSorvMain", "回"));
+    radioLenSecond = b.radio(gbLength, "radioLenSecond", Translate("TfrmSorvMain", "直接指定する"));
     tfSecond = b.numberEdit(gbLength, "tfSecond", QString());
-    txtSecond = b.label(gbLength, "txtSecond", QStringLiteral("秒"));
+    txtSecond = b.label(gbLength, "txtSecond", Translate("TfrmSorvMain", "秒"));
     lengthGrid->addWidget(radioLenNoLoop, 0, 0, 1, 3);
     lengthGrid->addWidget(radioLenLoopTimes, 1, 0);
     lengthGrid->addWidget(tfLoopTimes, 1, 1);
@@ -262,26 +270,29 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
     lengthColumn->addWidget(gbLength);
 
     auto* fadeInRow = b.row(lengthColumn);
-    txtFadeInTime = b.label(tabLength, "txtFadeInTime", QStringLiteral("フェードイン時間:"));
+    txtFadeInTime =
+        b.label(tabLength, "txtFadeInTime", Translate("TfrmSorvMain", "フェードイン時間:"));
     tfFadeInTime = b.numberEdit(tabLength, "tfFadeInTime", QString());
-    txtFadeInTime2 = b.label(tabLength, "txtFadeInTime2", QStringLiteral("秒"));
+    txtFadeInTime2 = b.label(tabLength, "txtFadeInTime2", Translate("TfrmSorvMain", "秒"));
     fadeInRow->addWidget(txtFadeInTime);
     fadeInRow->addWidget(tfFadeInTime);
     fadeInRow->addWidget(txtFadeInTime2);
     fadeInRow->addStretch(1);
 
-    gbFadeout = b.named(new QGroupBox(QStringLiteral(" フェードアウト "), tabLength), "gbFadeout");
+    gbFadeout = b.named(new QGroupBox(Translate("TfrmSorvMain", " フェードアウト "), tabLength),
+                        "gbFadeout");
     auto* fadeoutColumn = b.layout<QVBoxLayout>(gbFadeout);
-    radioNoFadeout = b.radio(gbFadeout, "radioNoFadeout", QStringLiteral("しない"));
-    radioBeforeFadeout = b.radio(gbFadeout, "radioBeforeFadeout", QStringLiteral("直前"));
-    radioFadeoutLater = b.radio(gbFadeout, "radioFadeoutLater", QStringLiteral("追加"));
+    radioNoFadeout = b.radio(gbFadeout, "radioNoFadeout", Translate("TfrmSorvMain", "しない"));
+    radioBeforeFadeout =
+        b.radio(gbFadeout, "radioBeforeFadeout", Translate("TfrmSorvMain", "直前"));
+    radioFadeoutLater = b.radio(gbFadeout, "radioFadeoutLater", Translate("TfrmSorvMain", "追加"));
     auto* fadeoutChoice = b.row(fadeoutColumn);
     for (QRadioButton* r : {radioNoFadeout, radioBeforeFadeout, radioFadeoutLater})
         fadeoutChoice->addWidget(r, 1);
     tfFadeoutLater = b.numberEdit(gbFadeout, "tfFadeoutLater", QString());
-    txtFadeoutLater = b.label(gbFadeout, "txtFadeoutLater", QStringLiteral("秒後に"));
+    txtFadeoutLater = b.label(gbFadeout, "txtFadeoutLater", Translate("TfrmSorvMain", "秒後に"));
     tfFadeoutTime = b.numberEdit(gbFadeout, "tfFadeoutTime", QString());
-    txtFadeoutTime = b.label(gbFadeout, "txtFadeoutTime", QStringLiteral("秒間"));
+    txtFadeoutTime = b.label(gbFadeout, "txtFadeoutTime", Translate("TfrmSorvMain", "秒間"));
     auto* fadeoutFields = b.row(fadeoutColumn);
     for (QWidget* w : Widgets{tfFadeoutLater, txtFadeoutLater, tfFadeoutTime, txtFadeoutTime}) {
         fadeoutFields->addWidget(w);
@@ -290,8 +301,8 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
     fadeoutFields->addStretch(1);
     lengthColumn->addWidget(gbFadeout);
 
-    btnCalcMachine =
-        b.button(tabLength, "btnCalcMachine", QStringLiteral("「時間計算マシ～ン」を開く(&C)"));
+    btnCalcMachine = b.button(tabLength, "btnCalcMachine",
+                              Translate("TfrmSorvMain", "「時間計算マシ～ン」を開く(&C)"));
     frmCalc = new TfrmCalc(this); // what the button opens
     lengthColumn->addWidget(btnCalcMachine);
     lengthColumn->addStretch(1);
@@ -300,7 +311,7 @@ void TfrmSorvMain::BuildLengthPage(const LayoutBuilder& b) {
 // Page 2: the output folder, the quality lists, the output format with its
 // quality, the loop and tag choices, the volume.
 void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
-    tabPrepare = b.page(pcTabs, "tabPrepare", QStringLiteral("出力先 / 音質"));
+    tabPrepare = b.page(pcTabs, "tabPrepare", Translate("TfrmSorvMain", "出力先 / 音質"));
     auto* prepareColumn = b.layout<QVBoxLayout>(tabPrepare);
     BuildOutputFolderRows(b, prepareColumn);
     QGridLayout* const grid = BuildQualityLists(b, prepareColumn);
@@ -312,9 +323,10 @@ void TfrmSorvMain::BuildQualityPage(const LayoutBuilder& b) {
 
 void TfrmSorvMain::BuildOutputFolderRows(const LayoutBuilder& b, QVBoxLayout* prepareColumn) {
     auto* outdirRow = b.row(prepareColumn);
-    chkOutdir = b.check(tabPrepare, "chkOutdir", QStringLiteral("出力先を指定する(&O)"));
-    chkOutdir->setToolTip(QStringLiteral("オフの場合は、変換元と同じディレクトリに出力します。"));
-    btnDir = b.button(tabPrepare, "btnDir", QStringLiteral("参照(&D)"));
+    chkOutdir = b.check(tabPrepare, "chkOutdir", Translate("TfrmSorvMain", "出力先を指定する(&O)"));
+    chkOutdir->setToolTip(
+        Translate("TfrmSorvMain", "オフの場合は、変換元と同じディレクトリに出力します。"));
+    btnDir = b.button(tabPrepare, "btnDir", Translate("TfrmSorvMain", "参照(&D)"));
     outdirRow->addWidget(chkOutdir);
     outdirRow->addStretch(1);
     outdirRow->addWidget(btnDir);
@@ -357,17 +369,17 @@ QGridLayout* TfrmSorvMain::BuildQualityLists(const LayoutBuilder& b, QVBoxLayout
             lists->addSpacing(m.spacing);
         }
     };
-    txtChannels = b.label(tabPrepare, "txtChannels", QStringLiteral("チャンネル:"));
+    txtChannels = b.label(tabPrepare, "txtChannels", Translate("TfrmSorvMain", "チャンネル:"));
     comboChannels = b.combo(tabPrepare, "comboChannels", ChoiceLabels(ChannelChoices));
     txtChannels2 = b.label(tabPrepare, "txtChannels2", QStringLiteral("-ch"));
     qualityList(0, txtChannels, comboChannels, txtChannels2);
-    txtHz = b.label(tabPrepare, "txtHz", QStringLiteral("サンプリングレート:"));
+    txtHz = b.label(tabPrepare, "txtHz", Translate("TfrmSorvMain", "サンプリングレート:"));
     comboHz = b.combo(tabPrepare, "comboHz", ChoiceLabels(SampleRateChoices));
     txtHz2 = b.label(tabPrepare, "txtHz2", QStringLiteral("Hz"));
     qualityList(1, txtHz, comboHz, txtHz2);
-    txtBps = b.label(tabPrepare, "txtBps", QStringLiteral("サンプルビット:"));
+    txtBps = b.label(tabPrepare, "txtBps", Translate("TfrmSorvMain", "サンプルビット:"));
     comboBps = b.combo(tabPrepare, "comboBps", ChoiceLabels(BitsChoices));
-    txtBps2 = b.label(tabPrepare, "txtBps2", QStringLiteral("ビット"));
+    txtBps2 = b.label(tabPrepare, "txtBps2", Translate("TfrmSorvMain", "ビット"));
     qualityList(2, txtBps, comboBps, txtBps2);
     if (names) {
         names->addStretch(1);
@@ -382,7 +394,7 @@ QGridLayout* TfrmSorvMain::BuildQualityLists(const LayoutBuilder& b, QVBoxLayout
 void TfrmSorvMain::BuildFormatRows(const LayoutBuilder& b, QVBoxLayout* prepareColumn,
                                    QGridLayout* grid) {
     const WindowMetrics& m = b.M;
-    txtFormat = b.label(tabPrepare, "txtFormat", QStringLiteral("出力形式:"));
+    txtFormat = b.label(tabPrepare, "txtFormat", Translate("TfrmSorvMain", "出力形式:"));
     comboFormat = b.combo(tabPrepare, "comboFormat", ChoiceLabels(OutputFormatChoices));
     stackQuality = b.line(new QStackedWidget(tabPrepare), "stackQuality");
     // Room for four digits: the field shares its row with the lists.
@@ -417,22 +429,23 @@ void TfrmSorvMain::BuildFormatRows(const LayoutBuilder& b, QVBoxLayout* prepareC
 
 // The two ways of giving a game the loop side by side, the tags below.
 void TfrmSorvMain::BuildLoopRows(const LayoutBuilder& b, QVBoxLayout* prepareColumn) {
-    chkLoopPoints = b.check(tabPrepare, "chkLoopPoints", QStringLiteral("ループ位置(&E)"));
+    chkLoopPoints =
+        b.check(tabPrepare, "chkLoopPoints", Translate("TfrmSorvMain", "ループ位置(&E)"));
     chkLoopPoints->setToolTip(
-        QStringLiteral("曲全体かループ回数で出力し、フェードアウトがないとき、"
-                       "ループ開始小節から最後までをループとしてファイルに記録します"
-                       "（WAVE の smpl チャンク、LOOPSTART / LOOPLENGTH）。"));
-    chkSplitLoop =
-        b.check(tabPrepare, "chkSplitLoop", QStringLiteral("イントロとループを分ける(&J)"));
-    chkSplitLoop->setToolTip(
-        QStringLiteral("曲全体かループ回数で出力し、フェードアウトがなく、曲に繰り返す部分が"
-                       "あるとき、\r\n最初からループ開始小節の前までを「ファイル名 (intro)」に、"
-                       "\r\nループ開始小節から最後までを「ファイル名 (loop)」に分けて、"
-                       "2 つのファイルに書き出します。"));
-    chkWaveTags = b.check(tabPrepare, "chkWaveTags", QStringLiteral("WAVEに曲名(&N)"));
-    chkWaveTags->setToolTip(
-        QStringLiteral("WAVE ファイルに曲名とソフト名（LIST/INFO）を書き込みます。"
-                       "ほかの形式には常に書き込みます。"));
+        Translate("TfrmSorvMain", "曲全体かループ回数で出力し、フェードアウトがないとき、"
+                                  "ループ開始小節から最後までをループとしてファイルに記録します"
+                                  "（WAVE の smpl チャンク、LOOPSTART / LOOPLENGTH）。"));
+    chkSplitLoop = b.check(tabPrepare, "chkSplitLoop",
+                           Translate("TfrmSorvMain", "イントロとループを分ける(&J)"));
+    chkSplitLoop->setToolTip(Translate(
+        "TfrmSorvMain", "曲全体かループ回数で出力し、フェードアウトがなく、曲に繰り返す部分が"
+                        "あるとき、\r\n最初からループ開始小節の前までを「ファイル名 (intro)」に、"
+                        "\r\nループ開始小節から最後までを「ファイル名 (loop)」に分けて、"
+                        "2 つのファイルに書き出します。"));
+    chkWaveTags = b.check(tabPrepare, "chkWaveTags", Translate("TfrmSorvMain", "WAVEに曲名(&N)"));
+    chkWaveTags->setToolTip(Translate("TfrmSorvMain",
+                                      "WAVE ファイルに曲名とソフト名（LIST/INFO）を書き込みます。"
+                                      "ほかの形式には常に書き込みます。"));
     auto* loopRow = b.row(prepareColumn);
     loopRow->addWidget(chkLoopPoints);
     loopRow->addWidget(chkSplitLoop);
@@ -444,8 +457,8 @@ void TfrmSorvMain::BuildLoopRows(const LayoutBuilder& b, QVBoxLayout* prepareCol
 
 void TfrmSorvMain::BuildVolumeRows(const LayoutBuilder& b, QVBoxLayout* prepareColumn) {
     auto* volumeRow = b.row(prepareColumn);
-    chkChangeVolume =
-        b.check(tabPrepare, "chkChangeVolume", QStringLiteral("ボリュームレベルを変更する(&V)"));
+    chkChangeVolume = b.check(tabPrepare, "chkChangeVolume",
+                              Translate("TfrmSorvMain", "ボリュームレベルを変更する(&V)"));
     txtVolume = b.label(tabPrepare, "txtVolume", QString());
     txtVolume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtVolume->setFixedWidth(b.M.volumeLabelWidth);
@@ -465,7 +478,7 @@ void TfrmSorvMain::BuildVolumeRows(const LayoutBuilder& b, QVBoxLayout* prepareC
 // Page 3: buffer size and wait, list and log options.
 void TfrmSorvMain::BuildProgramPage(const LayoutBuilder& b) {
     const WindowMetrics& m = b.M;
-    tabPrepare2 = b.page(pcTabs, "tabPrepare2", QStringLiteral("プログラムの設定"));
+    tabPrepare2 = b.page(pcTabs, "tabPrepare2", Translate("TfrmSorvMain", "プログラムの設定"));
     auto* programColumn = b.layout<QVBoxLayout>(tabPrepare2);
     auto* numbers = new QGridLayout;
     numbers->setSpacing(m.spacing);
@@ -478,40 +491,42 @@ void TfrmSorvMain::BuildProgramPage(const LayoutBuilder& b) {
         numbers->addWidget(field, row, 2);
         numbers->addWidget(unit, row, 3);
     };
-    txtVomitbuf = b.label(tabPrepare2, "txtVomitbuf", QStringLiteral("最大バッファサイズ:"));
-    btnHelpVomitbuf = b.button(tabPrepare2, "btnHelpVomitbuf", QStringLiteral("？"));
+    txtVomitbuf =
+        b.label(tabPrepare2, "txtVomitbuf", Translate("TfrmSorvMain", "最大バッファサイズ:"));
+    btnHelpVomitbuf = b.button(tabPrepare2, "btnHelpVomitbuf", Translate("TfrmSorvMain", "？"));
     tfVomitbuf = b.numberEdit(tabPrepare2, "tfVomitbuf", QString());
-    txtVomitbuf2 = b.label(tabPrepare2, "txtVomitbuf2", QStringLiteral("サンプル"));
+    txtVomitbuf2 = b.label(tabPrepare2, "txtVomitbuf2", Translate("TfrmSorvMain", "サンプル"));
     numberRow(0, txtVomitbuf, btnHelpVomitbuf, tfVomitbuf, txtVomitbuf2);
-    txtSleep = b.label(tabPrepare2, "txtSleep", QStringLiteral("ウェイト:"));
-    btnHelpSleep = b.button(tabPrepare2, "btnHelpSleep", QStringLiteral("？"));
+    txtSleep = b.label(tabPrepare2, "txtSleep", Translate("TfrmSorvMain", "ウェイト:"));
+    btnHelpSleep = b.button(tabPrepare2, "btnHelpSleep", Translate("TfrmSorvMain", "？"));
     tfSleep = b.numberEdit(tabPrepare2, "tfSleep", QString());
-    txtSleep2 = b.label(tabPrepare2, "txtSleep2", QStringLiteral("ミリ秒"));
+    txtSleep2 = b.label(tabPrepare2, "txtSleep2", Translate("TfrmSorvMain", "ミリ秒"));
     numberRow(1, txtSleep, btnHelpSleep, tfSleep, txtSleep2);
-    txtJobs = b.label(tabPrepare2, "txtJobs", QStringLiteral("並列数:"));
-    btnHelpJobs = b.button(tabPrepare2, "btnHelpJobs", QStringLiteral("？"));
+    txtJobs = b.label(tabPrepare2, "txtJobs", Translate("TfrmSorvMain", "並列数:"));
+    btnHelpJobs = b.button(tabPrepare2, "btnHelpJobs", Translate("TfrmSorvMain", "？"));
     tfJobs = b.numberEdit(tabPrepare2, "tfJobs", QString());
-    txtJobs2 = b.label(tabPrepare2, "txtJobs2", QStringLiteral("曲"));
+    txtJobs2 = b.label(tabPrepare2, "txtJobs2", Translate("TfrmSorvMain", "曲"));
     numberRow(2, txtJobs, btnHelpJobs, tfJobs, txtJobs2);
     numbers->setColumnStretch(4, 1);
 
     chkClearDone = b.check(tabPrepare2, "chkClearDone",
-                           QStringLiteral("変換終了後、ファイル一覧をクリアする(&C)"));
-    chkClearDone->setToolTip(QStringLiteral("1曲変換、変換を中止した場合はクリアされません。"));
+                           Translate("TfrmSorvMain", "変換終了後、ファイル一覧をクリアする(&C)"));
+    chkClearDone->setToolTip(
+        Translate("TfrmSorvMain", "1曲変換、変換を中止した場合はクリアされません。"));
     chkOnlyPtfiles = b.check(tabPrepare2, "chkOnlyPtfiles",
-                             QStringLiteral("*.ptcop/*.pttune 以外の拡張子を除外(&P)"));
+                             Translate("TfrmSorvMain", "*.ptcop/*.pttune 以外の拡張子を除外(&P)"));
     chkOnlyPtfiles->setToolTip(
-        QStringLiteral("拡張子が *.ptcop/*.pttune のファイルのみ一覧に追加します。"));
+        Translate("TfrmSorvMain", "拡張子が *.ptcop/*.pttune のファイルのみ一覧に追加します。"));
     programColumn->addWidget(chkClearDone);
     programColumn->addWidget(chkOnlyPtfiles);
 
-    gbLog = b.named(new QGroupBox(QStringLiteral(" 変換ログ "), tabPrepare2), "gbLog");
+    gbLog = b.named(new QGroupBox(Translate("TfrmSorvMain", " 変換ログ "), tabPrepare2), "gbLog");
     auto* logColumn = b.layout<QVBoxLayout>(gbLog);
-    chkLog = b.check(gbLog, "chkLog", QStringLiteral("ファイルに出力(&F)"));
-    chkShowLog =
-        b.check(gbLog, "chkShowLog", QStringLiteral("変換終了後にウィンドウで表示する(&W)"));
-    chkShowLogAborted =
-        b.check(gbLog, "chkShowLogAborted", QStringLiteral("途中で中止した場合も表示する(&A)"));
+    chkLog = b.check(gbLog, "chkLog", Translate("TfrmSorvMain", "ファイルに出力(&F)"));
+    chkShowLog = b.check(gbLog, "chkShowLog",
+                         Translate("TfrmSorvMain", "変換終了後にウィンドウで表示する(&W)"));
+    chkShowLogAborted = b.check(gbLog, "chkShowLogAborted",
+                                Translate("TfrmSorvMain", "途中で中止した場合も表示する(&A)"));
     logColumn->addWidget(chkLog);
     logColumn->addWidget(chkShowLog);
     auto* abortedRow = b.row(logColumn);
@@ -524,7 +539,7 @@ void TfrmSorvMain::BuildProgramPage(const LayoutBuilder& b) {
 // Page 4: about; its fonts do not follow the window's.
 void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
     const WindowMetrics& m = b.M;
-    tabAbout = b.page(pcTabs, "tabAbout", QStringLiteral("バージョン情報"));
+    tabAbout = b.page(pcTabs, "tabAbout", Translate("TfrmSorvMain", "バージョン情報"));
     const QFont aboutFont = b.font(m.aboutFontName, m.aboutFontPixelHeight);
     tabAbout->setFont(aboutFont);
     auto* aboutColumn = b.layout<QVBoxLayout>(tabAbout);
@@ -536,12 +551,15 @@ void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
         aboutColumn->addWidget(l, 0, Qt::AlignRight);
         return l;
     };
-    txtVer = aboutLabel("txtVer", QStringLiteral("Beta Version"), QStringLiteral("バージョン"));
+    txtVer = aboutLabel("txtVer", QStringLiteral("Beta Version"),
+                        Translate("TfrmSorvMain", "バージョン"));
     QFont versionFont = b.font(m.aboutFontName, m.versionFontPixelHeight);
     versionFont.setBold(true);
     txtVer->setFont(versionFont);
-    txtCopyright = aboutLabel("txtCopyright", QStringLiteral("---"), QStringLiteral("著作者"));
-    txtUrl = aboutLabel("txtUrl", WebAddress(), QStringLiteral("クリックするとURLを開きます。"));
+    txtCopyright =
+        aboutLabel("txtCopyright", QStringLiteral("---"), Translate("TfrmSorvMain", "著作者"));
+    txtUrl = aboutLabel("txtUrl", WebAddress(),
+                        Translate("TfrmSorvMain", "クリックするとURLを開きます。"));
     // A link, underlined in the link colour, on the page's own background.
     QFont urlFont = aboutFont;
     urlFont.setUnderline(true);
@@ -550,7 +568,8 @@ void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
     urlColours.setColor(QPalette::WindowText, urlColours.color(QPalette::Active, QPalette::Link));
     txtUrl->setPalette(urlColours);
     txtUrl->setCursor(Qt::UpArrowCursor);
-    txtDllVer = aboutLabel("txtDllVer", QStringLiteral("---"), QStringLiteral("DLLのバージョン"));
+    txtDllVer = aboutLabel("txtDllVer", QStringLiteral("---"),
+                           Translate("TfrmSorvMain", "DLLのバージョン"));
     aboutColumn->addStretch(1);
     // The files in use, at the foot of the page: a long path loses its
     // middle rather than widening the window, and shows whole as the hint.
@@ -565,7 +584,7 @@ void TfrmSorvMain::BuildAboutPage(const LayoutBuilder& b) {
 // Page 5: the presets, reached only through the node that the settings ask for.
 void TfrmSorvMain::BuildPresetsPage(const LayoutBuilder& b) {
     const WindowMetrics& m = b.M;
-    tabAuto = b.page(pcTabs, "tabAuto", QStringLiteral("おまかせ"));
+    tabAuto = b.page(pcTabs, "tabAuto", Translate("TfrmSorvMain", "おまかせ"));
     tabAuto->setMouseTracking(true);
     auto* autoColumn = b.layout<QVBoxLayout>(tabAuto);
     const auto preset = [&](const char* name, const QString& caption, int tag) {
@@ -576,16 +595,21 @@ void TfrmSorvMain::BuildPresetsPage(const LayoutBuilder& b) {
         autoColumn->addWidget(p);
         return p;
     };
-    btnLowQ = preset("btnLowQ", QStringLiteral("低音質 (モノラル / 11025Hz /  8ビット)"), 0);
-    btnMidQ = preset("btnMidQ", QStringLiteral("中音質 (ステレオ / 22050Hz / 16ビット)"), 1);
-    btnHiQ = preset("btnHiQ", QStringLiteral("高音質 (ステレオ / 44100Hz / 16ビット)"), 2);
+    btnLowQ =
+        preset("btnLowQ", Translate("TfrmSorvMain", "低音質 (モノラル / 11025Hz /  8ビット)"), 0);
+    btnMidQ =
+        preset("btnMidQ", Translate("TfrmSorvMain", "中音質 (ステレオ / 22050Hz / 16ビット)"), 1);
+    btnHiQ =
+        preset("btnHiQ", Translate("TfrmSorvMain", "高音質 (ステレオ / 44100Hz / 16ビット)"), 2);
     autoColumn->addSpacing(m.controlHeight / 2);
-    btnRepeatOnce =
-        preset("btnRepeatOnce", QStringLiteral("1回だけ繰り返して、最後はフェードアウト"), 0);
-    btnHalfMin = preset("btnHalfMin", QStringLiteral("30秒のみ、最後の5秒はフェードアウト"), 1);
+    btnRepeatOnce = preset("btnRepeatOnce",
+                           Translate("TfrmSorvMain", "1回だけ繰り返して、最後はフェードアウト"), 0);
+    btnHalfMin =
+        preset("btnHalfMin", Translate("TfrmSorvMain", "30秒のみ、最後の5秒はフェードアウト"), 1);
     autoColumn->addStretch(1);
     txtAutoDesc =
-        b.named(new QLabel(QStringLiteral("ここに説明が表示されます。"), tabAuto), "txtAutoDesc");
+        b.named(new QLabel(Translate("TfrmSorvMain", "ここに説明が表示されます。"), tabAuto),
+                "txtAutoDesc");
     txtAutoDesc->setWordWrap(true);
     txtAutoDesc->setFixedHeight(2 * m.controlHeight);
     txtAutoDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -595,15 +619,15 @@ void TfrmSorvMain::BuildPresetsPage(const LayoutBuilder& b) {
 // Page 6: output file names.
 void TfrmSorvMain::BuildNamingPage(const LayoutBuilder& b) {
     const WindowMetrics& m = b.M;
-    tabNaming = b.page(pcTabs, "tabNaming", QStringLiteral("ファイル名"));
+    tabNaming = b.page(pcTabs, "tabNaming", Translate("TfrmSorvMain", "ファイル名"));
     auto* namingColumn = b.layout<QVBoxLayout>(tabNaming);
-    chkSongName =
-        b.check(tabNaming, "chkSongName", QStringLiteral("出力ファイル名に曲名を使用する(&R)"));
-    chkSongName->setToolTip(
-        QStringLiteral("ファイル名に使用できない文字が曲名に含まれている場合は、\r\n"
-                       "元のファイル名が使用されます。"));
+    chkSongName = b.check(tabNaming, "chkSongName",
+                          Translate("TfrmSorvMain", "出力ファイル名に曲名を使用する(&R)"));
+    chkSongName->setToolTip(Translate("TfrmSorvMain",
+                                      "ファイル名に使用できない文字が曲名に含まれている場合は、\r\n"
+                                      "元のファイル名が使用されます。"));
     chkIfNoname = b.check(tabNaming, "chkIfNoname",
-                          QStringLiteral("次の曲名には元のファイル名を使用する(&O)"));
+                          Translate("TfrmSorvMain", "次の曲名には元のファイル名を使用する(&O)"));
     tfIfNoname = b.edit(tabNaming, "tfIfNoname", QString());
     namingColumn->addWidget(chkSongName);
     namingColumn->addWidget(chkIfNoname);
@@ -622,18 +646,18 @@ void TfrmSorvMain::BuildSectionBar(const LayoutBuilder& b) {
     auto* sectionRow = b.layout<QHBoxLayout>(pnlSection);
     comboSection = b.combo(pnlSection, "comboSection",
                            {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}, 0);
-    comboSection->setToolTip(QStringLiteral("セクション"));
-    btnLoad = b.button(pnlSection, "btnLoad", QStringLiteral("ロード(&L)"));
-    btnLoad->setToolTip(QStringLiteral("指定したセクションから設定をロードします。"));
-    btnSave = b.button(pnlSection, "btnSave", QStringLiteral("セーブ(&S)"));
-    btnSave->setToolTip(QStringLiteral("指定したセクションに設定をセーブします。"));
-    btnInit = b.button(pnlSection, "btnInit", QStringLiteral("初期化(&I)"));
-    btnInit->setToolTip(QStringLiteral("現在の設定を初期化します。"));
+    comboSection->setToolTip(Translate("TfrmSorvMain", "セクション"));
+    btnLoad = b.button(pnlSection, "btnLoad", Translate("TfrmSorvMain", "ロード(&L)"));
+    btnLoad->setToolTip(Translate("TfrmSorvMain", "指定したセクションから設定をロードします。"));
+    btnSave = b.button(pnlSection, "btnSave", Translate("TfrmSorvMain", "セーブ(&S)"));
+    btnSave->setToolTip(Translate("TfrmSorvMain", "指定したセクションに設定をセーブします。"));
+    btnInit = b.button(pnlSection, "btnInit", Translate("TfrmSorvMain", "初期化(&I)"));
+    btnInit->setToolTip(Translate("TfrmSorvMain", "現在の設定を初期化します。"));
     // Whether start-up loads the section chosen: a choice kept in the
     // settings file as soon as it is made.
-    chkAutoLoad = b.check(pnlSection, "chkAutoLoad", QStringLiteral("起動時(&T)"));
+    chkAutoLoad = b.check(pnlSection, "chkAutoLoad", Translate("TfrmSorvMain", "起動時(&T)"));
     chkAutoLoad->setToolTip(
-        QStringLiteral("チェックすると、このセクションを起動時にロードします。"));
+        Translate("TfrmSorvMain", "チェックすると、このセクションを起動時にロードします。"));
     for (QWidget* w : Widgets{comboSection, btnLoad, btnSave, btnInit, chkAutoLoad}) {
         w->setFixedHeight(m.sectionButtonHeight);
         sectionRow->addWidget(w);
@@ -646,18 +670,21 @@ void TfrmSorvMain::BuildSectionBar(const LayoutBuilder& b) {
 // The popup menu of the file list.
 void TfrmSorvMain::BuildFileListMenu(const LayoutBuilder& b) {
     pmFilesList = b.named(new QMenu(this), "pmFilesList");
-    pmiAdd = MenuItem(pmFilesList, "pmiAdd", QStringLiteral("追加(&A)"));
-    pmiAddDir = MenuItem(pmFilesList, "pmiAddDir", QStringLiteral("まとめて追加(&D)"));
-    pmiRem = MenuItem(pmFilesList, "pmiRem", QStringLiteral("削除(&R)"));
-    pmiClear = MenuItem(pmFilesList, "pmiClear", QStringLiteral("クリア(&C)"));
+    pmiAdd = MenuItem(pmFilesList, "pmiAdd", Translate("TfrmSorvMain", "追加(&A)"));
+    pmiAddDir = MenuItem(pmFilesList, "pmiAddDir", Translate("TfrmSorvMain", "まとめて追加(&D)"));
+    pmiRem = MenuItem(pmFilesList, "pmiRem", Translate("TfrmSorvMain", "削除(&R)"));
+    pmiClear = MenuItem(pmFilesList, "pmiClear", Translate("TfrmSorvMain", "クリア(&C)"));
     pms1 = MenuSeparator(pmFilesList, "pms1");
-    pmiOnlySelected = MenuItem(pmFilesList, "pmiOnlySelected", QStringLiteral("1曲変換(&O)"));
-    pmiProp = MenuItem(pmFilesList, "pmiProp", QStringLiteral("プロパティ(&P)"));
+    pmiOnlySelected =
+        MenuItem(pmFilesList, "pmiOnlySelected", Translate("TfrmSorvMain", "1曲変換(&O)"));
+    pmiProp = MenuItem(pmFilesList, "pmiProp", Translate("TfrmSorvMain", "プロパティ(&P)"));
     pms2 = MenuSeparator(pmFilesList, "pms2");
-    pmiRandomSelect = MenuItem(pmFilesList, "pmiRandomSelect", QStringLiteral("ランダム選択(&X)"));
+    pmiRandomSelect =
+        MenuItem(pmFilesList, "pmiRandomSelect", Translate("TfrmSorvMain", "ランダム選択(&X)"));
     pmiRandomSelect->setVisible(false);
-    pmiCfs = b.named(new QMenu(QStringLiteral("フォントサイズを一時的に変更(&S)"), pmFilesList),
-                     "pmiCfs");
+    pmiCfs = b.named(
+        new QMenu(Translate("TfrmSorvMain", "フォントサイズを一時的に変更(&S)"), pmFilesList),
+        "pmiCfs");
     pmiCfs->menuAction()->setData(0);
     pmFilesList->addMenu(pmiCfs);
     pmiFs9 = MenuItem(pmiCfs, "pmiFs9", QStringLiteral("9(&1)"), 9);

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "common/NumberText.h"
+#include "common/Translation.h"
 #include "settings/OptionTable.h"
 #include "ui/InputColors.h"
 #include "ui/uCalc.h"
@@ -45,7 +46,7 @@ void TfrmSorvMain::EnableControls() {
     btnOnlySelected->setEnabled(btnRem->isEnabled());
     btnMoveDown->setEnabled(btnRem->isEnabled() && selected < count - 1);
     btnMoveUp->setEnabled(selected > 0);
-    txtFilesCount->setText(QStringLiteral("%1個").arg(count));
+    txtFilesCount->setText(Translate("TfrmSorvMain", "%1個").arg(count));
     RulesApplied = true;
     for (int page = 1; page < BuiltPages; ++page)
         ApplyPageRules(page);
@@ -176,7 +177,7 @@ void TfrmSorvMain::comboChannelsChange(QObject* sender) {
     const std::int32_t bits = ChoiceValue(BitsChoices, comboBps->currentIndex());
     const std::int32_t rate = ChoiceValue(SampleRateChoices, comboHz->currentIndex());
     const std::int32_t bytesPerSecond = bits / 8 * rate * channels;
-    txtCalc->setText(QStringLiteral("1秒間の最大バッファサイズ: 約%1KB")
+    txtCalc->setText(Translate("TfrmSorvMain", "1秒間の最大バッファサイズ: 約%1KB")
                          .arg(FormatFixed(bytesPerSecond / 1024.0L, 1, SystemDecimalSeparator())));
 }
 
@@ -192,7 +193,8 @@ void TfrmSorvMain::comboFormatChange() {
                          : static_cast<OutputFormat>(index) == OutputFormat::Opus
                              ? QStringLiteral("kbit/s")
                              : QString::fromUtf8(row->label));
-    const QString range = row ? QStringLiteral("%1〜%2").arg(row->low).arg(row->high) : QString();
+    const QString range =
+        row ? Translate("TfrmSorvMain", "%1〜%2").arg(row->low).arg(row->high) : QString();
     stackQuality->currentWidget()->setToolTip(range);
     txtQuality2->setToolTip(range);
     // The tags are WAVE's; the other formats always hold the title.
@@ -208,22 +210,22 @@ void TfrmSorvMain::tfQualityExit(QObject* sender) {
 void TfrmSorvMain::btnHelpVomitbufClick(QObject* sender) {
     const QString text =
         sender == btnHelpVomitbuf
-            ? QStringLiteral("一度にバッファに書き込む最大サンプル数を指定します。\r\n"
-                             "0にすると、サンプリングレートと同じ値が使用されます。\r\n"
-                             "\r\n"
-                             "* よくわからなければ、0のままにしてください。\r\n"
-                             "* 一部の処理では、一時的にバッファサイズが変更されます。")
+            ? Translate("TfrmSorvMain", "一度にバッファに書き込む最大サンプル数を指定します。\r\n"
+                                        "0にすると、サンプリングレートと同じ値が使用されます。\r\n"
+                                        "\r\n"
+                                        "* よくわからなければ、0のままにしてください。\r\n"
+                                        "* 一部の処理では、一時的にバッファサイズが変更されます。")
         : sender == btnHelpJobs
-            ? QStringLiteral("同時に変換する曲の数を指定します。\r\n"
-                             "0にすると、CPUのコア数と同じ値が使用されます。\r\n"
-                             "1にすると、1曲ずつ変換します。\r\n"
-                             "\r\n"
-                             "* 変換されるファイルとその名前、ログは変わりません。")
-            : QStringLiteral(
-                  "サンプルをバッファに書き込んだ後、指定した時間のウェイトを入れます。\r\n"
-                  "単位はミリ秒で、1秒のウェイトを入れたい場合は1000を指定します。\r\n"
-                  "\r\n"
-                  "* 曲の内容には影響しません。");
+            ? Translate("TfrmSorvMain", "同時に変換する曲の数を指定します。\r\n"
+                                        "0にすると、CPUのコア数と同じ値が使用されます。\r\n"
+                                        "1にすると、1曲ずつ変換します。\r\n"
+                                        "\r\n"
+                                        "* 変換されるファイルとその名前、ログは変わりません。")
+            : Translate("TfrmSorvMain",
+                        "サンプルをバッファに書き込んだ後、指定した時間のウェイトを入れます。\r\n"
+                        "単位はミリ秒で、1秒のウェイトを入れたい場合は1000を指定します。\r\n"
+                        "\r\n"
+                        "* 曲の内容には影響しません。");
     dialogs().message(this, text, QString(), MessageIcon::None);
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "common/NumberText.h"
+#include "common/Translation.h"
 #include "convert/ConversionOptions.h"
 #include "settings/Settings.h"
 
@@ -26,9 +27,12 @@ struct QualityPreset {
 };
 
 constexpr QualityPreset kQualityPresets[] = {
-    {1, 11025, 8, "音質は劣りますが、ファイルサイズの軽量化と変換速度の向上が期待できます。"},
-    {2, 22050, 16, "ほどよい音質です。"},
-    {2, 44100, 16, "マシンの性能に自信があれば、こちらを推奨します。"},
+    {1, 11025, 8,
+     QT_TRANSLATE_NOOP("TfrmSorvMain",
+                       "音質は劣りますが、ファイルサイズの軽量化と変換速度の向上が期待できます。")},
+    {2, 22050, 16, QT_TRANSLATE_NOOP("TfrmSorvMain", "ほどよい音質です。")},
+    {2, 44100, 16,
+     QT_TRANSLATE_NOOP("TfrmSorvMain", "マシンの性能に自信があれば、こちらを推奨します。")},
 };
 
 const QualityPreset* PresetOf(const QObject* button) {
@@ -37,7 +41,7 @@ const QualityPreset* PresetOf(const QObject* button) {
 }
 
 QString Confirmation(const QPushButton* button) {
-    return button->text() + QStringLiteral("\r\nに設定しました。");
+    return Translate("TfrmSorvMain", "%1\r\nに設定しました。").arg(button->text());
 }
 
 } // namespace
@@ -55,7 +59,7 @@ void TfrmSorvMain::FormShow() {
     for (int i = 0; i < tvScreen->topLevelItemCount(); ++i)
         if (tvScreen->topLevelItem(i)->data(0, PageIndexRole).toInt() == kPresetPage)
             return;
-    auto* node = new QTreeWidgetItem(tvScreen, {QStringLiteral("おまかせ設定")});
+    auto* node = new QTreeWidgetItem(tvScreen, {Translate("TfrmSorvMain", "おまかせ設定")});
     node->setData(0, PageIndexRole, kPresetPage);
 }
 
@@ -73,7 +77,7 @@ void TfrmSorvMain::btnLowQClick(QObject* sender) {
 
 void TfrmSorvMain::btnLowQMouseMove(QObject* sender) {
     if (const QualityPreset* preset = PresetOf(sender))
-        txtAutoDesc->setText(QString::fromUtf8(preset->description));
+        txtAutoDesc->setText(Translate("TfrmSorvMain", preset->description));
 }
 
 void TfrmSorvMain::tabAutoMouseMove() {

@@ -14,16 +14,11 @@
 #include <QStackedWidget>
 
 #include "common/NumberText.h"
+#include "common/Translation.h"
 #include "settings/ColorText.h"
 #include "settings/OptionTable.h"
 #include "ui/InputColors.h"
 #include "ui/uCalc.h"
-
-namespace {
-
-const QString kMissingSection = QStringLiteral("そのセクションは存在しません。");
-
-} // namespace
 
 QWidget* TfrmSorvMain::OptionControl(const OptionRow& row) const {
     EnsurePages();
@@ -139,7 +134,8 @@ void TfrmSorvMain::comboSectionChange() {
 void TfrmSorvMain::btnLoadClick() {
     const int section = comboSection->currentIndex();
     if (section == -1 || !AppSettings || !AppSettings->LoadSection(section)) {
-        Dlg.message(this, kMissingSection, QString(), MessageIcon::None);
+        Dlg.message(this, Translate("TfrmSorvMain", "そのセクションは存在しません。"), QString(),
+                    MessageIcon::None);
         return;
     }
     const TSettings& s = *AppSettings;
@@ -151,7 +147,8 @@ void TfrmSorvMain::btnLoadClick() {
     const auto back = ColorFromText(s.BackColor);
     const auto fore = ColorFromText(s.ForeColor);
     if (!back || !fore) {
-        Dlg.message(this, QStringLiteral("色の変更に失敗しました。"), QString(), MessageIcon::None);
+        Dlg.message(this, Translate("TfrmSorvMain", "色の変更に失敗しました。"), QString(),
+                    MessageIcon::None);
         return;
     }
     SetInputColors(this, ResolveColor(*fore, QPalette::Text), ResolveColor(*back, QPalette::Base));
@@ -165,8 +162,10 @@ void TfrmSorvMain::btnSaveClick() {
     // No section chosen (start-up asked for one outside the list): there is
     // nowhere that Load could find the values again.
     if (comboSection->currentIndex() < 0) {
-        Dlg.message(this, QStringLiteral("セクションが選ばれていないため、セーブしませんでした。"),
-                    QString(), MessageIcon::Exclamation);
+        Dlg.message(
+            this,
+            Translate("TfrmSorvMain", "セクションが選ばれていないため、セーブしませんでした。"),
+            QString(), MessageIcon::Exclamation);
         return;
     }
     // Every number is converted before anything is stored: a field that
@@ -175,8 +174,8 @@ void TfrmSorvMain::btnSaveClick() {
     const TakenValues taken = TakeOptionValues();
     if (taken.badRow) {
         Dlg.message(this,
-                    QStringLiteral("「%1」の値「%2」は数値ではありません。\r\n"
-                                   "セーブしませんでした。")
+                    Translate("TfrmSorvMain", "「%1」の値「%2」は数値ではありません。\r\n"
+                                              "セーブしませんでした。")
                         .arg(QString::fromUtf8(taken.badRow->label), taken.badText),
                     QString(), MessageIcon::Exclamation);
         OptionControl(*taken.badRow)->setFocus();

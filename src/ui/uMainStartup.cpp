@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include "common/ResString.h"
+#include "common/Translation.h"
 #include "synth/ProgramLibrary.h"
 #include "ui/SelectDirectory.h"
 
@@ -31,9 +32,10 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
     QString libraryPath = fileName;
     DirChooser->Directory = programFolder;
     while (!QFileInfo(WithTrailingDelimiter(DirChooser->Directory) + fileName).isFile()) {
-        DirChooser->Title = QStringLiteral(
-            "DLLが見つかりませんでした。ピストンコラージュまたはピストンプレイヤーが\r\n"
-            "インストールされているディレクトリを指定してください。");
+        DirChooser->Title =
+            Translate("TfrmSorvMain",
+                      "DLLが見つかりませんでした。ピストンコラージュまたはピストンプレイヤーが\r\n"
+                      "インストールされているディレクトリを指定してください。");
         if (!DirChooser->Execute())
             break;
         libraryPath = WithTrailingDelimiter(DirChooser->Directory) + fileName;

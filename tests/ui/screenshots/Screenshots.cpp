@@ -2,6 +2,8 @@
 // for looking at the layout: ui_screenshots <output folder>. Each page is drawn
 // in its start state and, where rules show more controls, with all of them.
 // Then the standard dialogs, with Qt's texts in Japanese as the program has them.
+// The window speaks the locale's language, as the program does
+// (LANG=en_US.UTF-8 draws it in English).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "common/Translation.h"
 #include "settings/Settings.h"
 #include "support/FakeDialogs.h"
 #include "ui/MiniMain.h"
@@ -121,6 +124,7 @@ void drawStandardDialogs(const QDir& out) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallProgramTranslation();
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
