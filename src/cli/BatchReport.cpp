@@ -1,6 +1,7 @@
 #include "cli/BatchReport.h"
 
 #include "common/Common.h"
+#include "common/Translation.h"
 #include "convert/ProgressThrottle.h"
 
 QStringList ReportedLines(const TuneResult& result, const LogLineList& lines, Verbosity verbosity) {
@@ -15,7 +16,7 @@ QStringList ReportedLines(const TuneResult& result, const LogLineList& lines, Ve
             continue;
         shown << line.text;
         if (line.kind == LogKind::OutputFailed && result.error != 0)
-            shown.last() += QStringLiteral("（%1）").arg(SystemErrorText(result.error));
+            shown.last() += Translate("BatchReport", "（%1）").arg(SystemErrorText(result.error));
     }
     return shown;
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "common/NumberText.h"
+#include "common/Translation.h"
 #include "settings/OptionTable.h"
 #include "settings/Settings.h"
 
@@ -18,7 +19,7 @@ struct RunOption {
     const char* name;
     const char* shortName = nullptr; // a one-letter alias, or null
     const char* valueName = nullptr; // null for a flag
-    const char* help = nullptr;      // UTF-8
+    const char* help = nullptr;      // UTF-8, translated as it is shown
     QString (*makeHelp)() = nullptr; // the help where it is made from other tables
 };
 
@@ -29,32 +30,47 @@ QString QualityHelp();
 constexpr RunOption kRunOptions[] = {
     {.name = "section",
      .valueName = "N",
-     .help = "設定ファイルのセクション N の設定を使う\n（ほかのオプションが優先）"},
-    {.name = "settings", .valueName = "FILE", .help = "--section で読む設定ファイル"},
+     .help = QT_TRANSLATE_NOOP(
+         "CommandLine", "設定ファイルのセクション N の設定を使う\n（ほかのオプションが優先）")},
+    {.name = "settings",
+     .valueName = "FILE",
+     .help = QT_TRANSLATE_NOOP("CommandLine", "--section で読む設定ファイル")},
     {.name = "output",
      .shortName = "o",
      .valueName = "FILE",
-     .help = "曲が 1 つのとき、その出力ファイル（- で標準出力）\n"
-             "（--output-folder と --song-name は使わない）"},
+     .help = QT_TRANSLATE_NOOP("CommandLine", "曲が 1 つのとき、その出力ファイル（- で標準出力）\n"
+                                              "（--output-folder と --song-name は使わない）")},
     {.name = "existing",
      .valueName = "increment|skip|overwrite",
-     .help = "出力ファイルと同じ名前のファイルがあるとき:\n"
-             "increment 番号を付けた名前にする（既定）\n"
-             "skip その曲を変換しない\n"
-             "overwrite 書き終えてから置き換える"},
+     .help = QT_TRANSLATE_NOOP("CommandLine", "出力ファイルと同じ名前のファイルがあるとき:\n"
+                                              "increment 番号を付けた名前にする（既定）\n"
+                                              "skip その曲を変換しない\n"
+                                              "overwrite 書き終えてから置き換える")},
     {.name = "quality", .valueName = "Q", .makeHelp = QualityHelp},
-    {.name = "log", .valueName = "FILE", .help = "ログをファイルに書く"},
+    {.name = "log",
+     .valueName = "FILE",
+     .help = QT_TRANSLATE_NOOP("CommandLine", "ログをファイルに書く")},
     {.name = "j",
      .valueName = "N",
-     .help = "同時に変換する曲の数（既定 CPU の数。--section ではその並列数、0 なら CPU の数）"},
-    {.name = "quiet", .shortName = "q", .help = "失敗だけを表示する"},
-    {.name = "verbose", .shortName = "v", .help = "変換できた曲のログ行も表示する"},
-    {.name = "help", .shortName = "h", .help = "この説明を表示する"},
-    {.name = "version", .help = "プログラムと合成ライブラリのバージョンを表示する"},
+     .help = QT_TRANSLATE_NOOP(
+         "CommandLine",
+         "同時に変換する曲の数（既定 CPU の数。--section ではその並列数、0 なら CPU の数）")},
+    {.name = "quiet",
+     .shortName = "q",
+     .help = QT_TRANSLATE_NOOP("CommandLine", "失敗だけを表示する")},
+    {.name = "verbose",
+     .shortName = "v",
+     .help = QT_TRANSLATE_NOOP("CommandLine", "変換できた曲のログ行も表示する")},
+    {.name = "help",
+     .shortName = "h",
+     .help = QT_TRANSLATE_NOOP("CommandLine", "この説明を表示する")},
+    {.name = "version",
+     .help = QT_TRANSLATE_NOOP("CommandLine", "プログラムと合成ライブラリのバージョンを表示する")},
 };
 
 // What the help says of each format's quality besides its range: what the
-// number is, its unit after the range and a note after the default.
+// number is, its unit after the range and a note after the default (marked
+// for translation).
 struct QualityWords {
     OutputFormat format;
     const char* what;
@@ -62,36 +78,41 @@ struct QualityWords {
     const char* note = "";
 };
 constexpr QualityWords kQualityWords[] = {
-    {.format = OutputFormat::Flac, .what = "圧縮レベル"},
-    {.format = OutputFormat::Vorbis, .what = "品質"},
-    {.format = OutputFormat::Opus, .what = "ビットレート", .unit = " kbit/s"},
-    {.format = OutputFormat::Mp3, .what = "VBR 品質", .note = "、0 が最高"},
+    {.format = OutputFormat::Flac, .what = QT_TRANSLATE_NOOP("CommandLine", "圧縮レベル")},
+    {.format = OutputFormat::Vorbis, .what = QT_TRANSLATE_NOOP("CommandLine", "品質")},
+    {.format = OutputFormat::Opus,
+     .what = QT_TRANSLATE_NOOP("CommandLine", "ビットレート"),
+     .unit = " kbit/s"},
+    {.format = OutputFormat::Mp3,
+     .what = QT_TRANSLATE_NOOP("CommandLine", "VBR 品質"),
+     .note = QT_TRANSLATE_NOOP("CommandLine", "、0 が最高")},
 };
 
-// The words of the quality of `format`; the row's label alone for a format
-// that the list above lacks.
-QualityWords WordsOf(OutputFormat format, const OptionRow& row) {
+// The words of the quality of `format`; null for a format that the list
+// above lacks, whose row's label says what the number is.
+const QualityWords* WordsOf(OutputFormat format) {
     for (const QualityWords& words : kQualityWords)
         if (words.format == format)
-            return words;
-    return {.format = format, .what = row.label};
+            return &words;
+    return nullptr;
 }
 
 QString QualityHelp() {
-    QString help = QStringLiteral("出力形式の品質:");
+    QString help = Translate("CommandLine", "出力形式の品質:");
     for (const OutputFormatInfo& info : OutputFormats) {
         const OptionRow* row = QualityRowOf(info.format);
         if (!row)
             continue;
-        const QualityWords words = WordsOf(info.format, *row);
+        const QualityWords* words = WordsOf(info.format);
         const auto byDefault = std::get<std::int32_t>(ValueOf(SettingsFields{}, *row));
-        help += QStringLiteral("\n%1 %2 %3〜%4%5（既定 %6%7）")
-                    .arg(QLatin1String(info.cliName), QString::fromUtf8(words.what))
-                    .arg(row->low)
-                    .arg(row->high)
-                    .arg(QString::fromUtf8(words.unit))
-                    .arg(byDefault)
-                    .arg(QString::fromUtf8(words.note));
+        help += u'\n' + Translate("CommandLine", "%1 %2 %3〜%4%5（既定 %6%7）")
+                            .arg(QLatin1String(info.cliName),
+                                 words ? Translate("CommandLine", words->what) : LabelText(*row))
+                            .arg(row->low)
+                            .arg(row->high)
+                            .arg(QString::fromUtf8(words ? words->unit : ""))
+                            .arg(byDefault)
+                            .arg(words ? Translate("CommandLine", words->note) : QString());
     }
     return help;
 }
@@ -136,13 +157,13 @@ std::vector<HelpLine> HelpLines() {
         const QString value = ValueName(row);
         lines.push_back(
             {Dashed(QString::fromUtf8(row.cli.name)) + (value.isEmpty() ? QString() : u' ' + value),
-             QString::fromUtf8(row.cli.help)});
+             HelpText(row.cli)});
     }
     for (const RunOption& option : kRunOptions)
         lines.push_back(
             {DashedNames(option) +
                  (option.valueName ? u' ' + QString::fromUtf8(option.valueName) : QString()),
-             option.makeHelp ? option.makeHelp() : QString::fromUtf8(option.help)});
+             option.makeHelp ? option.makeHelp() : Translate("CommandLine", option.help)});
     return lines;
 }
 
@@ -161,7 +182,8 @@ QStringList RunOptionNames() {
 namespace {
 
 QString Bad(const QString& option, const QString& value, const QString& expected) {
-    return QStringLiteral("%1 の値「%2」は使えません（%3）。").arg(option, value, expected);
+    return Translate("CommandLine", "%1 の値「%2」は使えません（%3）。")
+        .arg(option, value, expected);
 }
 
 CliParse Error(const QString& text) {
@@ -221,7 +243,8 @@ QString ReadArguments(KnownOptions& known, const QStringList& arguments) {
     if (parser.parse(QStringList{QStringLiteral("puchiporo-cli")} + arguments))
         return {};
     if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
-        return QStringLiteral("不明なオプション「%1」です。").arg(Dashed(unknown.front()));
+        return Translate("CommandLine", "不明なオプション「%1」です。")
+            .arg(Dashed(unknown.front()));
     const QString text = parser.errorText();
     const qsizetype open = text.indexOf(u'\'');
     const QString written = text.mid(open + 1, text.indexOf(u'\'', open + 1) - open - 1);
@@ -229,8 +252,8 @@ QString ReadArguments(KnownOptions& known, const QStringList& arguments) {
     while (name.startsWith(u'-'))
         name.remove(0, 1);
     return !known.valued.contains(name.section(u'=', 0, 0)) || written.contains(u'=')
-               ? QStringLiteral("%1 は値をとりません。").arg(written.section(u'=', 0, 0))
-               : QStringLiteral("%1 には値が必要です。").arg(written);
+               ? Translate("CommandLine", "%1 は値をとりません。").arg(written.section(u'=', 0, 0))
+               : Translate("CommandLine", "%1 には値が必要です。").arg(written);
 }
 
 // The section that --section names, from --settings or `settingsPath`, into
@@ -242,11 +265,11 @@ QString ReadSection(const KnownOptions& known, const QString& settingsPath,
     const QString text = known.Last("section");
     const auto section = ParseInteger(text);
     if (!section)
-        return Bad(QStringLiteral("--section"), text, QStringLiteral("セクション番号"));
+        return Bad(QStringLiteral("--section"), text, Translate("CommandLine", "セクション番号"));
     const QString file = known.IsSet("settings") ? known.Last("settings") : settingsPath;
     TSettings settings(file);
     if (!QFileInfo::exists(file))
-        return QStringLiteral("--section %1: 設定ファイル「%2」がありません。")
+        return Translate("CommandLine", "--section %1: 設定ファイル「%2」がありません。")
             .arg(*section)
             .arg(file);
     if (!settings.ReadFailure().isEmpty())
@@ -255,7 +278,7 @@ QString ReadSection(const KnownOptions& known, const QString& settingsPath,
             .arg(QString(settings.ReadFailure())
                      .replace(QLatin1String("\r\n"), QLatin1String("\n")));
     if (!settings.LoadSection(*section))
-        return QStringLiteral("--section %1: 「%2」にそのセクションは存在しません。")
+        return Translate("CommandLine", "--section %1: 「%2」にそのセクションは存在しません。")
             .arg(*section)
             .arg(file);
     fields = LoadedValues(settings, fields);
@@ -288,11 +311,11 @@ QString ApplySectionOptions(const KnownOptions& known, SettingsFields& fields) {
         const QString text = known.Last("quality");
         const OptionRow* row = QualityRowOf(static_cast<OutputFormat>(fields.OutputFormat));
         if (!row)
-            return QStringLiteral("--quality: この出力形式には品質の設定がありません。");
+            return Translate("CommandLine", "--quality: この出力形式には品質の設定がありません。");
         const auto quality = ParseInteger(text);
         if (!quality || *quality < row->low || *quality > row->high)
             return Bad(QStringLiteral("--quality"), text,
-                       QStringLiteral("%1 から %2").arg(row->low).arg(row->high));
+                       Translate("CommandLine", "%1 から %2").arg(row->low).arg(row->high));
         SetValue(fields, *row, *quality);
     }
     return {};
@@ -301,7 +324,7 @@ QString ApplySectionOptions(const KnownOptions& known, SettingsFields& fields) {
 // -q and -v; --existing.
 QString ApplyReportOptions(const KnownOptions& known, CliRequest& request) {
     if (known.IsSet("quiet") && known.IsSet("verbose"))
-        return QStringLiteral("-q と -v は同時に使えません。");
+        return Translate("CommandLine", "-q と -v は同時に使えません。");
     if (known.IsSet("quiet"))
         request.verbosity = Verbosity::Quiet;
     if (known.IsSet("verbose"))
@@ -311,7 +334,7 @@ QString ApplyReportOptions(const KnownOptions& known, CliRequest& request) {
         const auto* word = std::find(std::begin(kExistingWords), std::end(kExistingWords), text);
         if (word == std::end(kExistingWords))
             return Bad(QStringLiteral("--existing"), text,
-                       QStringLiteral("increment, skip, overwrite のどれか"));
+                       Translate("CommandLine", "increment, skip, overwrite のどれか"));
         request.options.naming.existing =
             static_cast<ExistingFiles>(word - std::begin(kExistingWords));
     }
@@ -327,10 +350,10 @@ QString ApplyOutputFile(const KnownOptions& known, NamingOptions& naming) {
     naming.outputFile = known.Last("output");
     naming.useOutputFolder = false;
     if (naming.outputFile.isEmpty())
-        return Bad(QStringLiteral("-o"), {}, QStringLiteral("ファイル名、または -"));
+        return Bad(QStringLiteral("-o"), {}, Translate("CommandLine", "ファイル名、または -"));
     if (QFileInfo(naming.outputFile).isDir())
-        return QStringLiteral("-o の「%1」はフォルダです（フォルダは --output-folder "
-                              "で指定します）。")
+        return Translate("CommandLine", "-o の「%1」はフォルダです（フォルダは --output-folder "
+                                        "で指定します）。")
             .arg(naming.outputFile);
     struct stat node {};
     if (DescriptorNamed(naming.outputFile)) {
@@ -340,8 +363,8 @@ QString ApplyOutputFile(const KnownOptions& known, NamingOptions& naming) {
         if (S_ISCHR(node.st_mode) || S_ISFIFO(node.st_mode))
             naming.outputStreamed = true;
         else if (!S_ISREG(node.st_mode))
-            return QStringLiteral("-o の「%1」はファイル、デバイス、パイプのどれでもない"
-                                  "ため、出力できません。")
+            return Translate("CommandLine", "-o の「%1」はファイル、デバイス、パイプのどれでもない"
+                                            "ため、出力できません。")
                 .arg(naming.outputFile);
     }
     return {};
@@ -355,7 +378,7 @@ QString ApplyJobs(const KnownOptions& known, int sectionJobs, int cores, int& jo
     const QString text = known.Last("j");
     const auto given = ParseInteger(text);
     if (!given || *given < 1 || *given > 1024)
-        return Bad(QStringLiteral("-j"), text, QStringLiteral("1 以上のジョブ数"));
+        return Bad(QStringLiteral("-j"), text, Translate("CommandLine", "1 以上のジョブ数"));
     jobs = *given;
     return {};
 }
@@ -366,13 +389,13 @@ QString RefusedBatch(const CliRequest& request) {
     const BatchRefusal refusal = RefuseBatch(request.options);
     const QString& folder = request.options.naming.outputFolder;
     if (refusal == BatchRefusal::OutputFolderMissing && QFileInfo::exists(folder))
-        return QStringLiteral("出力先の「%1」はフォルダではありません。続行できません。")
+        return Translate("CommandLine", "出力先の「%1」はフォルダではありません。続行できません。")
             .arg(folder);
     if (refusal != BatchRefusal::None)
         return BatchRefusalMessage(refusal) +
                (refusal == BatchRefusal::OutputFolderMissing ? u'\n' + folder : QString());
     if (request.inputs.isEmpty())
-        return QStringLiteral("変換する曲ファイルまたはフォルダを指定してください。");
+        return Translate("CommandLine", "変換する曲ファイルまたはフォルダを指定してください。");
     return {};
 }
 
@@ -396,9 +419,10 @@ CliParse ParseCommandLine(const QStringList& arguments, const QString& settingsP
         return Error(error);
     // Only a section can hold a value that the options do not take.
     if (const QStringList held = HeldValueNotes(fields); !held.isEmpty())
-        request.warning = QStringLiteral("--section %1: 範囲外の値は範囲内の最も近い値で変換します"
-                                         "（%2）。")
-                              .arg(known.Last("section"), held.join(QStringLiteral("、")));
+        request.warning =
+            Translate("CommandLine", "--section %1: 範囲外の値は範囲内の最も近い値で変換します"
+                                     "（%2）。")
+                .arg(known.Last("section"), held.join(Translate("CommandLine", "、")));
     request.onlyPtfiles = fields.OnlyPtfiles;
     request.options.decimalSeparator = decimalSeparator;
     ApplyOptionValues(fields, request.options);
@@ -431,23 +455,24 @@ QString CommandLineHelp() {
     QStringList formats;
     for (const OutputFormatInfo& info : OutputFormats)
         formats << QString::fromUtf8(info.label);
-    return QStringLiteral("使い方: puchiporo-cli [オプション] 曲ファイルまたはフォルダ ...\n"
-                          "        puchiporo-cli [オプション] -o 出力ファイル 曲ファイル\n"
-                          "\n"
-                          "曲 (*.ptcop, *.pttune) を ") +
-           formats.join(u'、') +
-           QStringLiteral(
-               " ファイルに変換します。\n"
+    return Translate(
+               "CommandLine",
+               "使い方: puchiporo-cli [オプション] 曲ファイルまたはフォルダ ...\n"
+               "        puchiporo-cli [オプション] -o 出力ファイル 曲ファイル\n"
+               "\n"
+               "曲 (*.ptcop, *.pttune) を %1 ファイルに変換します。\n"
                "フォルダはその下の曲をすべて変換します。ウィンドウは開きません。標準出力には\n"
                "-o - のファイルだけを出し、進み具合、警告、失敗（システムの理由つき）は\n"
                "標準エラー出力に出します。\n"
-               "\n") +
+               "\n")
+               .arg(formats.join(Translate("CommandLine", "、"))) +
            options +
-           QStringLiteral("\n"
-                          "終了ステータス:\n"
-                          "  0    すべて変換した（--existing skip で残した曲も含む）\n"
-                          "  1    変換できなかった曲、曲でないファイル、ないパスがある、"
-                          "または曲がない\n"
-                          "  2    使い方の誤り\n"
-                          "  130  Ctrl+C で中止した（SIGTERM では 143、SIGHUP では 129）\n");
+           Translate("CommandLine",
+                     "\n"
+                     "終了ステータス:\n"
+                     "  0    すべて変換した（--existing skip で残した曲も含む）\n"
+                     "  1    変換できなかった曲、曲でないファイル、ないパスがある、"
+                     "または曲がない\n"
+                     "  2    使い方の誤り\n"
+                     "  130  Ctrl+C で中止した（SIGTERM では 143、SIGHUP では 129）\n");
 }

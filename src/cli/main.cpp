@@ -14,10 +14,10 @@
 #include "common/Common.h"
 #include "common/NumberText.h"
 #include "common/ProcessSetup.h"
-#include "common/Translation.h"
 #include "common/ProgramFiles.h"
 #include "common/ResString.h"
 #include "common/TextLines.h"
+#include "common/Translation.h"
 #include "common/VersionResource.h"
 #include "convert/ConversionLog.h"
 #include "convert/OutputFile.h"
@@ -57,6 +57,11 @@ void Print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
 
+// A line on standard error, after the program's name.
+void PrintMessage(const QString& text) {
+    Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(text));
+}
+
 // Points standard output at the output that is streamed: standard output
 // itself for "-", else the device, pipe or descriptor named; says why when it
 // cannot, as when standard output (or the descriptor named) was closed as
@@ -80,16 +85,16 @@ bool StreamInto(const QString& path) {
             ::close(fd);
     }
     if (!moved)
-        Print(stderr, QStringLiteral("puchiporo-cli: 「%1」に出力できませんでした。（%2）\n")
-                          .arg(EscapedControls(path), SystemErrorText(error)));
+        PrintMessage(Translate("puchiporo-cli", "「%1」に出力できませんでした。（%2）")
+                         .arg(EscapedControls(path), SystemErrorText(error)));
     return moved;
 }
 
 // A usage error: the status 2, after the reason and where the help is.
 int UsageError(const QString& reason) {
-    Print(stderr, QStringLiteral("puchiporo-cli: %1\n"
-                                 "使い方は puchiporo-cli --help で表示します。\n")
-                      .arg(reason));
+    PrintMessage(reason);
+    Print(stderr,
+          Translate("puchiporo-cli", "使い方は puchiporo-cli --help で表示します。") + u'\n');
     return 2;
 }
 
@@ -110,7 +115,7 @@ bool LibraryUsable(const TPxtoneInterface& pxtone) {
     failure.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!pxtone.FilePath.isEmpty())
         failure += QStringLiteral("\n%1").arg(EscapedControls(pxtone.FilePath));
-    Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(failure));
+    PrintMessage(failure);
     return false;
 }
 
@@ -154,23 +159,23 @@ ListedInputs ListInputs(const QStringList& inputs, bool onlyPtfiles) {
         // Named twice is no fault; a folder may hold no tune.
         if (list.count() == before && listed.unreadable == unreadableBefore && !info.isDir() &&
             !list.entries().contains(QDir::cleanPath(info.absoluteFilePath()))) {
-            Print(stderr, QStringLiteral("puchiporo-cli: 「%1」は曲（*.ptcop, *.pttune）では"
-                                         "ないため、変換しませんでした。\n")
-                              .arg(EscapedControls(input)));
+            PrintMessage(Translate("puchiporo-cli", "「%1」は曲（*.ptcop, *.pttune）では"
+                                                    "ないため、変換しませんでした。")
+                             .arg(EscapedControls(input)));
             ++listed.notTunes;
         }
     }
     if (listed.unreadable > 0)
-        Print(stderr, QStringLiteral("puchiporo-cli: 名前を UTF-8 として読めないファイル %1 個を"
-                                     "リストに加えませんでした。\n")
-                          .arg(listed.unreadable));
+        PrintMessage(Translate("puchiporo-cli", "名前を UTF-8 として読めないファイル %1 個を"
+                                                "リストに加えませんでした。")
+                         .arg(listed.unreadable));
     return listed;
 }
 
 // The status 1 of inputs that hold no tune: they were asked for and skipped.
 int NoTunesFound() {
-    Print(stderr, QStringLiteral("puchiporo-cli: 変換する曲（*.ptcop, *.pttune）が"
-                                 "見つかりませんでした。\n"));
+    PrintMessage(Translate("puchiporo-cli", "変換する曲（*.ptcop, *.pttune）が"
+                                            "見つかりませんでした。"));
     return 1;
 }
 
@@ -199,8 +204,8 @@ bool WriteLog(const QString& path, const LogLineList& log) {
     QString error;
     if (WriteCrLfLines(path, LogTexts(log), error))
         return true;
-    Print(stderr, QStringLiteral("puchiporo-cli: ログを出力できませんでした。%1: %2\n")
-                      .arg(EscapedControls(path), error));
+    PrintMessage(Translate("puchiporo-cli", "ログを出力できませんでした。%1: %2")
+                     .arg(EscapedControls(path), error));
     return false;
 }
 
@@ -229,14 +234,15 @@ int main(int argc, char** argv) {
         return PrintVersion(pxtone);
 
     if (!request.warning.isEmpty())
-        Print(stderr, QStringLiteral("puchiporo-cli: %1\n").arg(request.warning));
+        PrintMessage(request.warning);
     const ListedInputs inputs = ListInputs(request.inputs, request.onlyPtfiles);
     if (inputs.paths.isEmpty())
         return NoTunesFound();
     const QString& outputFile = request.options.naming.outputFile;
     if (!outputFile.isEmpty() && inputs.paths.size() > 1)
-        return UsageError(QStringLiteral("-o は曲が 1 つのときだけ使えます（%1 曲あります）。")
-                              .arg(inputs.paths.size()));
+        return UsageError(
+            Translate("puchiporo-cli", "-o は曲が 1 つのときだけ使えます（%1 曲あります）。")
+                .arg(inputs.paths.size()));
     const bool streamed = OutputIsStreamed(request.options.naming);
     if (streamed && !StreamInto(outputFile))
         return 1;
