@@ -8,6 +8,7 @@
 
 #include "common/Common.h"
 #include "common/SystemCall.h"
+#include "common/Translation.h"
 
 bool OpenRegularFile(const QString& path, QFile& file) {
     const QByteArray name = QFile::encodeName(path);
@@ -40,7 +41,7 @@ FileBytes ReadRegularFile(const QString& path, qint64 limit) {
         return result;
     }
     if (!S_ISREG(status.st_mode)) {
-        result.error = QStringLiteral("通常のファイルではありません");
+        result.error = Translate("RegularFile", "通常のファイルではありません");
         return result;
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -50,9 +51,10 @@ FileBytes ReadRegularFile(const QString& path, qint64 limit) {
     }
     // What was opened counts, not what the path named a moment before.
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        result.error = QStringLiteral("通常のファイルではありません");
+        result.error = Translate("RegularFile", "通常のファイルではありません");
     } else if (status.st_size > limit) {
-        result.error = QStringLiteral("ファイルが大きすぎます（%1 MiB まで）").arg(limit >> 20);
+        result.error =
+            Translate("RegularFile", "ファイルが大きすぎます（%1 MiB まで）").arg(limit >> 20);
     } else {
         // The file may grow while it is read: never past the limit.
         QByteArray bytes(static_cast<qsizetype>(status.st_size) + 4096, Qt::Uninitialized);
@@ -73,8 +75,8 @@ FileBytes ReadRegularFile(const QString& path, qint64 limit) {
             }
             size += n;
             if (size > limit) {
-                result.error =
-                    QStringLiteral("ファイルが大きすぎます（%1 MiB まで）").arg(limit >> 20);
+                result.error = Translate("RegularFile", "ファイルが大きすぎます（%1 MiB まで）")
+                                   .arg(limit >> 20);
                 break;
             }
         }

@@ -23,6 +23,22 @@ QString Translate(const char* context, const char* source) {
     return QString::fromUtf8(source);
 }
 
+QString FilledText(const QString& text, const QStringList& values) {
+    QString filled;
+    filled.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype number =
+            i + 1 < text.size() && text[i] == u'%' ? text[i + 1].digitValue() : -1;
+        if (number >= 1 && number <= values.size()) {
+            filled += values[number - 1];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
 QString InstallProgramTranslation(const QLocale& locale) {
     if (installed) {
         if (QCoreApplication::instance())

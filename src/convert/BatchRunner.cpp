@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/Translation.h"
 #include "convert/ConversionLog.h"
 
 BatchRecorder::BatchRecorder(BatchResult& batch, BatchDisplay* display)
@@ -26,7 +27,7 @@ void BatchRecorder::TuneDone(int index, const TuneResult& result, const LogLineL
 void BatchRecorder::End(bool aborted) {
     batch.aborted = aborted;
     if (aborted)
-        AppendLog(&batch.log, LogKind::Aborted, QStringLiteral("変換を中止しました。"));
+        AppendLog(&batch.log, LogKind::Aborted, Translate("BatchRunner", "変換を中止しました。"));
 }
 
 bool BatchResult::AllConverted() const {
@@ -63,8 +64,8 @@ QString BatchSummary(const BatchResult& batch, int namedAtMost) {
     if (skipped == 0 && failed == 0)
         return {};
     if (const qsizetype more = skipped + failed - reasons.size(); more > 0)
-        reasons << QStringLiteral("ほか %1 曲").arg(more);
-    return QStringLiteral("変換 %1 曲、スキップ %2 曲、失敗 %3 曲\r\n\r\n%4")
+        reasons << Translate("BatchRunner", "ほか %1 曲").arg(more);
+    return Translate("BatchRunner", "変換 %1 曲、スキップ %2 曲、失敗 %3 曲\r\n\r\n%4")
         .arg(converted)
         .arg(skipped)
         .arg(failed)
@@ -84,9 +85,9 @@ TuneResult ConvertGuarded(ConversionEngine& engine, LogLineList* log, const QStr
     try {
         return step();
     } catch (const std::exception& error) {
-        return engine.Fail(log, path, error.what());
+        return engine.Fail(log, path, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        return engine.Fail(log, path, "?");
+        return engine.Fail(log, path, QStringLiteral("?"));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/Common.h"
 #include "common/NumberText.h"
+#include "common/Translation.h"
 #include "common/VectorState.h"
 #include "common/VersionResource.h"
 #include "convert/ConversionLog.h"
@@ -41,33 +42,35 @@ QString NoLoopLine(const QString& sourcePath, NoLoopReason reason, const Convers
     QString why;
     switch (reason) {
     case NoLoopReason::Seconds:
-        why = QStringLiteral("長さを秒数で指定しているため");
+        why = Translate("ConversionEngine", "長さを秒数で指定しているため");
         break;
     case NoLoopReason::FadeOut:
-        why = QStringLiteral("フェードアウトがあるため");
+        why = Translate("ConversionEngine", "フェードアウトがあるため");
         break;
     case NoLoopReason::NoRepeat:
-        why = QStringLiteral("曲にループする区間がないため");
+        why = Translate("ConversionEngine", "曲にループする区間がないため");
         break;
     case NoLoopReason::Truncated:
-        why = QStringLiteral("曲の終わりまで出力できないため");
+        why = Translate("ConversionEngine", "曲の終わりまで出力できないため");
         break;
     case NoLoopReason::NotRepeating:
-        why = QStringLiteral("ライブラリの出力がループ開始小節から繰り返さないため");
+        why = Translate("ConversionEngine", "ライブラリの出力がループ開始小節から繰り返さないため");
         break;
     case NoLoopReason::FormatLacks:
-        why = QStringLiteral("%1がループ位置を持てないため")
+        why = Translate("ConversionEngine", "%1がループ位置を持てないため")
                   .arg(QString::fromUtf8(FormatInfo(options.format).label));
         break;
     case NoLoopReason::None:
         break;
     }
-    QString undone = QStringLiteral("ループ位置を書き込みませんでした");
+    QString undone = Translate("ConversionEngine", "ループ位置を書き込みませんでした");
     if (split && options.loopPoints && reason != NoLoopReason::FormatLacks)
-        undone = QStringLiteral("ループ位置を書き込まず、イントロとループも分けませんでした");
+        undone = Translate("ConversionEngine",
+                           "ループ位置を書き込まず、イントロとループも分けませんでした");
     else if (split && reason != NoLoopReason::FormatLacks)
-        undone = QStringLiteral("イントロとループを分けませんでした");
-    return QStringLiteral("「%1」は%2、%3。").arg(EscapedControls(sourcePath), why, undone);
+        undone = Translate("ConversionEngine", "イントロとループを分けませんでした");
+    return Translate("ConversionEngine", "「%1」は%2、%3。")
+        .arg(EscapedControls(sourcePath), why, undone);
 }
 
 // The bytes of the chunks a WAVE file holds besides its header and samples
@@ -81,7 +84,7 @@ int64_t ChunkBytes(const ConversionOptions& options, EncodeSettings encoding) {
 }
 
 QString SkippedLine(const QString& sourcePath, const QString& outputPath) {
-    return QStringLiteral("「%1」は出力先の「%2」が既にあるため、スキップしました。")
+    return Translate("ConversionEngine", "「%1」は出力先の「%2」が既にあるため、スキップしました。")
         .arg(EscapedControls(sourcePath), EscapedControls(outputPath));
 }
 
@@ -99,7 +102,8 @@ TuneStatus ConversionEngine::Find(const QString& path, LogLineList* log) {
     if (QFileInfo(path).isFile())
         return TuneStatus::Converted;
     AppendLog(log, LogKind::Missing,
-              QStringLiteral("「%1」が見つからなかったため、このファイルをスキップしました。")
+              Translate("ConversionEngine",
+                        "「%1」が見つからなかったため、このファイルをスキップしました。")
                   .arg(EscapedControls(path)));
     return TuneStatus::Missing;
 }
@@ -112,7 +116,8 @@ TuneStatus ConversionEngine::Load(const QString& path, LogLineList* log) {
     // the file never had.
     if (!Pxtone.pxtone_Tune_Load(nullptr, nullptr, QFile::encodeName(path).constData())) {
         AppendLog(log, LogKind::Unloadable,
-                  QStringLiteral("「%1」を読み込めませんでした。").arg(EscapedControls(path)));
+                  Translate("ConversionEngine", "「%1」を読み込めませんでした。")
+                      .arg(EscapedControls(path)));
         return TuneStatus::Unloadable;
     }
     Pxtone.pxtone_Tune_GetInformation(&Tune.BeatCount, &Tune.Tempo, &Tune.BeatClock,
@@ -168,31 +173,33 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, LogLineL
     // Options read during a batch (a section loaded meanwhile) may name no
     // format: the tune fails for that reason, not for a length it lacks.
     if (const BatchRefusal refusal = RefuseFormat(options); refusal != BatchRefusal::None) {
-        Fail(log, sourcePath, BatchRefusalMessage(refusal).toUtf8().constData());
+        Fail(log, sourcePath, BatchRefusalMessage(refusal));
         rendered.status = TuneStatus::Failed;
         return rendered;
     }
     const bool streamed = OutputIsStreamed(options.naming);
     const bool split = options.splitLoop && !streamed;
     if (options.splitLoop && streamed)
-        AppendLog(
-            log, LogKind::StreamNotSplit,
-            QStringLiteral("「%1」は標準出力に書き出すため、イントロとループを分けませんでした。")
-                .arg(EscapedControls(sourcePath)));
+        AppendLog(log, LogKind::StreamNotSplit,
+                  Translate("ConversionEngine",
+                            "「%1」は標準出力に書き出すため、イントロとループを分けませんでした。")
+                      .arg(EscapedControls(sourcePath)));
     Configure(options);
 
     EncodeSettings encoding = Encoding(options);
     const RenderPlan plan = PlanRender(options, Tune, ChunkBytes(options, encoding));
     switch (plan.kind) {
     case RenderPlan::Kind::Empty:
-        AppendLog(log, LogKind::NoLength,
-                  QStringLiteral("「%1」は演奏する長さがないため、出力しませんでした。")
-                      .arg(EscapedControls(sourcePath)));
+        AppendLog(
+            log, LogKind::NoLength,
+            Translate("ConversionEngine", "「%1」は演奏する長さがないため、出力しませんでした。")
+                .arg(EscapedControls(sourcePath)));
         rendered.status = TuneStatus::NoLength;
         return rendered;
     case RenderPlan::Kind::Endless:
         AppendLog(log, LogKind::Endless,
-                  QStringLiteral("「%1」は演奏時間を計算できないため、出力しませんでした。")
+                  Translate("ConversionEngine",
+                            "「%1」は演奏時間を計算できないため、出力しませんでした。")
                       .arg(EscapedControls(sourcePath)));
         rendered.status = TuneStatus::NoLength;
         return rendered;
@@ -202,7 +209,8 @@ RenderedTune ConversionEngine::Render(const ConversionOptions& options, LogLineL
     if (plan.truncated) {
         const long double seconds = static_cast<long double>(plan.totalFrames) / options.sampleRate;
         AppendLog(log, LogKind::Truncated,
-                  QStringLiteral("「%1」は%3ファイルの上限を超えるため、%2秒で打ち切りました。")
+                  Translate("ConversionEngine",
+                            "「%1」は%3ファイルの上限を超えるため、%2秒で打ち切りました。")
                       .arg(EscapedControls(sourcePath),
                            FormatFixed2(seconds, options.decimalSeparator),
                            QString::fromUtf8(FormatInfo(options.format).label)));
@@ -267,8 +275,8 @@ void ConversionEngine::RenderEncoded(const RenderJob& render, EncodeSettings enc
                                      bool seekable, RenderedTune& rendered, const QString& folder) {
     const RenderPlan& plan = render.plan;
     const ConversionOptions& options = render.options;
-    Progress.SetStatusText(EscapedControls(FileNamePart(rendered.sourcePath)) +
-                           QStringLiteral("を変換中.."));
+    Progress.SetStatusText(Translate("ConversionEngine", "%1を変換中..")
+                               .arg(EscapedControls(FileNamePart(rendered.sourcePath))));
     const auto frameBytes = static_cast<int32_t>(BytesPerFrame(options));
     const unsigned char silence = options.bitsPerSample == 8 ? 0x80 : 0x00;
     std::unique_ptr<AudioEncoder> encoder;
@@ -419,8 +427,8 @@ SaveResult ConversionEngine::NameFile(const NamingOptions& naming, const QString
             break;
         }
         outputPath = name.folder + fileName;
-        Progress.SetStatusText(
-            QStringLiteral("「%1」に出力しています..").arg(EscapedControls(fileName)));
+        Progress.SetStatusText(Translate("ConversionEngine", "「%1」に出力しています..")
+                                   .arg(EscapedControls(fileName)));
         Progress.ProcessMessages();
         const SaveResult saved = naming.existing == ExistingFiles::Overwrite
                                      ? file.ReplaceAs(outputPath)
@@ -468,12 +476,16 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, LogLineList
         result.status = TuneStatus::Converted;
         QStringList quoted;
         for (const QString& path : placed)
-            quoted << QStringLiteral("「%1」").arg(EscapedControls(path));
-        message = QStringLiteral("%1に出力しました。").arg(quoted.join(u'と'));
-        // WAVE, the format of old, keeps its line as it always was.
-        if (options.format != OutputFormat::Wave)
-            message +=
-                QStringLiteral("（%1）").arg(QString::fromUtf8(FormatInfo(options.format).label));
+            quoted << Translate("ConversionEngine", "「%1」").arg(EscapedControls(path));
+        // WAVE, the format of old, keeps its line as it always was. The
+        // Japanese names the output alone, a translation may name the tune.
+        message =
+            FilledText(options.format == OutputFormat::Wave
+                           ? Translate("ConversionEngine", "%1に出力しました。")
+                           : Translate("ConversionEngine", "%1に出力しました。（%3）"),
+                       {quoted.join(Translate("ConversionEngine", "と")),
+                        Translate("ConversionEngine", "「%1」").arg(EscapedControls(sourcePath)),
+                        QString::fromUtf8(FormatInfo(options.format).label)});
         Progress.SetStatusText(QStringLiteral("OK."));
         Progress.ProcessMessages();
         break;
@@ -486,22 +498,22 @@ TuneResult ConversionEngine::Place(const ConversionOptions& options, LogLineList
     case SaveResult::Failed:
         result.status = TuneStatus::Failed;
         outcome = LogKind::OutputFailed;
-        message = QStringLiteral("「%1」に出力できませんでした。")
+        message = Translate("ConversionEngine", "「%1」に出力できませんでした。")
                       .arg(EscapedControls(result.outputPath));
         Messages.ShowMessage(message);
         break;
     }
     AppendLog(log, LogKind::RenderTime,
-              QStringLiteral("「%1」のビルド .. %2秒")
+              Translate("ConversionEngine", "「%1」のビルド .. %2秒")
                   .arg(EscapedControls(sourcePath),
                        FormatFixed2(rendered.renderMs / 1000.0L, options.decimalSeparator)));
     AppendLog(log, outcome, message);
     return result;
 }
 
-TuneResult ConversionEngine::Fail(LogLineList* log, const QString& sourcePath, const char* what) {
-    const QString message = QStringLiteral("「%1」を変換できませんでした。（%2）")
-                                .arg(EscapedControls(sourcePath), QString::fromLocal8Bit(what));
+TuneResult ConversionEngine::Fail(LogLineList* log, const QString& sourcePath, const QString& why) {
+    const QString message = Translate("ConversionEngine", "「%1」を変換できませんでした。（%2）")
+                                .arg(EscapedControls(sourcePath), why);
     Messages.ShowMessage(message);
     AppendLog(log, LogKind::Failed, message);
     return {sourcePath, TuneStatus::Failed, {}};

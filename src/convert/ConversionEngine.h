@@ -129,8 +129,8 @@ public:
     TuneResult Place(const ConversionOptions& options, LogLineList* log, RenderedTune& rendered,
                      NameNumbers* numbers = nullptr);
     // The message and log line of a tune whose conversion failed for the
-    // reason `what`: what it threw, or why no worker finished it.
-    TuneResult Fail(LogLineList* log, const QString& sourcePath, const char* what);
+    // reason `why`: what it threw, or why no worker finished it.
+    TuneResult Fail(LogLineList* log, const QString& sourcePath, const QString& why);
 
     TuneInfo Tune;
 

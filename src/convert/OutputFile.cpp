@@ -12,6 +12,7 @@
 #include "common/Common.h"
 #include "common/ProcessSetup.h"
 #include "common/SystemCall.h"
+#include "common/Translation.h"
 #include "convert/StaleFiles.h"
 
 namespace {
@@ -193,7 +194,7 @@ bool PrintStandardOutput(const char* program, const QString& text) {
     const int error = closed ? EBADF : output.ErrorNumber();
     if (error != 0)
         std::fprintf(stderr, "%s: %s\n", program,
-                     QStringLiteral("標準出力に書き出せませんでした。（%1）")
+                     Translate("OutputFile", "標準出力に書き出せませんでした。（%1）")
                          .arg(SystemErrorText(error))
                          .toUtf8()
                          .constData());

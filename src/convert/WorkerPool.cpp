@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "common/SystemCall.h"
+#include "common/Translation.h"
 #include "convert/ConversionWorker.h"
 #include "convert/OutputNaming.h"
 #include "convert/StaleFiles.h"
@@ -82,9 +83,9 @@ public:
 QString EndedReason(int status) {
     // A worker that was killed did not crash.
     if (WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM && WTERMSIG(status) != SIGKILL)
-        return QStringLiteral("ライブラリが異常終了しました（%1）")
+        return Translate("WorkerPool", "ライブラリが異常終了しました（%1）")
             .arg(SignalName(WTERMSIG(status)));
-    return QStringLiteral("変換プロセスが途中で終了しました");
+    return Translate("WorkerPool", "変換プロセスが途中で終了しました");
 }
 
 struct Worker {
@@ -454,7 +455,8 @@ int WorkerBatch::Run::TakeWaiting() {
 void WorkerBatch::Run::FailWaiting() {
     const int index = TakeWaiting();
     JobResult failure;
-    engine.Fail(&failure.lines, paths[index], "変換プロセスを起動できませんでした");
+    engine.Fail(&failure.lines, paths[index],
+                Translate("WorkerPool", "変換プロセスを起動できませんでした"));
     failure.messages = kept.Take();
     finished[static_cast<size_t>(index)] = failure;
 }
@@ -528,7 +530,7 @@ void WorkerBatch::Run::Reap(size_t i) {
                              });
         if (!stopped) {
             JobResult failure;
-            engine.Fail(&failure.lines, path, EndedReason(status).toLocal8Bit().constData());
+            engine.Fail(&failure.lines, path, EndedReason(status));
             failure.messages = kept.Take();
             finished[static_cast<size_t>(tune)] = failure;
         }

@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <optional>
 
+#include "common/Translation.h"
+
 // The filter of the file dialogs that open and save playlists.
 inline QString PlaylistDialogFilter() {
-    return QStringLiteral("プレイリスト (*.txt)|*.txt");
+    return Translate("Playlist", "プレイリスト (*.txt)|*.txt");
 }
 
 // Lines end at CR, LF or CR LF, and each is decoded on its own; a NUL byte

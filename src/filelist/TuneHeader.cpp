@@ -10,6 +10,7 @@
 #include "common/NumberText.h"
 #include "common/RegularFile.h"
 #include "common/TextLines.h"
+#include "common/Translation.h"
 
 namespace {
 
@@ -66,19 +67,22 @@ TuneHeader ReadTuneHeader(const QByteArray& bytes) {
 QString TunePropertiesText(const QString& path, const TuneHeader& header, QChar decimalSeparator) {
     QString details;
     if (!header.oldLayout) {
-        details += QStringLiteral("\r\nピストンコラージュのバージョン: ") +
-                   QString::number(header.version);
+        details +=
+            QStringLiteral("\r\n") + Translate("TuneHeader", "ピストンコラージュのバージョン: %1")
+                                         .arg(QString::number(header.version));
         if (header.master) {
-            details += QStringLiteral("\r\n分解能: ") + QString::number(header.resolution) +
-                       QStringLiteral("クロック");
-            details += QStringLiteral("\r\n拍子: ") + QString::number(header.beats) +
-                       QStringLiteral("拍子");
+            details += QStringLiteral("\r\n") + Translate("TuneHeader", "分解能: %1クロック")
+                                                    .arg(QString::number(header.resolution));
+            details += QStringLiteral("\r\n") +
+                       Translate("TuneHeader", "拍子: %1拍子").arg(QString::number(header.beats));
             details += QStringLiteral("\r\nBPM: ") + FormatGeneral(header.tempo, decimalSeparator);
             details += QStringLiteral("\r\nREPEAT: ") + QString::number(header.repeat);
             details += QStringLiteral("\r\nLAST: ") + QString::number(header.last);
         }
     }
-    return QStringLiteral("ファイル名: ") + FileNamePart(path) +
-           QStringLiteral("\r\nヘッダバージョン: ") + header.tag + QStringLiteral("\r\n") +
-           details + QStringLiteral("\r\n以上です。");
+    return Translate("TuneHeader", "ファイル名: %1").arg(FileNamePart(path)) +
+           QStringLiteral("\r\n") +
+           Translate("TuneHeader", "ヘッダバージョン: %1").arg(header.tag) +
+           QStringLiteral("\r\n") + details + QStringLiteral("\r\n") +
+           Translate("TuneHeader", "以上です。");
 }

@@ -15,6 +15,7 @@
 #include "common/RegularFile.h"
 #include "common/SystemCall.h"
 #include "common/TextLines.h"
+#include "common/Translation.h"
 #include "settings/OptionTable.h"
 
 namespace {
@@ -176,8 +177,8 @@ bool TSettings::SaveMainValue(const QString& key, const QString& value, QString&
 }
 
 QString TSettings::ReadFailureMessage(const QString& reason) const {
-    return QStringLiteral(
-               "設定ファイルを読み込めませんでした。セーブはできません。\r\n%1\r\n\r\n%2")
+    return Translate("Settings",
+                     "設定ファイルを読み込めませんでした。セーブはできません。\r\n%1\r\n\r\n%2")
         .arg(Path, reason);
 }
 
@@ -200,8 +201,8 @@ bool TSettings::Update(const std::function<void(IniFile&)>& change, QString& mes
     if (!WriteWholeFile(Path, merged.Serialize(), error)) {
         // The values stay in memory, so that a Load in this run returns them.
         change(Ini);
-        message =
-            QStringLiteral("設定ファイルに書き込めませんでした。\r\n%1\r\n\r\n%2").arg(Path, error);
+        message = Translate("Settings", "設定ファイルに書き込めませんでした。\r\n%1\r\n\r\n%2")
+                      .arg(Path, error);
         return false;
     }
     Ini = std::move(merged);

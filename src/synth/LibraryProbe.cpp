@@ -14,6 +14,7 @@
 
 #include "common/ProcessSetup.h"
 #include "common/SystemCall.h"
+#include "common/Translation.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ bool WaitForWord(int done) {
 
 QString EndOf(int status) {
     if (WIFSIGNALED(status))
-        return QStringLiteral("読み込みの途中で異常終了しました（%1）。")
+        return Translate("LibraryProbe", "読み込みの途中で異常終了しました（%1）。")
             .arg(SignalName(WTERMSIG(status)));
-    return QStringLiteral("読み込みの途中でプロセスが終了しました（終了コード %1）。")
+    return Translate("LibraryProbe", "読み込みの途中でプロセスが終了しました（終了コード %1）。")
         .arg(WEXITSTATUS(status));
 }
 
@@ -60,7 +61,7 @@ QString EndOf(int status) {
 QString SignalName(int signal) {
     const char* name = ::sigabbrev_np(signal);
     return name ? QStringLiteral("SIG") + QString::fromLatin1(name)
-                : QStringLiteral("シグナル %1").arg(signal);
+                : Translate("LibraryProbe", "シグナル %1").arg(signal);
 }
 
 LoadTrial TryLoadInChild(const QByteArray& name) {
@@ -94,6 +95,6 @@ LoadTrial TryLoadInChild(const QByteArray& name) {
         return {};
     if (answered)
         return {false, EndOf(status)};
-    return {false,
-            QStringLiteral("%1 秒たっても読み込みが終わりませんでした。").arg(LoadTrialSeconds)};
+    return {false, Translate("LibraryProbe", "%1 秒たっても読み込みが終わりませんでした。")
+                       .arg(LoadTrialSeconds)};
 }
