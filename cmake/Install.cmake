@@ -38,30 +38,38 @@ install(CODE "
 install(FILES ${PROJECT_SOURCE_DIR}/examples/demo.ptcop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/puchiporo/examples)
 
-# Documentation: the manual pages, compressed as Debian wants them (gzip -9n),
-# the README, the copyright and the changelog; bash and zsh completion of
-# puchiporo-cli.
+# Documentation: the manual pages in English and in Japanese (man/ja),
+# compressed as Debian wants them (gzip -9n), the README, the copyright and
+# the changelog; bash and zsh completion of puchiporo-cli.
 find_program(GZIP gzip REQUIRED)
+set(pages puchiporo puchiporo-cli puchiporo-maketune)
 set(docs)
-foreach(doc man/puchiporo.1 man/puchiporo-cli.1 man/puchiporo-maketune.1 changelog)
-  get_filename_component(name ${doc} NAME)
+foreach(page ${pages})
+  list(APPEND docs man/${page}.1 man/ja/${page}.1)
+endforeach()
+set(compressed)
+foreach(doc ${docs} changelog)
   if(doc STREQUAL changelog)
     set(source ${PROJECT_SOURCE_DIR}/resources/debian/changelog)
   else()
     set(source ${PROJECT_SOURCE_DIR}/docs/${doc})
   endif()
-  set(copy ${CMAKE_BINARY_DIR}/doc/${name})
+  set(copy ${CMAKE_BINARY_DIR}/doc/${doc})
+  get_filename_component(folder ${copy} DIRECTORY)
   add_custom_command(
     OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
     COMMAND ${GZIP} -9nf ${copy}
     DEPENDS ${source}
     VERBATIM)
-  list(APPEND docs ${copy}.gz)
+  list(APPEND compressed ${copy}.gz)
 endforeach()
-add_custom_target(docs ALL DEPENDS ${docs})
-foreach(page puchiporo puchiporo-cli puchiporo-maketune)
-  install(FILES ${CMAKE_BINARY_DIR}/doc/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(docs ALL DEPENDS ${compressed})
+foreach(page ${pages})
+  install(FILES ${CMAKE_BINARY_DIR}/doc/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/doc/man/ja/${page}.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/resources/debian/copyright

@@ -143,35 +143,47 @@ TEST(OptionNames, ZshCompletionOffersEveryOptionAndFormat) {
     ExpectWords(where + QStringLiteral(", after --format,"), FormatWords(), formats, "format");
 }
 
-// The manual page's option list: the line after each .TP of OPTIONS names the
-// option (".BR \-o \", \" \-\-output \" \fIfile\fR\"", ".BR \-\-format \"
-// wav|flac|...\"").
+// The option list of each manual page, English and Japanese: the line after
+// each .TP of its options names the option (".BR \-o \", \" \-\-output \"
+// \fIfile\fR\"", ".BR \-\-format \" wav|flac|...\"").
 TEST(OptionNames, ManualPageListsEveryOptionAndFormat) {
-    const QString page = ReadSource(QStringLiteral("docs/man/puchiporo-cli.1"));
-    const QStringList lines = page.split(u'\n');
-    const qsizetype start = lines.indexOf(QStringLiteral(".SH OPTIONS"));
-    ASSERT_GE(start, 0) << "the manual page has no OPTIONS";
-    QStringList options;
-    QStringList formats;
+    const struct {
+        const char* page;
+        const char* options; // the heading of its option list
+    } pages[] = {
+        {"docs/man/puchiporo-cli.1", ".SH OPTIONS"},
+        {"docs/man/ja/puchiporo-cli.1", ".SH オプション"},
+    };
     static const QRegularExpression font(QStringLiteral("\\\\f[BIRP]"));
     static const QRegularExpression separators(QStringLiteral("[\\s\",]+"));
-    for (qsizetype i = start + 1; i + 1 < lines.size() && !lines[i].startsWith(".SH "); ++i) {
-        if (lines[i] != QLatin1String(".TP"))
+    for (const auto& manual : pages) {
+        const QString page = QString::fromUtf8(manual.page);
+        const QStringList lines = ReadSource(page).split(u'\n');
+        const qsizetype start = lines.indexOf(QString::fromUtf8(manual.options));
+        if (start < 0) {
+            ADD_FAILURE() << manual.page << " has no " << manual.options;
             continue;
-        QString heading = lines[i + 1];
-        heading.remove(font).replace(QLatin1String("\\-"), QLatin1String("-"));
-        const QStringList words = heading.split(separators, Qt::SkipEmptyParts);
-        for (qsizetype w = 1; w < words.size(); ++w) {
-            if (!words[w].startsWith(u'-'))
-                continue;
-            options << words[w];
-            if (words[w] == QLatin1String("--format") && w + 1 < words.size())
-                formats = words[w + 1].split(u'|');
         }
+        QStringList options;
+        QStringList formats;
+        for (qsizetype i = start + 1; i + 1 < lines.size() && !lines[i].startsWith(".SH "); ++i) {
+            if (lines[i] != QLatin1String(".TP"))
+                continue;
+            QString heading = lines[i + 1];
+            heading.remove(font).replace(QLatin1String("\\-"), QLatin1String("-"));
+            const QStringList words = heading.split(separators, Qt::SkipEmptyParts);
+            for (qsizetype w = 1; w < words.size(); ++w) {
+                if (!words[w].startsWith(u'-'))
+                    continue;
+                options << words[w];
+                if (words[w] == QLatin1String("--format") && w + 1 < words.size())
+                    formats = words[w + 1].split(u'|');
+            }
+        }
+        const QString where = QStringLiteral("the option list of ") + page;
+        ExpectWords(where, OptionNames(), options, "option");
+        ExpectWords(where + QStringLiteral(", at --format,"), FormatWords(), formats, "format");
     }
-    const QString where = QStringLiteral("the option list of docs/man/puchiporo-cli.1");
-    ExpectWords(where, OptionNames(), options, "option");
-    ExpectWords(where + QStringLiteral(", at --format,"), FormatWords(), formats, "format");
 }
 
 } // namespace

@@ -60,8 +60,10 @@ lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 
   { cat "$work/lintian.txt" >&2; fail "lintian reports the above"; }
 grep '^I:' "$work/lintian.txt" || true
 
-# Each manual page renders without a warning; every option of puchiporo-cli's
-# help is in its manual page and in both completions.
+# Each manual page renders without a warning, in English and in Japanese (the
+# page that man finds under a Japanese locale, which -L names where the
+# machine has no such locale); every option of puchiporo-cli's help is in its
+# manual page and in both completions.
 usr="$work/root/usr"
 man="$usr/share/man"
 for page in puchiporo puchiporo-cli puchiporo-maketune; do
@@ -69,6 +71,11 @@ for page in puchiporo puchiporo-cli puchiporo-maketune; do
     fail "man $page failed: $(cat "$work/warnings.txt")"
   [ ! -s "$work/warnings.txt" ] || fail "man $page warns: $(cat "$work/warnings.txt")"
   grep -q "^NAME" "$work/$page.txt" || fail "man $page shows no page"
+  LC_ALL=C.UTF-8 MANPATH="$man" MANWIDTH=80 man -L ja --warnings -E UTF-8 "$page" \
+    >"$work/$page.ja.txt" 2>"$work/warnings.txt" ||
+    fail "man $page in Japanese failed: $(cat "$work/warnings.txt")"
+  [ ! -s "$work/warnings.txt" ] || fail "man $page in Japanese warns: $(cat "$work/warnings.txt")"
+  grep -q "^名前" "$work/$page.ja.txt" || fail "man $page shows no Japanese page"
 done
 bash_completion="$usr/share/bash-completion/completions/puchiporo-cli"
 zsh_completion="$usr/share/zsh/vendor-completions/_puchiporo-cli"
