@@ -15,6 +15,8 @@
 
 #include "FakeHost.h"
 #include "FileSizeLimit.h"
+#include "common/ResString.h"
+#include "common/Translation.h"
 #include "convert/ConversionEngine.h"
 #include "convert/InProcessExecutor.h"
 #include "support/EncodeSupport.h"
@@ -659,6 +661,49 @@ TEST_F(Batch, MissingFileIsSkippedWithALogLineBetweenTheOthers) {
               (std::vector<std::pair<int, int>>{{50, 17}, {100, 33}, {50, 83}, {100, 100}}));
     EXPECT_TRUE(ReadWave(Out("first.wav")));
     EXPECT_TRUE(ReadWave(Out("third.wav")));
+}
+
+// The log lines, the summary and the library's load message in the language
+// of the process: English under an English translation, today's Japanese
+// under C, where the log file of a Japanese run stays as it always was.
+TEST_F(Batch, LogLinesSummaryAndLibraryMessageSpeakTheProcesssLanguage) {
+    struct Case {
+        const char* locale;
+        const char* rendered;  // %1 the tune
+        const char* converted; // %1 the file, %2 the tune (the Japanese names the file alone)
+        const char* missing;   // %1 the missing tune
+        const char* summary;   // the summary's head
+        const char* noLibrary; // %1 the library's file name
+    };
+    const Case cases[] = {
+        {"en_US", "Rendered \"%1\" .. 0.00 seconds", "Converted \"%2\" into \"%1\".",
+         "Skipped \"%1\", as it was not found.", "Tunes converted: 1, skipped: 1, failed: 0",
+         "This program needs \"%1\".\r\n(It comes with pxtone Collage and pxtone Player.)"},
+        {"C", "「%1」のビルド .. 0.00秒", "「%1」に出力しました。",
+         "「%1」が見つからなかったため、このファイルをスキップしました。",
+         "変換 1 曲、スキップ 1 曲、失敗 0 曲",
+         "このソフトを使用するには \"%1\" が必要です。\r\n"
+         "（ピストンコラージュまたはピストンプレイヤーに入っています）"},
+    };
+    const QString tune = Source("tune.ptcop");
+    const QString missing = Out("missing.ptcop");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        InstallProgramTranslation(QLocale(QLatin1String(c.locale)));
+        const BatchResult batch = Run({tune, missing}, ReadOptions());
+        const QString missingLine = QString::fromUtf8(c.missing).arg(missing);
+        EXPECT_EQ(
+            LogTexts(batch.log),
+            QStringList(
+                {QString::fromUtf8(c.rendered).arg(tune),
+                 QString::fromUtf8(c.converted).replace("%1", Out("tune.wav")).replace("%2", tune),
+                 missingLine}));
+        EXPECT_EQ(BatchSummary(batch, 10), QString::fromUtf8(c.summary) + "\r\n\r\n" + missingLine);
+        EXPECT_EQ(ResString::DllNotFoundMessage(),
+                  QString::fromUtf8(c.noLibrary).arg(QLatin1String(ResString::DllFileName)));
+        InstallProgramTranslation(QLocale::c());
+        QFile::remove(Out("tune.wav"));
+    }
 }
 
 TEST_F(Batch, AbortDuringTheSecondTuneSavesItAndNeverLoadsTheThird) {
