@@ -6,7 +6,7 @@
 # (docs/screenshots and the Release tree build/release by default)
 # Writes main.png (two tunes listed), output.png (the output page), about.png
 # (the About page at the window's own size) and folder.png (the folder
-# chooser). Runs as root: it works in a mount namespace of its own, with an
+# chooser), then main-en.png (the first of them in an English locale). Runs as root: it works in a mount namespace of its own, with an
 # empty /home and the program's folder read-only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -96,6 +96,15 @@ xdotool key alt+d
 chooser=$(wait_for 'grep -vx "$window" | head -n 1')
 shoot "$chooser" folder
 xdotool key Escape
+
+# The same start in English.
+kill $puchiporo
+wait $puchiporo || true
+LANG=en_US.UTF-8 "$program/puchiporo" はじまりの歌.ptcop waltz.pttune &
+puchiporo=$!
+window=$(wait_for 'head -n 1')
+xdotool windowactivate --sync "$window"
+shoot "$window" main-en
 DRAW
 
 unshare -m --propagation private bash -c '
@@ -108,4 +117,4 @@ unshare -m --propagation private bash -c '
   env -i PATH="$PATH" HOME=/home/user LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/run" \
     xvfb-run -a -s "-screen 0 1024x768x24" bash ${PUCHIPORO_TRACE:+-x} "$work/draw.sh" "$work/program" "$out"
 ' _ "$work" "$out"
-ls "$out"/{main,output,about,folder}.png
+ls "$out"/{main,output,about,folder,main-en}.png

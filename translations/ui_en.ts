@@ -270,7 +270,7 @@ The program may not work as expected.</translation>
     </message>
     <message>
         <source>0000000個</source>
-        <translation>0000000</translation>
+        <translation>00000</translation>
     </message>
     <message>
         <source>完了</source>

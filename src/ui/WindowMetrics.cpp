@@ -24,7 +24,6 @@ WindowMetrics WindowMetrics::normal() {
     m.outputBarHeight = 38;
     m.progressPanelHeight = 66;
     m.narrowButtonWidth = 30;
-    m.filesCountWidth = 80;
     m.numberFieldWidth = 90;
     m.volumeLabelWidth = 60;
     m.qualityRows = 3;
@@ -56,7 +55,6 @@ WindowMetrics WindowMetrics::compact() {
     m.outputBarHeight = 25;
     m.progressPanelHeight = 42;
     m.narrowButtonWidth = 20;
-    m.filesCountWidth = 52;
     m.numberFieldWidth = 60;
     m.volumeLabelWidth = 40;
     m.qualityRows = 2;

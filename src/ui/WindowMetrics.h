@@ -32,7 +32,6 @@ struct WindowMetrics {
     int outputBarHeight;
     int progressPanelHeight;
     int narrowButtonWidth;
-    int filesCountWidth;
 
     // Page 1: width of the number fields.
     int numberFieldWidth;

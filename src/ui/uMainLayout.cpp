@@ -211,10 +211,10 @@ void TfrmSorvMain::BuildConversionPage(const LayoutBuilder& b) {
     txtFilesCount->setToolTip(
         Translate("TfrmSorvMain", "一覧に登録されているファイルの個数です。"));
     txtFilesCount->setAlignment(Qt::AlignCenter);
-    // Room for a count of seven digits, which a long playlist reaches.
-    txtFilesCount->setFixedWidth(std::max(
-        m.filesCountWidth,
-        b.textWidth(txtFilesCount, Translate("TfrmSorvMain", "0000000個")) + m.buttonPadding));
+    // Room for the largest count that the language's sample holds: seven
+    // digits in Japanese, which a long playlist reaches.
+    txtFilesCount->setFixedWidth(
+        b.textWidth(txtFilesCount, Translate("TfrmSorvMain", "0000000個")) + m.buttonPadding);
     for (QPushButton* w : {btnGo, btnOnlySelected, btnAbort})
         outputRow->addWidget(w);
     outputRow->addStretch(1);

@@ -192,7 +192,7 @@ void TfrmSorvMain::comboFormatChange() {
     txtQuality2->setText(!row ? QString()
                          : static_cast<OutputFormat>(index) == OutputFormat::Opus
                              ? QStringLiteral("kbit/s")
-                             : QString::fromUtf8(row->label));
+                             : LabelText(*row));
     const QString range =
         row ? Translate("TfrmSorvMain", "%1〜%2").arg(row->low).arg(row->high) : QString();
     stackQuality->currentWidget()->setToolTip(range);

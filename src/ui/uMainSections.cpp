@@ -176,7 +176,7 @@ void TfrmSorvMain::btnSaveClick() {
         Dlg.message(this,
                     Translate("TfrmSorvMain", "「%1」の値「%2」は数値ではありません。\r\n"
                                               "セーブしませんでした。")
-                        .arg(QString::fromUtf8(taken.badRow->label), taken.badText),
+                        .arg(LabelText(*taken.badRow), taken.badText),
                     QString(), MessageIcon::Exclamation);
         OptionControl(*taken.badRow)->setFocus();
         return;
