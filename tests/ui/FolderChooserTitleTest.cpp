@@ -3,6 +3,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include "common/Translation.h"
+
 TEST(FolderChooserTitle, TwentyFourDistinctTitles) {
     QSet<QString> titles;
     for (int first = 0; first < FolderTitleChoices[0]; ++first)
@@ -16,4 +18,19 @@ TEST(FolderChooserTitle, TwentyFourDistinctTitles) {
     EXPECT_EQ(FolderChooserTitle(2, 0, 1), QStringLiteral("・・・選択します。"));
     EXPECT_EQ(FolderChooserTitle(1, 1, 0),
               QStringLiteral("もし、選択したら [ OK ] ボタン を押してください。"));
+}
+
+// English puts the ending before the action and starts with a capital.
+TEST(FolderChooserTitle, EnglishOrderAndCapital) {
+    InstallProgramTranslation(QLocale(QStringLiteral("en_US")));
+    QSet<QString> titles;
+    for (int first = 0; first < FolderTitleChoices[0]; ++first)
+        for (int second = 0; second < FolderTitleChoices[1]; ++second)
+            for (int third = 0; third < FolderTitleChoices[2]; ++third)
+                titles.insert(FolderChooserTitle(first, second, third));
+    EXPECT_EQ(titles.size(), 24);
+    EXPECT_EQ(FolderChooserTitle(0, 0, 0), QStringLiteral("Now, please choose a folder."));
+    EXPECT_EQ(FolderChooserTitle(3, 1, 2),
+              QStringLiteral("Let's choose a folder and press [ OK ]."));
+    InstallProgramTranslation(QLocale::c());
 }
