@@ -277,7 +277,7 @@ Exit status:
     </message>
     <message>
         <source>ログを出力できませんでした。%1: %2</source>
-        <translation>cannot write the log %1: %2</translation>
+        <translation>cannot write the log file %1: %2</translation>
     </message>
     <message>
         <source>-o は曲が 1 つのときだけ使えます（%1 曲あります）。</source>
