@@ -201,7 +201,8 @@
     </message>
     <message>
         <source>一度に合成するフレーム数（既定 1 秒分）</source>
-        <translation>frames rendered at once (default one second&apos;s worth)</translation>
+        <translation>frames rendered at once (default one
+second&apos;s worth)</translation>
     </message>
     <message>
         <source>1 以上 %1 以下のフレーム数</source>
@@ -217,7 +218,8 @@
     </message>
     <message>
         <source>演奏の長さ: 曲全体 / N 回ループ / S 秒</source>
-        <translation>length: the whole tune / N more loops / S seconds</translation>
+        <translation>length: the whole tune / N more loops /
+S seconds</translation>
     </message>
     <message>
         <source>ループ回数</source>
@@ -229,7 +231,8 @@
     </message>
     <message>
         <source>最後の S 秒でフェードアウト / DELAY 秒後に S 秒追加</source>
-        <translation>fade-out over the last S seconds / S seconds added after DELAY seconds</translation>
+        <translation>fade-out over the last S seconds / S seconds
+added after DELAY seconds</translation>
     </message>
     <message>
         <source>フェードアウト時間</source>
@@ -269,7 +272,8 @@
     </message>
     <message>
         <source>曲名が TEXT のときは曲ファイル名にする</source>
-        <translation>keep the tune&apos;s file name when its name is TEXT</translation>
+        <translation>keep the tune&apos;s file name when its name
+is TEXT</translation>
     </message>
     <message>
         <source>出力形式（既定 wav）</source>
@@ -301,7 +305,9 @@
     </message>
     <message>
         <source>WAVE にも曲名とソフト名を書き込む（ほかの形式には常に書く）</source>
-        <translation>write the tune&apos;s name and the program&apos;s name into WAVE too (the other formats always have them)</translation>
+        <translation>write the tune&apos;s name and the program&apos;s
+name into WAVE too (the other formats always
+have them)</translation>
     </message>
 </context>
 <context>
