@@ -344,5 +344,9 @@ beats per measure and length, looping from the repeat measure.</translation>
         <source>cannot write %1</source>
         <translation>cannot write %1</translation>
     </message>
+    <message>
+        <source>%1: %2 measures of %3 beats at %4 BPM, %5 seconds</source>
+        <translation>%1: %2 measures of %3 beats at %4 BPM, %5 seconds</translation>
+    </message>
 </context>
 </TS>

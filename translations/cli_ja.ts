@@ -339,5 +339,9 @@ beats per measure and length, looping from the repeat measure.</source>
         <source>cannot write %1</source>
         <translation>%1 を書き出せませんでした。</translation>
     </message>
+    <message>
+        <source>%1: %2 measures of %3 beats at %4 BPM, %5 seconds</source>
+        <translation>%1: %3 拍子を %2 小節、%4 BPM、%5 秒</translation>
+    </message>
 </context>
 </TS>

@@ -120,9 +120,21 @@ int main(int argc, char** argv) {
     tune.name = parser.value(name).toUtf8();
     if (!tune.writeTo(files.front()))
         return Fail(Translate("puchiporo-maketune", "cannot write %1").arg(files.front()));
-    std::printf("%s: %u measure%s of %u beat%s at %g BPM, %.2f seconds\n",
-                qUtf8Printable(files.front()), measureCount, measureCount == 1 ? "" : "s",
-                beatCount, beatCount == 1 ? "" : "s", double(bpm),
-                measureCount * beatCount * 60.0 / bpm);
+    // English counts its measures and beats in the singular or the plural;
+    // a translation names them in one text.
+    static const char* const kWritten = QT_TRANSLATE_NOOP(
+        "puchiporo-maketune", "%1: %2 measures of %3 beats at %4 BPM, %5 seconds");
+    const QString seconds = QString::number(measureCount * beatCount * 60.0 / bpm, 'f', 2);
+    const QString translated = Translate("puchiporo-maketune", kWritten);
+    if (translated != QLatin1String(kWritten))
+        std::printf("%s\n", qUtf8Printable(translated.arg(files.front())
+                                               .arg(measureCount)
+                                               .arg(beatCount)
+                                               .arg(double(bpm))
+                                               .arg(seconds)));
+    else
+        std::printf("%s: %u measure%s of %u beat%s at %g BPM, %s seconds\n",
+                    qUtf8Printable(files.front()), measureCount, measureCount == 1 ? "" : "s",
+                    beatCount, beatCount == 1 ? "" : "s", double(bpm), qUtf8Printable(seconds));
     return 0;
 }
