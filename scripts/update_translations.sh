@@ -3,7 +3,8 @@
 # with the texts of the code: lupdate reads every call to Translate (and to
 # Qt's tr) in the folders of each part, adds the new texts as unfinished and
 # drops those that are gone. Translate the unfinished ones (Qt Linguist, or
-# by hand: each <translation> element), then build.
+# by hand: each <translation> element), then build. In the Japanese files a
+# text written in Japanese is filled in as its own translation.
 #
 #   scripts/update_translations.sh [PART]          updates the files (of one
 #                                                  part: core, cli or ui)
@@ -45,6 +46,24 @@ for part in "${!parts[@]}"; do
     (cd "$root" && "$lupdate" -silent -locations none -no-obsolete -no-ui-lines \
        -tr-function-alias translate+=Translate -extensions cpp,h "${folders[@]}" -ts "$target" \
        2> >(grep -v "Ignoring definition of undeclared qualified class" >&2))
+    # The Japanese files translate only the few texts written in English: a
+    # text that is Japanese already is its own translation, filled in here.
+    if [[ "$target" == *_ja.ts ]]; then
+      python3 - "$target" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding='utf-8').read()
+def fill(match):
+    source = match.group(1)
+    if re.search('[\u3000-\u9fff\uff00-\uffef]', source):
+        return match.group(0).replace('<translation type="unfinished"></translation>',
+                                      '<translation>' + source + '</translation>')
+    return match.group(0)
+text = re.sub(r'<source>(.*?)</source>\s*<translation type="unfinished"></translation>',
+              fill, text, flags=re.S)
+open(path, 'w', encoding='utf-8').write(text)
+PY
+    fi
     if $check; then
       if ! cmp -s "$ts" "$target"; then
         echo "translations: $(basename "$ts") is not up to date with the code (run scripts/update_translations.sh):"
