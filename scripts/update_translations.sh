@@ -59,7 +59,7 @@ def fill(match):
         return match.group(0).replace('<translation type="unfinished"></translation>',
                                       '<translation>' + source + '</translation>')
     return match.group(0)
-text = re.sub(r'<source>(.*?)</source>\s*<translation type="unfinished"></translation>',
+text = re.sub(r'<source>([^<]*)</source>\s*<translation type="unfinished"></translation>',
               fill, text, flags=re.S)
 open(path, 'w', encoding='utf-8').write(text)
 PY
