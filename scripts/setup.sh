@@ -17,15 +17,16 @@ build=(
 # sanitizers and the fuzz targets, the fonts and Qt's Japanese texts that the
 # window shows, a display for the programs that open one, the validators of
 # the desktop files and of the package, man for its manual pages, zsh for its
-# completion, sox to read the WAVE that puchiporo-cli writes into a pipe, the
-# formats' own tools to check what the encoders write (and to measure against
-# in the benchmarks), and SDL_mixer to play a WAVE's loop as a game does.
+# completion, python3 for the translations check, sox to read the WAVE that
+# puchiporo-cli writes into a pipe, the formats' own tools to check what the
+# encoders write (and to measure against in the benchmarks), and SDL_mixer to
+# play a WAVE's loop as a game does.
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format-14
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
-  desktop-file-utils appstream shared-mime-info lintian man-db zsh
+  desktop-file-utils appstream shared-mime-info lintian man-db zsh python3
   sox libsox-fmt-mp3 flac vorbis-tools opus-tools lame sndfile-programs
   libsdl2-mixer-dev
 )
