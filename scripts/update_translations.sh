@@ -52,20 +52,7 @@ for part in "${!parts[@]}"; do
     # The Japanese files translate only the few texts written in English: a
     # text that is Japanese already is its own translation, filled in here.
     if [[ "$target" == *_ja.ts ]]; then
-      python3 - "$target" <<'PY'
-import re, sys
-path = sys.argv[1]
-text = open(path, encoding='utf-8').read()
-def fill(match):
-    source = match.group(1)
-    if re.search('[\u3000-\u9fff\uff00-\uffef]', source):
-        return match.group(0).replace('<translation type="unfinished"></translation>',
-                                      '<translation>' + source + '</translation>')
-    return match.group(0)
-text = re.sub(r'<source>((?:[^<]|<byte value="[^"]*"/>)*)</source>\s*<translation type="unfinished"></translation>',
-              fill, text, flags=re.S)
-open(path, 'w', encoding='utf-8').write(text)
-PY
+      python3 "$root/scripts/translation_files.py" fill-japanese "$target"
     fi
     if $check; then
       if ! cmp -s "$ts" "$target"; then
@@ -75,13 +62,7 @@ PY
       fi
       if grep -q 'type="unfinished"' "$target"; then
         echo "translations: $(basename "$ts") has texts without a translation:"
-        python3 - "$target" <<'PY'
-import sys, xml.etree.ElementTree as ET
-for message in ET.parse(sys.argv[1]).getroot().iter('message'):
-    t = message.find('translation')
-    if t is not None and t.get('type') == 'unfinished':
-        print('  ' + (message.findtext('source') or ''))
-PY
+        python3 "$root/scripts/translation_files.py" unfinished "$target"
         status=1
       fi
     fi
@@ -91,69 +72,10 @@ done
 # translations/untranslated.txt): a literal that none carries would stay
 # Japanese under every translation.
 if $check && [ -z "$only" ]; then
-  python3 - "$root" <<'PY' || status=1
-import glob, os, re, sys
-root = sys.argv[1]
-def source_text(raw):
-    raw = re.sub(r'<byte value="x([0-9a-fA-F]+)"/>', lambda m: chr(int(m.group(1), 16)), raw)
-    for entity, char in (('&lt;', '<'), ('&gt;', '>'), ('&quot;', '"'), ('&apos;', "'"), ('&amp;', '&')):
-        raw = raw.replace(entity, char)
-    return raw
-sources = []
-for ts in glob.glob(os.path.join(root, 'translations', '*.ts')):
-    text = open(ts, encoding='utf-8').read()
-    sources += [source_text(m) for m in re.findall(r'<source>((?:[^<]|<byte value="[^"]*"/>)*)</source>', text)]
-known = '\n'.join(sources)
-allowed = {line.rstrip('\n') for line in open(os.path.join(root, 'translations', 'untranslated.txt'), encoding='utf-8')
-           if line.strip() and not line.startswith('#')}
-japanese = re.compile('[\u3040-\u30ff\u4e00-\u9fff\uff00-\uffef]')
-escapes = {'n': '\n', 'r': '\r', 't': '\t', '"': '"', "'": "'", '\\': '\\'}
-def literals(code):
-    # The string literals of C++ code, outside comments, with their line.
-    i, line, n = 0, 1, len(code)
-    while i < n:
-        c = code[i]
-        if c == '\n':
-            line += 1
-        if code.startswith('//', i):
-            i = code.find('\n', i)
-            if i < 0:
-                return
-            continue
-        if code.startswith('/*', i):
-            end = code.find('*/', i)
-            line += code.count('\n', i, end)
-            i = end + 2
-            continue
-        if c == "'":
-            i = code.find("'", i + 1 + (code[i + 1] == '\\')) + 1
-            continue
-        if c == '"':
-            j, text = i + 1, ''
-            while code[j] != '"':
-                if code[j] == '\\':
-                    text += escapes.get(code[j + 1], code[j + 1])
-                    j += 2
-                else:
-                    text += code[j]
-                    j += 1
-            yield line, text
-            i = j + 1
-            continue
-        i += 1
-missing = []
-folders = ['src', 'synthlib/tools']
-for folder in folders:
-    for path in sorted(glob.glob(os.path.join(root, folder, '**', '*.[ch]*'), recursive=True)):
-        if not path.endswith(('.cpp', '.h')):
-            continue
-        for line, text in literals(open(path, encoding='utf-8').read()):
-            if japanese.search(text) and text not in allowed and text not in known:
-                missing.append('  %s:%d: %s' % (os.path.relpath(path, root), line, text.replace('\r\n', '\\r\\n')))
-if missing:
-    print('translations: Japanese texts that no Translate call carries (wrap them, or list them in translations/untranslated.txt):')
-    print('\n'.join(missing))
-    sys.exit(1)
-PY
+  if ! output=$(python3 "$root/scripts/translation_files.py" literals "$root"); then
+    echo "translations: Japanese texts that no Translate call carries (wrap them, or list them in translations/untranslated.txt):"
+    echo "$output"
+    status=1
+  fi
 fi
 exit "$status"
