@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -11,6 +13,7 @@
 
 #include "common/ProcessSetup.h"
 #include "common/Random.h"
+#include "common/ResString.h"
 #include "common/Translation.h"
 #include "convert/ConversionHost.h"
 #include "settings/Settings.h"
@@ -104,6 +107,17 @@ void CloseOnStopSignal(QDialog& window) {
     });
 }
 
+// The library beside the program, loaded (its trial in a child waited for)
+// while the font database still fills on its thread, before the window's
+// first texts wait for that; none when it is not there, and the window asks
+// for its folder.
+std::unique_ptr<TPxtoneInterface> LibraryBeside(const QString& programFolder) {
+    const QString fileName = QString::fromLatin1(ResString::DllFileName);
+    if (!QFileInfo(QDir(programFolder).filePath(fileName)).isFile())
+        return nullptr;
+    return OpenProgramLibrary(nullptr, fileName, programFolder);
+}
+
 } // namespace
 
 int RunProgram(const StartUpContext& context) {
@@ -118,6 +132,7 @@ int RunProgram(const StartUpContext& context) {
     SetUpHintTiming();
     SeedProgramRandom(SystemClock().Milliseconds());
 
+    std::unique_ptr<TPxtoneInterface> library = LibraryBeside(context.programFolder);
     TSettings settings(context.settingsPath);
     const bool mainSection = settings.LoadMain();
     const bool compact = mainSection && settings.CompactMode;
@@ -128,7 +143,7 @@ int RunProgram(const StartUpContext& context) {
                 : std::make_unique<TfrmSorvMain>(context.dialogs, nullptr, pages);
     window->UseSettings(&settings);
     window->UseLogFile(context.logPath);
-    window->Initialize(context.programFolder, context.arguments);
+    window->Initialize(context.programFolder, context.arguments, std::move(library));
 
     TPxtoneInterface& pxtone = *window->Binding();
     if (const QString failure = LibraryStatusMessage(pxtone); !failure.isEmpty()) {

@@ -71,8 +71,12 @@ public:
 
     // Start-up: caption, folder chooser, library search and binding, then the
     // drop target, the start page, the command line and the labels.
-    // `programFolder` is where the library is looked for first.
+    // `programFolder` is where the library is looked for first. `loaded` is
+    // the library there, loaded already by the start, which the window takes
+    // when it finds the library there.
     void Initialize(const QString& programFolder, const QStringList& arguments);
+    void Initialize(const QString& programFolder, const QStringList& arguments,
+                    std::unique_ptr<TPxtoneInterface> loaded);
 
     // The settings store that the section bar loads from and saves into;
     // `settings` must outlive the window. Without one, no section exists.

@@ -25,6 +25,11 @@ QString WithTrailingDelimiter(const QString& folder) {
 // it there; a chosen folder gives the full path into it. A cancel keeps the
 // path as it was and leaves the outcome to the load.
 void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& arguments) {
+    Initialize(programFolder, arguments, nullptr);
+}
+
+void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& arguments,
+                              std::unique_ptr<TPxtoneInterface> loaded) {
     setWindowTitle(QGuiApplication::applicationDisplayName());
     DirChooser = std::make_unique<TSelectDirectory>(Dlg, this);
 
@@ -40,7 +45,17 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
             break;
         libraryPath = WithTrailingDelimiter(DirChooser->Directory) + fileName;
     }
-    Pxtone = OpenProgramLibrary(static_cast<QDialog*>(this), libraryPath, programFolder);
+    if (loaded && libraryPath == fileName) {
+        // Loaded beside the program already, for the window as its owner.
+        Pxtone = std::move(loaded);
+        if (Pxtone->GetLoadStatus() != LoadStatus::NotLoaded) {
+            PxtoneOutput output = Pxtone->GetOutput();
+            output.OwnerWindow = static_cast<QDialog*>(this);
+            Pxtone->SetOutput(output);
+        }
+    } else {
+        Pxtone = OpenProgramLibrary(static_cast<QDialog*>(this), libraryPath, programFolder);
+    }
 
     setAcceptDrops(true);
     EnableControls();
