@@ -95,7 +95,7 @@ std::optional<TuneResult> DecideBeforeLoad(ConversionEngine& engine,
                                            const ConversionOptions& options, LogLineList* log,
                                            const QString& path, NameNumbers* numbers,
                                            std::optional<int>& skipNumber) {
-    if (!SkipsExistingFiles(options) || NameNeedsTuneName(options.naming))
+    if (!SkipDecidedBeforeLoad(options))
         return std::nullopt;
     if (engine.Find(path, log) == TuneStatus::Missing)
         return TuneResult{path, TuneStatus::Missing, {}};

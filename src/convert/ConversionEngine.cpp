@@ -132,6 +132,14 @@ bool SkipsExistingFiles(const ConversionOptions& options) {
            RefuseFormat(options) == BatchRefusal::None;
 }
 
+bool SkipDecidedBeforeLoad(const ConversionOptions& options) {
+    return SkipsExistingFiles(options) && !NameNeedsTuneName(options.naming);
+}
+
+bool SkipDecidedAfterLoad(const ConversionOptions& options) {
+    return SkipsExistingFiles(options) && NameNeedsTuneName(options.naming);
+}
+
 std::optional<int> SkipNumber(const ConversionOptions& options, LogLineList* log,
                               const QString& sourcePath, const QString& tuneName,
                               NameNumbers* numbers) {

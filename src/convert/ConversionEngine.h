@@ -74,6 +74,11 @@ using NameNumbers = std::map<QString, int>;
 // is converted: a file (not a stream) is written, in a format the options
 // name.
 bool SkipsExistingFiles(const ConversionOptions& options);
+// With existing files skipped: whether a tune is decided before it is
+// loaded (its name does not depend on the tune's own), or only once it is
+// loaded and its name known.
+bool SkipDecidedBeforeLoad(const ConversionOptions& options);
+bool SkipDecidedAfterLoad(const ConversionOptions& options);
 
 // With existing files skipped, the number of the name that the tune at
 // `sourcePath`, named `tuneName` (the library's, or any when the name does

@@ -136,12 +136,6 @@ HandedFile HandOver(std::unique_ptr<OutputFile>& file) {
     return handed;
 }
 
-// Whether a tune's name, and with it whether the tune is rendered, is known
-// only once it is loaded: the worker then asks the batch.
-bool AsksBeforeRender(const ConversionOptions& options) {
-    return SkipsExistingFiles(options) && NameNeedsTuneName(options.naming);
-}
-
 // Asks the batch whether to render the loaded tune named `tuneName`; false
 // for no, or when the batch is gone or the worker was stopped.
 bool MayRender(int fd, BatchStream& stream, const QString& tuneName) {
@@ -166,7 +160,7 @@ void RunJob(ConversionEngine& engine, JobHost& host, BatchGauges& progress, cons
     const TuneResult converted = ConvertTune(
         engine, &result.lines, path, fixed, nullptr,
         [&](const ConversionOptions&, std::optional<int>) {
-            if (AsksBeforeRender(options) && !MayRender(fd, stream, engine.TuneName())) {
+            if (SkipDecidedAfterLoad(options) && !MayRender(fd, stream, engine.TuneName())) {
                 leftAlone = true;
                 return TuneResult{path, TuneStatus::Exists, {}};
             }
