@@ -33,13 +33,6 @@ extern char** environ;
 
 namespace {
 
-// Whether a tune's name, and with it whether the tune is rendered, is known
-// only once it is loaded: existing files skipped with files named after the
-// tunes. Otherwise the batch decides before it sends a tune.
-bool AsksBeforeRender(const ConversionOptions& options) {
-    return SkipsExistingFiles(options) && NameNeedsTuneName(options.naming);
-}
-
 // The files of one tune, this process's once handed over.
 struct TuneFiles {
     std::unique_ptr<OutputFile> file;
@@ -148,10 +141,13 @@ private:
     // those that hold half of what they may, one tune to each in turn, so
     // that a short batch is spread over the jobs.
     void HandOut();
-    // Starts a worker: the worker program, or a copy of this process when
-    // the setup names none.
+    // Starts a worker on a new socket pair: the worker program, or a copy of
+    // this process when the setup names none.
     bool Start();
-    bool Fork(const int fds[2]);
+    // The worker with `end` of the pair as its descriptor; -1 when it could
+    // not be started. Spawn may move `end` to another number.
+    pid_t Spawn(int& end);
+    pid_t Fork(int end);
     // Sends `tunes` to a worker, their folders prepared; one that cannot
     // take them is gone, as if it had died with them.
     void Send(size_t i, const std::vector<int>& tunes);
@@ -225,18 +221,33 @@ bool WorkerBatch::Run::Start() {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return false;
-    if (setup.program.isEmpty())
-        return Fork(fds);
+    // What this process buffered is written once, not again by a copy.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = setup.program.isEmpty() ? Fork(fds[1]) : Spawn(fds[1]);
+    if (fds[1] >= 0)
+        ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return false;
+    }
+    workers.push_back({pid, fds[0], {}, {}});
+    return true;
+}
+
+pid_t WorkerBatch::Run::Spawn(int& end) {
     // A descriptor that is the worker's number already would keep its
     // close-on-exec flag through the move.
-    if (fds[1] == WorkerDescriptor) {
-        const int moved = ::fcntl(fds[1], F_DUPFD_CLOEXEC, WorkerDescriptor + 1);
-        ::close(fds[1]);
-        fds[1] = moved;
+    if (end == WorkerDescriptor) {
+        const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, WorkerDescriptor + 1);
+        ::close(end);
+        end = moved;
+        if (end < 0)
+            return -1;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], WorkerDescriptor);
+    posix_spawn_file_actions_adddup2(&actions, end, WorkerDescriptor);
     // The worker starts with no signal blocked or ignored, whatever this
     // process's threads do.
     posix_spawnattr_t attributes;
@@ -260,34 +271,22 @@ bool WorkerBatch::Run::Start() {
     char* const arguments[] = {const_cast<char*>(program.constData()),
                                const_cast<char*>(batch.constData()),
                                const_cast<char*>(library.constData()), nullptr};
-    std::fflush(stdout);
-    std::fflush(stderr);
     pid_t pid = -1;
-    const int error = fds[1] < 0 ? EMFILE
-                                 : ::posix_spawn(&pid, program.constData(), &actions, &attributes,
-                                                 arguments, environ);
+    const int error =
+        ::posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (fds[1] >= 0)
-        ::close(fds[1]);
-    if (error != 0) {
-        ::close(fds[0]);
-        return false;
-    }
-    workers.push_back({pid, fds[0], {}, {}});
-    return true;
+    return error == 0 ? pid : -1;
 }
 
-bool WorkerBatch::Run::Fork(const int fds[2]) {
+pid_t WorkerBatch::Run::Fork(int end) {
     const pid_t batch = ::getpid();
-    std::fflush(stdout);
-    std::fflush(stderr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         // The copy keeps its socket, standard input, output and error, and
         // nothing else of this process's: not the other workers' sockets.
-        if (fds[1] != WorkerDescriptor)
-            ::dup2(fds[1], WorkerDescriptor);
+        if (end != WorkerDescriptor)
+            ::dup2(end, WorkerDescriptor);
         ::close_range(WorkerDescriptor + 1, ~0U, 0);
         // As a started worker: no signal blocked, the stop signals taken
         // afresh, in a process group of its own.
@@ -299,17 +298,11 @@ bool WorkerBatch::Run::Fork(const int fds[2]) {
         ::setpgid(0, 0);
         ::_exit(RunForkedWorker(batch, setup.pxtone));
     }
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
-        return false;
-    }
-    workers.push_back({pid, fds[0], {}, {}});
-    return true;
+    return pid;
 }
 
 size_t WorkerBatch::Run::Holds(const Worker& worker) const {
-    if (!setup.workAhead || (latest && AsksBeforeRender(*latest)))
+    if (!setup.workAhead || (latest && SkipDecidedAfterLoad(*latest)))
         return 1;
     if (worker.done == 0)
         return 2;
@@ -320,9 +313,6 @@ size_t WorkerBatch::Run::Holds(const Worker& worker) const {
 }
 
 void WorkerBatch::Run::DecideAhead() {
-    const auto decidesAhead = [](const ConversionOptions& options) {
-        return SkipsExistingFiles(options) && !NameNeedsTuneName(options.naming);
-    };
     // A tune that is not there ends here, as a worker would end it first
     // thing: a long run of them costs few round trips, and the events of the
     // caller's loop are handled between runs of kMissingRun.
@@ -340,7 +330,7 @@ void WorkerBatch::Run::DecideAhead() {
         }
         // Only a batch that decides ahead reads the options of a tune before
         // it is sent.
-        if (!tuneOptions[static_cast<size_t>(next)] && latest && !decidesAhead(*latest))
+        if (!tuneOptions[static_cast<size_t>(next)] && latest && !SkipDecidedBeforeLoad(*latest))
             return;
         std::optional<int> number;
         const std::optional<TuneResult> result =
