@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QProxyStyle>
@@ -112,10 +111,9 @@ void CloseOnStopSignal(QDialog& window) {
 // first texts wait for that; none when it is not there, and the window asks
 // for its folder.
 std::unique_ptr<TPxtoneInterface> LibraryBeside(const QString& programFolder) {
-    const QString fileName = QString::fromLatin1(ResString::DllFileName);
-    if (!QFileInfo(QDir(programFolder).filePath(fileName)).isFile())
+    if (!QFileInfo(ProgramLibraryFileIn(programFolder)).isFile())
         return nullptr;
-    return OpenProgramLibrary(nullptr, fileName, programFolder);
+    return OpenProgramLibrary(nullptr, QString::fromLatin1(ResString::DllFileName), programFolder);
 }
 
 } // namespace

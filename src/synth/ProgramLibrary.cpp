@@ -2,6 +2,11 @@
 
 #include "common/ResString.h"
 
+QString ProgramLibraryFileIn(const QString& folder) {
+    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) +
+           QLatin1String(ResString::DllFileName);
+}
+
 std::unique_ptr<TPxtoneInterface> OpenProgramLibrary(void* ownerWindow, const QString& libraryPath,
                                                      const QString& programFolder) {
     auto binding = std::make_unique<TPxtoneInterface>(ownerWindow, libraryPath, programFolder);

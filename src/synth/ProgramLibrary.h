@@ -9,6 +9,9 @@
 
 #include "synth/PxtoneUnit.h"
 
+// The path of the library's file in `folder` (with or without a trailing "/").
+QString ProgramLibraryFileIn(const QString& folder);
+
 // Never fails: the binding's status tells whether the library can be used.
 std::unique_ptr<TPxtoneInterface> OpenProgramLibrary(void* ownerWindow, const QString& libraryPath,
                                                      const QString& programFolder);

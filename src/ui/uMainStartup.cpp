@@ -12,14 +12,6 @@
 #include "synth/ProgramLibrary.h"
 #include "ui/SelectDirectory.h"
 
-namespace {
-
-QString WithTrailingDelimiter(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-} // namespace
-
 // While the library is not in the chooser's folder, asks for its folder. A
 // library beside the program keeps the bare name, so that the binding finds
 // it there; a chosen folder gives the full path into it. A cancel keeps the
@@ -36,14 +28,14 @@ void TfrmSorvMain::Initialize(const QString& programFolder, const QStringList& a
     const QString fileName = QString::fromLatin1(ResString::DllFileName);
     QString libraryPath = fileName;
     DirChooser->Directory = programFolder;
-    while (!QFileInfo(WithTrailingDelimiter(DirChooser->Directory) + fileName).isFile()) {
+    while (!QFileInfo(ProgramLibraryFileIn(DirChooser->Directory)).isFile()) {
         DirChooser->Title =
             Translate("TfrmSorvMain",
                       "DLLが見つかりませんでした。ピストンコラージュまたはピストンプレイヤーが\r\n"
                       "インストールされているディレクトリを指定してください。");
         if (!DirChooser->Execute())
             break;
-        libraryPath = WithTrailingDelimiter(DirChooser->Directory) + fileName;
+        libraryPath = ProgramLibraryFileIn(DirChooser->Directory);
     }
     if (loaded && libraryPath == fileName) {
         // Loaded beside the program already, for the window as its owner.
