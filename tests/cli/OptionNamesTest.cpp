@@ -123,18 +123,18 @@ TEST(OptionNames, BashCompletionOffersEveryOptionAndFormat) {
                 BashCompletes(file, {QStringLiteral("--format"), QString()}), "format");
 }
 
-// Each option of the zsh completion is a spec of _arguments of its own:
+// Each option of the zsh completion is an argument of _arguments of its own:
 // "'--format=[output format]:format:(wav flac ...)'", "'(- *)-h[...]'".
 TEST(OptionNames, ZshCompletionOffersEveryOptionAndFormat) {
     const QString where = QStringLiteral("resources/completion/_puchiporo-cli");
     const QString text = ReadSource(where);
     QStringList options;
     QStringList formats;
-    static const QRegularExpression spec(
+    static const QRegularExpression optionArgument(
         QStringLiteral("^\\s*'(?:\\([^)]*\\))?(-[-a-z0-9]+)[=+\\[]([^']*)'"),
         QRegularExpression::MultilineOption);
     static const QRegularExpression values(QStringLiteral(":\\(([^)]*)\\)$"));
-    for (const QRegularExpressionMatch& m : spec.globalMatch(text)) {
+    for (const QRegularExpressionMatch& m : optionArgument.globalMatch(text)) {
         options << m.captured(1);
         if (m.captured(1) == QLatin1String("--format"))
             formats = values.match(m.captured(2)).captured(1).split(u' ', Qt::SkipEmptyParts);

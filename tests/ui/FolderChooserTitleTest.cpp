@@ -5,13 +5,22 @@
 
 #include "common/Translation.h"
 
-TEST(FolderChooserTitle, TwentyFourDistinctTitles) {
+namespace {
+
+// Each title the chooser can take, once.
+QSet<QString> EveryTitle() {
     QSet<QString> titles;
     for (int first = 0; first < FolderTitleChoices[0]; ++first)
         for (int second = 0; second < FolderTitleChoices[1]; ++second)
             for (int third = 0; third < FolderTitleChoices[2]; ++third)
                 titles.insert(FolderChooserTitle(first, second, third));
-    EXPECT_EQ(titles.size(), 24);
+    return titles;
+}
+
+} // namespace
+
+TEST(FolderChooserTitle, TwentyFourDistinctTitles) {
+    EXPECT_EQ(EveryTitle().size(), 24);
     EXPECT_EQ(FolderChooserTitle(0, 0, 0), QStringLiteral("さあ、選択してください。"));
     EXPECT_EQ(FolderChooserTitle(3, 1, 2),
               QStringLiteral("選択したら [ OK ] ボタン を押してみましょう。"));
@@ -23,12 +32,7 @@ TEST(FolderChooserTitle, TwentyFourDistinctTitles) {
 // English puts the ending before the action and starts with a capital.
 TEST(FolderChooserTitle, EnglishOrderAndCapital) {
     InstallProgramTranslation(QLocale(QStringLiteral("en_US")));
-    QSet<QString> titles;
-    for (int first = 0; first < FolderTitleChoices[0]; ++first)
-        for (int second = 0; second < FolderTitleChoices[1]; ++second)
-            for (int third = 0; third < FolderTitleChoices[2]; ++third)
-                titles.insert(FolderChooserTitle(first, second, third));
-    EXPECT_EQ(titles.size(), 24);
+    EXPECT_EQ(EveryTitle().size(), 24);
     EXPECT_EQ(FolderChooserTitle(0, 0, 0), QStringLiteral("Now, please choose a folder."));
     EXPECT_EQ(FolderChooserTitle(3, 1, 2),
               QStringLiteral("Let's choose a folder and press [ OK ]."));
