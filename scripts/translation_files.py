@@ -11,6 +11,7 @@ files (Qt's .ts XML as lupdate writes it) and the code.
                                              translation file holds
 """
 import glob
+import html
 import os
 import re
 import sys
@@ -25,10 +26,7 @@ UNFINISHED = '<translation type="unfinished"></translation>'
 def plain(raw):
     """The text that an XML source stands for."""
     raw = re.sub(r'<byte value="x([0-9a-fA-F]+)"/>', lambda m: chr(int(m.group(1), 16)), raw)
-    for entity, char in (('&lt;', '<'), ('&gt;', '>'), ('&quot;', '"'), ('&apos;', "'"),
-                         ('&amp;', '&')):
-        raw = raw.replace(entity, char)
-    return raw
+    return html.unescape(raw)
 
 
 def fill_japanese(path):
