@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -40,19 +41,29 @@ QString FilledText(const QString& text, const QStringList& values) {
 }
 
 QString InstallProgramTranslation(const QLocale& locale) {
-    if (installed) {
-        if (QCoreApplication::instance())
-            QCoreApplication::removeTranslator(installed);
-        delete std::exchange(installed, nullptr);
-        installedLanguage.clear();
+    // The same languages again (the window's main, then its start-up, once
+    // the application object is there) keep the translation loaded.
+    static std::optional<QStringList> chosenFor;
+    const QStringList languages = locale.uiLanguages();
+    if (chosenFor != languages) {
+        chosenFor = languages;
+        if (installed) {
+            if (QCoreApplication::instance())
+                QCoreApplication::removeTranslator(installed);
+            delete std::exchange(installed, nullptr);
+            installedLanguage.clear();
+        }
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(locale, QStringLiteral("puchiporo"), QStringLiteral("_"),
+                             QStringLiteral(":/translations"))) {
+            installed = translator.release();
+            installedLanguage = installed->language().section(u'_', 0, 0);
+        }
     }
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(locale, QStringLiteral("puchiporo"), QStringLiteral("_"),
-                          QStringLiteral(":/translations")))
-        return {};
-    installed = translator.release();
-    installedLanguage = installed->language().section(u'_', 0, 0);
-    if (QCoreApplication::instance())
+    // Once only in the application's list, however often it is chosen.
+    if (installed && QCoreApplication::instance()) {
+        QCoreApplication::removeTranslator(installed);
         QCoreApplication::installTranslator(installed);
+    }
     return installedLanguage;
 }
