@@ -118,7 +118,7 @@ TuneResult ConvertTune(
             if (std::optional<TuneResult> ended =
                     DecideBeforeLoad(engine, tuneOptions, log, path, numbers, skipNumber))
                 return *ended;
-        const TuneStatus loaded = engine.Load(path, log);
+        const TuneStatus loaded = engine.LoadFound(path, log);
         return loaded == TuneStatus::Converted ? convertLoaded(tuneOptions, skipNumber)
                                                : TuneResult{path, loaded, {}};
     });

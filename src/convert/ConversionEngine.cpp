@@ -111,6 +111,10 @@ TuneStatus ConversionEngine::Find(const QString& path, LogLineList* log) {
 TuneStatus ConversionEngine::Load(const QString& path, LogLineList* log) {
     if (Find(path, log) == TuneStatus::Missing)
         return TuneStatus::Missing;
+    return LoadFound(path, log);
+}
+
+TuneStatus ConversionEngine::LoadFound(const QString& path, LogLineList* log) {
     Pxtone.pxtone_Tune_Release();
     // Rendering after a failed load would write silence or a length
     // the file never had.

@@ -109,6 +109,8 @@ public:
     // Releases the previous tune, loads the one at `path` and describes it in
     // Tune. Missing or Unloadable (with its log line), else Converted.
     TuneStatus Load(const QString& path, LogLineList* log);
+    // Load for a tune that Find has just found: Unloadable or Converted.
+    TuneStatus LoadFound(const QString& path, LogLineList* log);
 
     // Renders the loaded tune (described by Tune) and saves it as a new file
     // of the options' format. `lastOffset` is the batch's file count - 1 and `position` this
