@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,11 +40,25 @@ class StopFlag : public AbortFlag {
 public:
     explicit StopFlag(bool watchOutput) : watchOutput(watchOutput) {}
     bool IsAborted() const override {
-        return StopRequested() || (watchOutput && OutputClosed(STDOUT_FILENO));
+        if (StopRequested())
+            return true;
+        if (!watchOutput || outputClosed)
+            return outputClosed;
+        // The batch asks several times a tune; a reader that went away is
+        // noticed within kOutputLookGap without a system call each time.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextLook) {
+            nextLook = now + kOutputLookGap;
+            outputClosed = OutputClosed(STDOUT_FILENO);
+        }
+        return outputClosed;
     }
 
 private:
+    static constexpr std::chrono::milliseconds kOutputLookGap{5};
     bool watchOutput;
+    mutable bool outputClosed = false;
+    mutable std::chrono::steady_clock::time_point nextLook{};
 };
 
 // The last resort of a stop that the process could not answer in time: the
