@@ -15,7 +15,8 @@
 //
 // With --bound and the arguments of puchiporo-cli (options, then one folder)
 // it runs the bound alone on them, as a process of its own that an outside
-// timer can set beside puchiporo-cli.
+// timer can set beside puchiporo-cli. The benchmark runs it so too and shows
+// that process's CPU, its own start-up included, beside the program's.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     double one = 1e9;
     double two = 1e9;
     double alone = 1e9;
+    double boundProcess = 1e9;
     for (int run = 0; run < Runs; ++run) {
         const double boundRun = RunBound(pxtone, {QStringLiteral("-q"), folder});
         const bool boundWrote = RemoveOutputs(folder);
@@ -143,8 +145,13 @@ int main(int argc, char** argv) {
         const bool twoWrote = RemoveOutputs(folder);
         const double aloneRun = RunCli(single, 1);
         const bool aloneWrote = RemoveOutputs(single);
-        if (boundRun < 0 || oneRun < 0 || twoRun < 0 || aloneRun < 0 || !boundWrote || !oneWrote ||
-            !twoWrote || !aloneWrote) {
+        const double processRun =
+            RunProcess(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--bound"), QStringLiteral("-q"), folder})
+                .cpuSeconds;
+        const bool processWrote = RemoveOutputs(folder);
+        if (boundRun < 0 || oneRun < 0 || twoRun < 0 || aloneRun < 0 || processRun < 0 ||
+            !boundWrote || !oneWrote || !twoWrote || !aloneWrote || !processWrote) {
             std::fprintf(stderr, "a run did not convert every tune\n");
             return 2;
         }
@@ -152,6 +159,7 @@ int main(int argc, char** argv) {
         one = std::min(one, oneRun);
         two = std::min(two, twoRun);
         alone = std::min(alone, aloneRun);
+        boundProcess = std::min(boundProcess, processRun);
     }
     const double ratio = one / bound;
     const auto ms = [](double seconds) { return seconds * 1000.0 / Tunes; };
@@ -169,6 +177,9 @@ int main(int argc, char** argv) {
     std::printf("  puchiporo-cli -j 1 on one tune: %.2f ms; each further tune: %.3f ms, ratio %.2f "
                 "(shown only)\n",
                 alone * 1000.0, beyond, beyond / ms(bound));
+    std::printf("  the bound as a process of its own, its start-up included: %.3f ms; "
+                "puchiporo-cli -j 1 to it %.2f (shown only)\n",
+                ms(boundProcess), one / boundProcess);
     std::printf("  load average before / after: %s / %s\n", qPrintable(before),
                 qPrintable(LoadAverage()));
     return ratio <= AllowedRatio ? 0 : 1;
