@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -39,13 +40,25 @@ bool WriteFully(int fd, const char* data, qint64 size, qint64 offset) {
     return true;
 }
 
+// The random part of a temporary file's name. Qt's global generator seeds a
+// whole Mersenne Twister state from the processor's random source at its
+// first use, some 0.3 ms in each process; a few words of it seed this one.
+quint64 TemporaryNameNumber() {
+    thread_local QRandomGenerator64 numbers = [] {
+        std::array<quint32, 4> seed;
+        QRandomGenerator::system()->fillRange(seed.data(), seed.size());
+        return QRandomGenerator64(seed.data(), static_cast<qsizetype>(seed.size()));
+    }();
+    return numbers.generate64();
+}
+
 } // namespace
 
 OutputFile::OutputFile(const QString& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Hidden, with this process's number and a random part: no naming
         // rule produces such a name.
-        Path = folder + TemporaryFileName(::getpid(), QRandomGenerator::global()->generate64());
+        Path = folder + TemporaryFileName(::getpid(), TemporaryNameNumber());
         Fd = ::open(Native(Path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Fd >= 0 || errno != EEXIST)
             break;
