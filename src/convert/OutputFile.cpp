@@ -40,9 +40,9 @@ bool WriteFully(int fd, const char* data, qint64 size, qint64 offset) {
     return true;
 }
 
-// The random part of a temporary file's name. Qt's global generator seeds a
-// whole Mersenne Twister state from the processor's random source at its
-// first use, some 0.3 ms in each process; a few words of it seed this one.
+// The random part of a temporary file's name. Qt's global generator fills a
+// whole Mersenne Twister state from the system's random source at its first
+// use, some 0.3 ms in each process; four words of that source seed this one.
 quint64 TemporaryNameNumber() {
     thread_local QRandomGenerator64 numbers = [] {
         std::array<quint32, 4> seed;
