@@ -22,8 +22,8 @@ QString FilledText(const QString& text, const QStringList& values);
 
 // Chooses the translation for the languages of `locale` (the system's: the
 // user's languages as Qt reads them from LANGUAGE, LC_ALL, LC_MESSAGES and
-// LANG), in place of any chosen before for other languages, before the first text is
-// translated; the application object, when there is one, gets it too, for
-// Qt's own tr(). Returns the chosen translation's language ("en"; "ja" for
+// LANG), in place of any chosen before for other languages, before the first
+// text is translated; the application object, when there is one, gets it
+// too, for Qt's own tr(). Returns the chosen translation's language ("en"; "ja" for
 // the few texts written in English), or an empty string for none.
 QString InstallProgramTranslation(const QLocale& locale = QLocale::system());

@@ -113,8 +113,8 @@ public:
     TuneStatus LoadFound(const QString& path, LogLineList* log);
 
     // Renders the loaded tune (described by Tune) and saves it as a new file
-    // of the options' format. `lastOffset` is the batch's file count - 1 and `position` this
-    // file's place in it; both drive only the batch gauge.
+    // of the options' format. `lastOffset` is the batch's file count - 1 and
+    // `position` this file's place in it; both drive only the batch gauge.
     // `numbers`, when given, is what the batch knows of the names it gave;
     // `folders`, the output folders it prepared (without them, the tune's
     // folder is prepared for it alone). With existing files skipped, a tune

@@ -194,10 +194,6 @@ void RunJob(ConversionEngine& engine, JobHost& host, BatchGauges& progress, cons
     }
 }
 
-} // namespace
-
-namespace {
-
 // What every worker does first: end with its batch, die of a crash by its
 // signal, whatever handler a tool put there, so that the batch can name it,
 // and take SIGUSR1 as the word to finish.

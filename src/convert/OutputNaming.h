@@ -35,9 +35,10 @@ QString TuneTitle(const QString& tuneName, const NamingOptions& options);
 QString OutputFolderFor(const QString& sourcePath, const NamingOptions& options);
 
 // The output file's name without its extension: the tune's name when the
-// options ask for it, it is usable and (with ifNoname) differs from nonameText exactly,
-// its control characters and direction marks each made "_"; otherwise the
-// source file's name without its folder and its last extension.
+// options ask for it, it is usable and (with ifNoname) differs from
+// nonameText exactly, its control characters and direction marks each made
+// "_"; otherwise the source file's name without its folder and its last
+// extension.
 QString OutputBaseName(const QString& sourcePath, const QString& tuneName,
                        const NamingOptions& options);
 

@@ -1,20 +1,21 @@
-// The batch's tunes converted in up to `jobs` worker processes, each a
-// program of its own (puchiporo-worker, see ConversionWorker.h) started by
-// exec with its own copy of the library, or a copy of this process: a worker is sent a few tunes
-// ahead, each with the options read for it as it is sent, so that a change during a batch applies
-// to the tunes not yet sent; it loads and renders them one at a time into unnamed temporary files
-// and hands each back over a socket pair as it is done. This process prepares each output folder
-// once, before it sends the first tune for it, and names and places the files in the order of the
-// list, so that the files and their names are exactly those of a sequential
-// run, whatever the number of jobs. With existing files skipped, this process
-// decides which tunes to leave alone: before it sends them, or, when their
-// names are their own, once a worker has loaded them and asks. A tune
-// streamed into standard output is written there by its worker, which
-// inherits it, so that a stop ends it as it ends any job, whatever the
-// library does. A worker that dies fails only the tune it was on (a crash
-// with its signal's name), and the file it was writing is removed; the tunes
-// it had not started go to another worker. Workers end with this process,
-// however it ends, removing the files they were writing.
+// The batch's tunes converted in up to `jobs` worker processes, each a program
+// of its own (puchiporo-worker, see ConversionWorker.h) started by exec with
+// its own copy of the library, or a copy of this process: a worker is sent a
+// few tunes ahead, each with the options read for it as it is sent, so that a
+// change during a batch applies to the tunes not yet sent; it loads and renders
+// them one at a time into unnamed temporary files and hands each back over a
+// socket pair as it is done. This process prepares each output folder once,
+// before it sends the first tune for it, and names and places the files in the
+// order of the list, so that the files and their names are exactly those of a
+// sequential run, whatever the number of jobs. With existing files skipped,
+// this process decides which tunes to leave alone: before it sends them, or,
+// when their names are their own, once a worker has loaded them and asks. A
+// tune streamed into standard output is written there by its worker, which
+// inherits it, so that a stop ends it as it ends any job, whatever the library
+// does. A worker that dies fails only the tune it was on (a crash with its
+// signal's name), and the file it was writing is removed; the tunes it had not
+// started go to another worker. Workers end with this process, however it ends,
+// removing the files they were writing.
 #pragma once
 
 #include <chrono>
